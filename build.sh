@@ -1,0 +1,40 @@
+#!/usr/bin/env bash
+# One entry point for people and CI.
+#   ./build.sh run [korvane options]   install what is missing, build, start Korvane on the virtual mouse
+#   ./build.sh test                    install, build with sanitizers, run every test and fuzz corpus
+#   ./build.sh bench                   install, build optimised, run the benchmarks (prints ratios)
+#   ./build.sh build                   install and build the optimised program only
+set -euo pipefail
+top=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+cmd=${1:-run}
+[ $# -gt 0 ] && shift
+"$top/scripts/setup.sh"
+jobs=$(nproc)
+configure() {  # dir, extra cmake args...
+  local dir=$1; shift
+  cmake -S "$top" -B "$dir" -G Ninja "$@" >/dev/null
+}
+case "$cmd" in
+  build|run)
+    configure "$top/build/release" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKORVANE_BUILD_TESTS=OFF
+    cmake --build "$top/build/release" -j "$jobs" --target korvane
+    if [ "$cmd" = run ]; then exec "$top/build/release/bin/korvane" --simulate "$@"; fi
+    ;;
+  test)
+    werror=OFF; [ "${CI:-}" = true ] && werror=ON
+    configure "$top/build/test" -DCMAKE_BUILD_TYPE=Debug -DKORVANE_SANITIZE=ON -DKORVANE_WERROR=$werror \
+      -DKORVANE_BUILD_TESTS=ON -DKORVANE_BUILD_FUZZ=ON
+    cmake --build "$top/build/test" -j "$jobs"
+    export QT_QPA_PLATFORM=offscreen
+    export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}
+    export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$top/scripts/lsan.supp:print_suppressions=0}
+    export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
+    ctest --test-dir "$top/build/test" --output-on-failure -j "$jobs" "$@"
+    ;;
+  bench)
+    configure "$top/build/bench" -DCMAKE_BUILD_TYPE=Release -DKORVANE_BUILD_TESTS=OFF -DKORVANE_BUILD_BENCH=ON
+    cmake --build "$top/build/bench" -j "$jobs"
+    for b in "$top"/build/bench/bench/*_bench; do echo "== $(basename "$b")"; "$b"; done
+    ;;
+  *) echo "usage: $0 run|test|bench|build" >&2; exit 2 ;;
+esac

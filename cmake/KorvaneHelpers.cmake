@@ -1,0 +1,52 @@
+# korvane_add_library(<folder> SOURCES ... [PUBLIC_LIBS ...] [PRIVATE_LIBS ...])
+# One static library korvane_<folder> per src folder; headers are included as "<folder>/<file>.h".
+function(korvane_add_library folder)
+  cmake_parse_arguments(A "" "" "SOURCES;PUBLIC_LIBS;PRIVATE_LIBS" ${ARGN})
+  add_library(korvane_${folder} STATIC ${A_SOURCES})
+  target_include_directories(korvane_${folder} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+  target_link_libraries(korvane_${folder} PUBLIC ${A_PUBLIC_LIBS} PRIVATE ${A_PRIVATE_LIBS})
+endfunction()
+
+# korvane_add_test(<name> SOURCES ... [LIBS ...] [ENV ...] [SERIAL])
+# Builds <name>_test with GoogleTest and registers each test case with CTest.
+# UI tests run offscreen; SERIAL keeps a binary's cases from running in parallel with each other.
+function(korvane_add_test name)
+  cmake_parse_arguments(A "SERIAL" "" "SOURCES;LIBS;ENV" ${ARGN})
+  add_executable(${name}_test ${A_SOURCES})
+  target_link_libraries(${name}_test PRIVATE ${A_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
+  target_include_directories(${name}_test PRIVATE ${PROJECT_SOURCE_DIR}/tests)
+  set_target_properties(${name}_test PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+  set(props ENVIRONMENT "QT_QPA_PLATFORM=offscreen;KORVANE_DATA_DIR=${KORVANE_DATA_DIR};${A_ENV}")
+  if(A_SERIAL)
+    list(APPEND props RUN_SERIAL TRUE)
+  endif()
+  gtest_discover_tests(${name}_test DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
+    WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/tests PROPERTIES ${props})
+endfunction()
+
+# korvane_add_fuzzer(<name> SOURCES ... [LIBS ...] CORPUS <dir>)
+# With clang: a libFuzzer binary <name>_fuzzer. Otherwise the same entry point linked with a replay
+# driver. Either way CTest replays the seed corpus, so every crash file added there is a regression test.
+function(korvane_add_fuzzer name)
+  cmake_parse_arguments(A "" "CORPUS" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name}_fuzzer ${A_SOURCES})
+  target_link_libraries(${name}_fuzzer PRIVATE ${A_LIBS})
+  set_target_properties(${name}_fuzzer PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/fuzz)
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    target_compile_options(${name}_fuzzer PRIVATE -fsanitize=fuzzer)
+    target_link_options(${name}_fuzzer PRIVATE -fsanitize=fuzzer)
+    add_test(NAME fuzz_${name}_corpus COMMAND ${name}_fuzzer -runs=0 ${A_CORPUS})
+  else()
+    target_sources(${name}_fuzzer PRIVATE ${PROJECT_SOURCE_DIR}/fuzz/replay_main.cpp)
+    add_test(NAME fuzz_${name}_corpus COMMAND ${name}_fuzzer ${A_CORPUS})
+  endif()
+endfunction()
+
+# korvane_add_bench(<name> SOURCES ... [LIBS ...]) -> bench/<name>_bench, run by ./build.sh bench.
+function(korvane_add_bench name)
+  cmake_parse_arguments(A "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name}_bench ${A_SOURCES})
+  target_link_libraries(${name}_bench PRIVATE ${A_LIBS})
+  target_compile_definitions(${name}_bench PRIVATE KORVANE_DATA_DIR="${KORVANE_DATA_DIR}")
+  set_target_properties(${name}_bench PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench)
+endfunction()

@@ -1,0 +1,31 @@
+// Text helpers shared by every layer: the one place where UTF-8 and UTF-16 meet, printf-style formatting
+// into std::string, and decimal parsing with the semantics of the C library's atoi.
+#pragma once
+
+#include <cstdarg>
+#include <string>
+#include <string_view>
+
+// UTF-16 -> UTF-8. Unpaired surrogates become U+FFFD; never fails.
+std::string WideToUtf8(std::u16string_view text);
+
+// UTF-8 -> UTF-16. Malformed sequences (overlong forms, surrogates, truncated tails, bytes above 0xF4)
+// become one U+FFFD each; never fails.
+std::u16string Utf8ToWide(std::string_view text);
+
+// printf into a std::string of any length.
+std::string Format(const char* format, ...) __attribute__((format(printf, 1, 2)));
+std::string FormatV(const char* format, va_list args);
+
+// Decimal text to int as atoi/_wtoi read it: leading white space, an optional sign, then digits up to
+// the first non-digit; no digits gives 0. Values beyond the int range saturate at INT_MIN / INT_MAX.
+int AtoI(std::string_view text);
+int AtoI(std::u16string_view text);
+
+// Decimal text of a number as a wide string ("%d").
+std::u16string IntToWide(long long value);
+
+// ASCII-only case folding (locale-independent), for names and hexadecimal digits.
+char16_t AsciiToLower(char16_t c);
+std::u16string AsciiLower(std::u16string_view text);
+std::string AsciiUpper(std::string_view text);

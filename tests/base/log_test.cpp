@@ -1,0 +1,48 @@
+#include "base/log.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <thread>
+#include <vector>
+
+#include "base/files.h"
+
+TEST(Log, WithoutSinkNothingIsWritten) {
+  LogClose();
+  Log(kLogInfo, "dropped %d", 1);  // must not crash or create anything
+  SUCCEED();
+}
+
+TEST(Log, SinkGetsOneCompleteLinePerCallFromManyThreads) {
+  auto file = std::filesystem::temp_directory_path() / ("korvane_log_" + std::to_string(getpid()) + ".txt");
+  std::filesystem::remove(file);
+  ASSERT_TRUE(LogOpenFile(file));
+  std::vector<std::thread> threads;
+  for (int t = 0; t < 4; ++t) {
+    threads.emplace_back([t] {
+      for (int i = 0; i < 200; ++i) Log(kLogInfo, "thread %d line %d", t, i);
+    });
+  }
+  for (auto& th : threads) th.join();
+  Log(kLogWarn, "mouse notify data: %02X %02X", 0xC2, 0x01);
+  LogClose();
+  std::string text;
+  ASSERT_TRUE(ReadFileBytes(file, text));
+  std::istringstream lines(text);
+  std::string line;
+  int count = 0;
+  while (std::getline(lines, line)) {
+    ++count;
+    EXPECT_NE(line.find(count <= 800 ? "[Info] thread " : "[Warn] mouse notify data: C2 01"), std::string::npos)
+        << line;
+  }
+  EXPECT_EQ(count, 801);
+  std::filesystem::remove(file);
+}
+
+TEST(Log, LevelNames) {
+  const char* expected[] = {"Trace", "Debug", "Info", "Warn", "Error", "Fatal"};
+  for (int i = 0; i < 6; ++i) EXPECT_STREQ(LogLevelName(i), expected[i]);
+}
