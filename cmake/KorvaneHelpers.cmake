@@ -2,6 +2,12 @@
 # One static library korvane_<folder> per src folder; headers are included as "<folder>/<file>.h".
 function(korvane_add_library folder)
   cmake_parse_arguments(A "" "" "SOURCES;PUBLIC_LIBS;PRIVATE_LIBS" ${ARGN})
+  if(NOT A_SOURCES)  # a folder whose first source file has not been written yet
+    add_library(korvane_${folder} INTERFACE)
+    target_include_directories(korvane_${folder} INTERFACE ${PROJECT_SOURCE_DIR}/src)
+    target_link_libraries(korvane_${folder} INTERFACE ${A_PUBLIC_LIBS})
+    return()
+  endif()
   add_library(korvane_${folder} STATIC ${A_SOURCES})
   target_include_directories(korvane_${folder} PUBLIC ${PROJECT_SOURCE_DIR}/src)
   target_link_libraries(korvane_${folder} PUBLIC ${A_PUBLIC_LIBS} PRIVATE ${A_PRIVATE_LIBS})
