@@ -22,7 +22,11 @@ function(korvane_add_test name)
   target_link_libraries(${name}_test PRIVATE ${A_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
   target_include_directories(${name}_test PRIVATE ${PROJECT_SOURCE_DIR}/tests)
   set_target_properties(${name}_test PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
-  set(props ENVIRONMENT "QT_QPA_PLATFORM=offscreen;KORVANE_DATA_DIR=${KORVANE_DATA_DIR};${A_ENV}")
+  # The environment travels on the command line: a list in the ENVIRONMENT property does not survive
+  # gtest_discover_tests, which splits it into separate properties.
+  set_target_properties(${name}_test PROPERTIES CROSSCOMPILING_EMULATOR
+    "${CMAKE_COMMAND};-E;env;QT_QPA_PLATFORM=offscreen;KORVANE_DATA_DIR=${KORVANE_DATA_DIR};${A_ENV}")
+  set(props)
   if(A_SERIAL)
     list(APPEND props RUN_SERIAL TRUE)
   endif()

@@ -1,0 +1,155 @@
+#include "sim/virtual_interface.h"
+
+#include <algorithm>
+
+namespace sim {
+
+using Clock = std::chrono::steady_clock;
+
+VirtualInterface::VirtualInterface(device::HidInterfaceInfo info, size_t output_report_length,
+                                   size_t input_report_length)
+    : output_report_length_(output_report_length),
+      input_report_length_(input_report_length),
+      info_(std::move(info)) {}
+
+device::HidInterfaceInfo VirtualInterface::Info() const {
+  std::lock_guard lock(mutex_);
+  return info_;
+}
+
+void VirtualInterface::SetPath(std::string path) {
+  std::lock_guard lock(mutex_);
+  info_.path = std::move(path);
+}
+
+void VirtualInterface::QueueInput(std::vector<uint8_t> report, std::chrono::microseconds delay,
+                                  int missed_reads) {
+  {
+    std::lock_guard lock(mutex_);
+    input_.push_back({std::move(report), Clock::now() + delay, std::max(missed_reads, 0)});
+  }
+  input_ready_.notify_all();
+}
+
+void VirtualInterface::ClearInput() {
+  std::lock_guard lock(mutex_);
+  input_.clear();
+}
+
+size_t VirtualInterface::PendingInput() const {
+  std::lock_guard lock(mutex_);
+  return input_.size();
+}
+
+void VirtualInterface::SetOutputHandler(OutputHandler handler) {
+  std::lock_guard lock(mutex_);
+  output_handler_ = std::move(handler);
+}
+
+void VirtualInterface::FailNextWrites(int writes) {
+  std::lock_guard lock(mutex_);
+  failing_writes_ = std::max(writes, 0);
+}
+
+int VirtualInterface::HostWrite(std::span<const uint8_t> report) {
+  OutputHandler handler;
+  {
+    std::lock_guard lock(mutex_);
+    if (!attached_ || output_report_length_ == 0 || report.empty() || report.size() > output_report_length_) {
+      return -1;
+    }
+    if (failing_writes_ > 0) {
+      --failing_writes_;
+      return -1;
+    }
+    ++write_count_;
+    written_.emplace_back(report.begin(), report.end());
+    handler = output_handler_;
+  }
+  // Outside the lock: the handler queues the answer on this interface.
+  if (handler) handler(report);
+  return static_cast<int>(report.size());
+}
+
+int VirtualInterface::FirstReadyLocked(Clock::time_point now) const {
+  for (size_t i = 0; i < input_.size(); ++i) {
+    if (input_[i].missed_reads_left == 0 && input_[i].ready_at <= now) return static_cast<int>(i);
+  }
+  return -1;
+}
+
+Clock::time_point VirtualInterface::NextReadyLocked() const {
+  Clock::time_point next = Clock::time_point::max();
+  for (const Pending& pending : input_) {
+    if (pending.missed_reads_left == 0) next = std::min(next, pending.ready_at);
+  }
+  return next;
+}
+
+int VirtualInterface::HostRead(std::span<uint8_t> buffer, int timeout_ms) {
+  std::unique_lock lock(mutex_);
+  ++read_count_;
+  const Clock::time_point deadline =
+      timeout_ms < 0 ? Clock::time_point::max() : Clock::now() + std::chrono::milliseconds(timeout_ms);
+  // Reports held back for later reads count this read as one they missed, however it ends.
+  auto count_missed = [this](const Pending* except) {
+    for (Pending& pending : input_) {
+      if (&pending != except && pending.missed_reads_left > 0) --pending.missed_reads_left;
+    }
+  };
+  for (;;) {
+    if (!attached_) return -1;
+    const Clock::time_point now = Clock::now();
+    const int ready = FirstReadyLocked(now);
+    if (ready >= 0) {
+      Pending taken = std::move(input_[static_cast<size_t>(ready)]);
+      input_.erase(input_.begin() + ready);
+      count_missed(nullptr);
+      const size_t n = std::min(buffer.size(), taken.bytes.size());
+      std::copy_n(taken.bytes.begin(), n, buffer.begin());
+      return static_cast<int>(n);
+    }
+    if (now >= deadline) {
+      count_missed(nullptr);
+      return 0;
+    }
+    input_ready_.wait_until(lock, std::min(deadline, NextReadyLocked()));
+  }
+}
+
+void VirtualInterface::SetAttached(bool attached) {
+  {
+    std::lock_guard lock(mutex_);
+    attached_ = attached;
+  }
+  input_ready_.notify_all();
+}
+
+bool VirtualInterface::Attached() const {
+  std::lock_guard lock(mutex_);
+  return attached_;
+}
+
+int VirtualInterface::ReadCount() const {
+  std::lock_guard lock(mutex_);
+  return read_count_;
+}
+
+int VirtualInterface::WriteCount() const {
+  std::lock_guard lock(mutex_);
+  return write_count_;
+}
+
+std::vector<std::vector<uint8_t>> VirtualInterface::Written() const {
+  std::lock_guard lock(mutex_);
+  return written_;
+}
+
+void VirtualInterface::ClearObservations() {
+  std::lock_guard lock(mutex_);
+  read_count_ = 0;
+  write_count_ = 0;
+  written_.clear();
+}
+
+}  // namespace sim

@@ -1,0 +1,89 @@
+// One HID interface of a virtual device: what enumeration shows of it, a queue of input reports that the
+// device side fills and the host side reads, and a hook that hands every output report to the device.
+#pragma once
+
+#include <chrono>
+#include <condition_variable>
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <mutex>
+#include <span>
+#include <vector>
+
+#include "device/hid_api.h"
+
+namespace sim {
+
+// Every member is safe to call from any thread. The output handler runs on the writing thread with no
+// lock of the interface held, so it may queue input on this interface.
+class VirtualInterface {
+ public:
+  using OutputHandler = std::function<void(std::span<const uint8_t> report)>;
+
+  // output_report_length includes the report-id byte (0: the interface takes no output reports);
+  // input_report_length does not (the interfaces here do not number their reports).
+  VirtualInterface(device::HidInterfaceInfo info, size_t output_report_length, size_t input_report_length);
+
+  // Path is assigned when the device is plugged into a VirtualHidApi.
+  device::HidInterfaceInfo Info() const;
+  void SetPath(std::string path);
+  size_t OutputReportLength() const { return output_report_length_; }
+  size_t InputReportLength() const { return input_report_length_; }
+
+  // ---- device side ----
+  // Queues an input report. It becomes readable after delay (0: now) and, when missed_reads > 0, only
+  // once that many host reads have ended without it (timed out or took another report): an answer too
+  // late for the transaction that asked, which lands in whichever read follows.
+  void QueueInput(std::vector<uint8_t> report, std::chrono::microseconds delay = {}, int missed_reads = 0);
+  void ClearInput();
+  size_t PendingInput() const;
+  void SetOutputHandler(OutputHandler handler);
+  // The next `writes` host writes fail (-1) without reaching the device.
+  void FailNextWrites(int writes);
+
+  // ---- host side (through the handles VirtualHidApi gives out) ----
+  // Records the report and hands it to the output handler. -1 when detached, when the interface takes
+  // no output reports, when the report is longer than the output report, or when told to fail; else
+  // report.size(). A shorter report is taken as it is (a short transfer).
+  int HostWrite(std::span<const uint8_t> report);
+  // As device::HidDevice::ReadTimeout; waits on a steady clock.
+  int HostRead(std::span<uint8_t> buffer, int timeout_ms);
+
+  // Unplugged interfaces fail every host read and write; pending reads wake up.
+  void SetAttached(bool attached);
+  bool Attached() const;
+
+  // ---- observation for tests ----
+  int ReadCount() const;                              // host reads started
+  int WriteCount() const;                             // host writes accepted
+  std::vector<std::vector<uint8_t>> Written() const;  // every accepted output report, as written
+  void ClearObservations();
+
+ private:
+  struct Pending {
+    std::vector<uint8_t> bytes;
+    std::chrono::steady_clock::time_point ready_at;
+    int missed_reads_left = 0;
+  };
+  // Index of the first deliverable report, or -1. Caller holds mutex_.
+  int FirstReadyLocked(std::chrono::steady_clock::time_point now) const;
+  // Earliest time a pending report becomes ready by time alone. Caller holds mutex_.
+  std::chrono::steady_clock::time_point NextReadyLocked() const;
+
+  const size_t output_report_length_;
+  const size_t input_report_length_;
+  mutable std::mutex mutex_;
+  std::condition_variable input_ready_;
+  device::HidInterfaceInfo info_;
+  std::deque<Pending> input_;
+  OutputHandler output_handler_;
+  bool attached_ = true;
+  int read_count_ = 0;
+  int write_count_ = 0;
+  int failing_writes_ = 0;
+  std::vector<std::vector<uint8_t>> written_;
+};
+
+}  // namespace sim

@@ -1,0 +1,144 @@
+#include "sim/virtual_mouse.h"
+
+#include <algorithm>
+
+namespace sim {
+namespace {
+
+constexpr size_t kAnswerDataOffset = 4;
+constexpr size_t kAnswerDataMax = 27;
+constexpr size_t kAnswerChecksumOffset = 31;
+
+CommandAnswer AnswerDeviceInfo(MouseState& state, std::span<const uint8_t> /*request*/) {
+  CommandAnswer answer;
+  answer.data.assign(11, 0);
+  for (size_t i = 0; i < 4 && i < state.device_id.size(); ++i) {
+    answer.data[i] = static_cast<uint8_t>(state.device_id[i]);
+  }
+  answer.data[4] = static_cast<uint8_t>(state.info_word & 0xFF);
+  answer.data[5] = static_cast<uint8_t>(state.info_word >> 8);
+  answer.data[6] = state.sensor_id;
+  answer.data[7] = state.report_rate_capability;
+  answer.data[8] = state.battery_first;
+  answer.data[9] = state.battery_second;
+  answer.data[10] = state.link;
+  return answer;
+}
+
+}  // namespace
+
+std::map<uint8_t, CommandHandler> DefaultCommandHandlers() {
+  std::map<uint8_t, CommandHandler> handlers;
+  handlers[kCommandGetDeviceInfo] = AnswerDeviceInfo;
+  return handlers;
+}
+
+VirtualMouse::VirtualMouse(MouseState state)
+    : state_(std::move(state)), handlers_(DefaultCommandHandlers()) {}
+
+MouseState VirtualMouse::State() const {
+  std::lock_guard lock(mutex_);
+  return state_;
+}
+
+void VirtualMouse::SetState(const MouseState& state) {
+  std::lock_guard lock(mutex_);
+  state_ = state;
+}
+
+void VirtualMouse::SetHandler(uint8_t command, CommandHandler handler) {
+  std::lock_guard lock(mutex_);
+  if (handler) {
+    handlers_[command] = std::move(handler);
+  } else {
+    handlers_.erase(command);
+  }
+}
+
+void VirtualMouse::SetLatency(std::chrono::microseconds latency) {
+  std::lock_guard lock(mutex_);
+  latency_ = std::max(latency, std::chrono::microseconds{0});
+}
+
+void VirtualMouse::InjectFault(Fault fault, int reports) {
+  std::lock_guard lock(mutex_);
+  fault_ = fault;
+  fault_reports_ = fault == Fault::kNone ? 0 : reports;
+  if (fault_reports_ == 0) fault_ = Fault::kNone;
+}
+
+void VirtualMouse::SetLateAnswerMissedReads(int reads) {
+  std::lock_guard lock(mutex_);
+  late_missed_reads_ = std::max(reads, 0);
+}
+
+void VirtualMouse::SetBadStatus(uint8_t status) {
+  std::lock_guard lock(mutex_);
+  bad_status_ = status == 0 ? 0x01 : status;
+}
+
+std::vector<std::vector<uint8_t>> VirtualMouse::ReceivedReports() const {
+  std::lock_guard lock(mutex_);
+  return received_;
+}
+
+void VirtualMouse::ClearReceivedReports() {
+  std::lock_guard lock(mutex_);
+  received_.clear();
+}
+
+std::vector<uint8_t> VirtualMouse::Frame(uint8_t command, const CommandAnswer& answer,
+                                         size_t answer_length) const {
+  std::vector<uint8_t> bytes(answer_length, 0);
+  if (answer_length < kAnswerDataOffset) return bytes;
+  bytes[0] = command;
+  bytes[1] = answer.status;
+  bytes[2] = answer.packet;
+  const size_t data_length = std::min(answer.data.size(), kAnswerDataMax);
+  bytes[3] = static_cast<uint8_t>(data_length);
+  const size_t room = std::min(data_length, answer_length - kAnswerDataOffset);
+  std::copy_n(answer.data.begin(), room, bytes.begin() + kAnswerDataOffset);
+  if (answer_length > kAnswerChecksumOffset) {
+    unsigned sum = 0;
+    for (size_t i = kAnswerDataOffset; i < kAnswerChecksumOffset; ++i) sum += bytes[i];
+    bytes[kAnswerChecksumOffset] = static_cast<uint8_t>(sum & 0xFF);
+  }
+  return bytes;
+}
+
+std::vector<uint8_t> VirtualMouse::Garbage(size_t answer_length) {
+  std::vector<uint8_t> bytes(answer_length);
+  for (uint8_t& byte : bytes) {
+    // xorshift32: the same garbage on every run, so a failure reproduces.
+    garbage_seed_ ^= garbage_seed_ << 13;
+    garbage_seed_ ^= garbage_seed_ >> 17;
+    garbage_seed_ ^= garbage_seed_ << 5;
+    byte = static_cast<uint8_t>(garbage_seed_ >> 24);
+  }
+  return bytes;
+}
+
+std::optional<MouseReply> VirtualMouse::Receive(std::span<const uint8_t> report, size_t answer_length) {
+  std::lock_guard lock(mutex_);
+  received_.emplace_back(report.begin(), report.end());
+  if (report.size() < 2) return std::nullopt;
+
+  const Fault fault = fault_;
+  if (fault_reports_ > 0 && --fault_reports_ == 0) fault_ = Fault::kNone;
+
+  if (fault == Fault::kNoAnswer) return std::nullopt;
+  if (fault == Fault::kGarbage) return MouseReply{Garbage(answer_length), latency_, 0};
+
+  const uint8_t command = report[1];
+  CommandAnswer answer;
+  auto handler = handlers_.find(command);
+  if (handler != handlers_.end()) answer = handler->second(state_, report);
+  if (answer.silent) return std::nullopt;
+  if (fault == Fault::kBadStatus) answer.status = bad_status_;
+
+  MouseReply reply{Frame(command, answer, answer_length), latency_, 0};
+  if (fault == Fault::kLateAnswer) reply.missed_reads = late_missed_reads_;
+  return reply;
+}
+
+}  // namespace sim

@@ -1,0 +1,239 @@
+#include "sim/virtual_mouse.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <thread>
+
+#include "sim/virtual_hid_api.h"
+#include "sim/virtual_mice.h"
+
+namespace {
+
+using std::chrono::milliseconds;
+
+std::vector<uint8_t> Request(uint8_t command, size_t length = 33) {
+  std::vector<uint8_t> request(length, 0);
+  request[1] = command;
+  return request;
+}
+
+// A cable mouse plugged in and its command interface opened, as the transport sees it.
+struct Rig {
+  Rig() {
+    api.Plug(cable);
+    handle = api.OpenPath(cable->CommandInterface()->Info().path);
+    cable->Mouse().SetLatency({});
+  }
+  // Writes a request and reads one report (64 bytes), waiting up to timeout_ms. Empty on no report.
+  std::vector<uint8_t> Exchange(const std::vector<uint8_t>& request, int timeout_ms = 50) {
+    EXPECT_EQ(handle->Write(request), static_cast<int>(request.size()));
+    return Read(timeout_ms);
+  }
+  std::vector<uint8_t> Read(int timeout_ms) {
+    std::vector<uint8_t> answer(64, 0);
+    const int n = handle->ReadTimeout(answer, timeout_ms);
+    answer.resize(n > 0 ? static_cast<size_t>(n) : 0);
+    return answer;
+  }
+  sim::VirtualHidApi api;
+  std::shared_ptr<sim::CableMouse> cable = std::make_shared<sim::CableMouse>();
+  std::unique_ptr<device::HidDevice> handle;
+};
+
+TEST(VirtualMouse, AnswersGetDeviceInfoFromItsState) {
+  Rig rig;
+  sim::MouseState state;
+  state.device_id = "Q9Z1";
+  state.info_word = 0x1234;
+  state.sensor_id = 17;
+  state.report_rate_capability = 0x10;
+  state.battery_first = 55;
+  state.battery_second = 2;
+  state.link = 0;
+  rig.cable->Mouse().SetState(state);
+
+  const std::vector<uint8_t> answer = rig.Exchange(Request(sim::kCommandGetDeviceInfo));
+  ASSERT_EQ(answer.size(), 64u);
+  EXPECT_EQ(answer[0], 0x10);
+  EXPECT_EQ(answer[1], 0x00) << "status";
+  EXPECT_EQ(answer[3], 11) << "data length";
+  EXPECT_EQ(std::string(answer.begin() + 4, answer.begin() + 8), "Q9Z1");
+  EXPECT_EQ(answer[8], 0x34);
+  EXPECT_EQ(answer[9], 0x12);
+  EXPECT_EQ(answer[10], 17);
+  EXPECT_EQ(answer[11], 0x10);
+  EXPECT_EQ(answer[12], 55);
+  EXPECT_EQ(answer[13], 2);
+  EXPECT_EQ(answer[14], 0);
+  unsigned sum = 0;
+  for (size_t i = 4; i < 31; ++i) sum += answer[i];
+  EXPECT_EQ(answer[31], sum & 0xFF) << "answer checksum";
+}
+
+TEST(VirtualMouse, AcknowledgesOtherCommandsAndRecordsEveryReport) {
+  Rig rig;
+  for (uint8_t command : {0x02, 0x03, 0x09, 0x11, 0x20, 0x7F}) {
+    const std::vector<uint8_t> answer = rig.Exchange(Request(command, 65));
+    ASSERT_EQ(answer.size(), 64u) << int(command);
+    EXPECT_EQ(answer[0], command);
+    EXPECT_EQ(answer[1], 0);
+    EXPECT_EQ(answer[3], 0);
+  }
+  std::vector<uint8_t> odd = Request(0x05);
+  odd[5] = 0xAB;
+  rig.Exchange(odd);
+  rig.handle->Write(std::vector<uint8_t>{0x00});  // too short to carry a command: recorded, not answered
+  EXPECT_TRUE(rig.Read(5).empty());
+
+  const auto received = rig.cable->Mouse().ReceivedReports();
+  ASSERT_EQ(received.size(), 8u);
+  EXPECT_EQ(received[0], Request(0x02, 65));
+  EXPECT_EQ(received[6], odd);
+  EXPECT_EQ(received[7], std::vector<uint8_t>{0x00});
+}
+
+TEST(VirtualMouse, Faults) {
+  struct Case {
+    const char* name;
+    sim::Fault fault;
+    bool answered;
+    uint8_t status;
+  };
+  const Case cases[] = {
+      {"no answer", sim::Fault::kNoAnswer, false, 0},
+      {"bad status", sim::Fault::kBadStatus, true, 0x01},
+      {"late answer misses the next reads", sim::Fault::kLateAnswer, false, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Rig rig;
+    rig.cable->Mouse().InjectFault(c.fault);
+    const std::vector<uint8_t> faulted = rig.Exchange(Request(0x12), 5);
+    EXPECT_EQ(!faulted.empty(), c.answered);
+    if (c.answered) {
+      EXPECT_EQ(faulted[1], c.status);
+    }
+    // One report only: the next is answered normally.
+    const std::vector<uint8_t> next = rig.Exchange(Request(0x13));
+    ASSERT_FALSE(next.empty());
+    EXPECT_EQ(next[1], 0);
+    EXPECT_EQ(rig.cable->Mouse().ReceivedReports().size(), 2u);
+  }
+}
+
+TEST(VirtualMouse, LateAnswerArrivesAfterTheConfiguredMissedReads) {
+  Rig rig;
+  rig.cable->Mouse().SetLateAnswerMissedReads(3);
+  rig.cable->Mouse().InjectFault(sim::Fault::kLateAnswer);
+  ASSERT_EQ(rig.handle->Write(Request(0x15)), 33);
+  for (int i = 0; i < 3; ++i) EXPECT_TRUE(rig.Read(1).empty()) << i;
+  const std::vector<uint8_t> late = rig.Read(0);
+  ASSERT_FALSE(late.empty());
+  EXPECT_EQ(late[0], 0x15);
+}
+
+TEST(VirtualMouse, GarbageIsRepeatableAndTheLengthOfAReport) {
+  Rig first;
+  Rig second;
+  first.cable->Mouse().InjectFault(sim::Fault::kGarbage, 2);
+  second.cable->Mouse().InjectFault(sim::Fault::kGarbage, 2);
+  const auto a = first.Exchange(Request(0x10));
+  EXPECT_EQ(a.size(), 64u);
+  EXPECT_EQ(a, second.Exchange(Request(0x10)));
+  EXPECT_NE(a, first.Exchange(Request(0x10))) << "each garbage report differs";
+}
+
+TEST(VirtualMouse, FaultCountsAndClearing) {
+  Rig rig;
+  sim::VirtualMouse& mouse = rig.cable->Mouse();
+  mouse.InjectFault(sim::Fault::kNoAnswer, 2);
+  EXPECT_TRUE(rig.Exchange(Request(0x12), 2).empty());
+  EXPECT_TRUE(rig.Exchange(Request(0x12), 2).empty());
+  EXPECT_FALSE(rig.Exchange(Request(0x12)).empty());
+
+  mouse.InjectFault(sim::Fault::kBadStatus, sim::VirtualMouse::kAlways);
+  mouse.SetBadStatus(0x05);
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(rig.Exchange(Request(0x12))[1], 0x05);
+  mouse.InjectFault(sim::Fault::kNone);
+  EXPECT_EQ(rig.Exchange(Request(0x12))[1], 0x00);
+}
+
+TEST(VirtualMouse, HandlerTableCanBeExtended) {
+  Rig rig;
+  rig.cable->Mouse().SetHandler(0x12, [](sim::MouseState& state, std::span<const uint8_t>) {
+    sim::CommandAnswer answer;
+    answer.data = {state.sensor_id, 0x04};
+    return answer;
+  });
+  rig.cable->Mouse().SetHandler(0x0F, [](sim::MouseState&, std::span<const uint8_t>) {
+    sim::CommandAnswer answer;
+    answer.silent = true;
+    return answer;
+  });
+  const auto rate = rig.Exchange(Request(0x12));
+  EXPECT_EQ(rate[3], 2);
+  EXPECT_EQ(rate[4], 150);
+  EXPECT_EQ(rate[5], 0x04);
+  EXPECT_TRUE(rig.Exchange(Request(0x0F), 2).empty());
+  rig.cable->Mouse().SetHandler(sim::kCommandGetDeviceInfo, nullptr);  // back to a plain acknowledgement
+  EXPECT_EQ(rig.Exchange(Request(0x10))[3], 0);
+}
+
+TEST(VirtualMouse, LatencyDelaysTheAnswer) {
+  Rig rig;
+  rig.cable->Mouse().SetLatency(milliseconds(200));
+  const auto start = std::chrono::steady_clock::now();
+  ASSERT_EQ(rig.handle->Write(Request(0x12)), 33);
+  EXPECT_TRUE(rig.Read(0).empty()) << "not there at once";
+  EXPECT_FALSE(rig.Read(5000).empty());
+  EXPECT_GE(std::chrono::steady_clock::now() - start, milliseconds(200));
+}
+
+TEST(VirtualMouse, ReceiverForwardsOnlyWhileTheMouseIsInReach) {
+  sim::VirtualHidApi api;
+  auto receiver = std::make_shared<sim::Receiver>();
+  receiver->Mouse().SetLatency({});
+  api.Plug(receiver);
+  auto handle = api.OpenPath(receiver->CommandInterface()->Info().path);
+  std::vector<uint8_t> answer(33, 0);
+
+  ASSERT_EQ(handle->Write(Request(0x10)), 33);
+  ASSERT_EQ(handle->ReadTimeout(answer, 50), 32) << "32-byte input reports";
+  EXPECT_EQ(std::string(answer.begin() + 4, answer.begin() + 8), "M001");
+
+  receiver->SetMouseInReach(false);
+  ASSERT_EQ(handle->Write(Request(0x10)), 33);
+  EXPECT_EQ(handle->ReadTimeout(answer, 5), 0);
+  EXPECT_EQ(receiver->Mouse().ReceivedReports().size(), 1u) << "nothing reached the mouse";
+
+  EXPECT_EQ(handle->Write(Request(0x02, 65)), -1) << "longer than the receiver's output report";
+}
+
+// The test thread drives faults and reads the records while the worker exchanges reports.
+TEST(VirtualMouse, ControlsFromAnotherThreadWhileTrafficRuns) {
+  Rig rig;
+  constexpr int kExchanges = 300;
+  std::atomic<bool> done{false};
+  std::thread worker([&] {
+    std::vector<uint8_t> answer(64);
+    for (int i = 0; i < kExchanges; ++i) {
+      rig.handle->Write(Request(0x10));
+      rig.handle->ReadTimeout(answer, 0);
+    }
+    done = true;
+  });
+  for (int i = 0; !done; ++i) {
+    rig.cable->Mouse().InjectFault(i % 2 ? sim::Fault::kGarbage : sim::Fault::kLateAnswer);
+    sim::MouseState state = rig.cable->Mouse().State();
+    state.battery_first = static_cast<uint8_t>(i);
+    rig.cable->Mouse().SetState(state);
+    rig.cable->Mouse().ReceivedReports();
+    rig.cable->Mouse().SetLatency(std::chrono::microseconds(i % 3 * 100));
+    rig.cable->CommandInterface()->PendingInput();
+  }
+  worker.join();
+  EXPECT_EQ(rig.cable->Mouse().ReceivedReports().size(), size_t{kExchanges});
+}
+
+}  // namespace
