@@ -1,0 +1,248 @@
+// Settings store timings, printed as ratios measured in one run:
+//  1. a settings save and a profile switch's reads, on the model's file against ":memory:";
+//  2. the first start on a model (file, schema, four profiles with their defaults) against raw
+//     sqlite3 writing the same rows in one transaction with one reused statement;
+//  3. statements compiled per operation, and what compiling anew for every call costs against a
+//     statement kept prepared.
+#include <sqlite3.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+
+#include "base/text.h"
+#include "store/config_store.h"
+#include "store/config_store_p.h"
+#include "test_support/temp_dir.h"
+
+namespace {
+
+double Seconds(const std::function<void()>& work) {
+  auto start = std::chrono::steady_clock::now();
+  work();
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// Best of a few runs, so that a stray scheduling delay does not decide the ratio.
+double Best(int runs, const std::function<void()>& work) {
+  double best = 1e9;
+  for (int i = 0; i < runs; ++i) best = std::min(best, Seconds(work));
+  return best;
+}
+
+const std::u16string* Keys(int* count) {
+  static std::vector<std::u16string> keys;
+  if (keys.empty()) {
+    int n = 0;
+    const store_internal::DefaultSetting* defaults = store_internal::DefaultSettings(&n);
+    for (int i = 0; i < n; ++i) keys.push_back(Utf8ToWide(defaults[i].key));
+  }
+  *count = static_cast<int>(keys.size());
+  return keys.data();
+}
+
+// Four profiles with defaults, a few button assignments and lights, as after some use.
+void Populate(ConfigStore& store) {
+  for (int p = 1; p <= 4; ++p) {
+    store.AddProfile(ProfileInfo{0, u"Profile " + IntToWide(p), u"", 0, 0});
+    for (int k = 0; k < 6; ++k) {
+      KeyAssignment key;
+      key.profile = p;
+      key.key_code = k;
+      key.macro_value = k + 1;
+      store.SetKeyAssignment(key);
+    }
+    for (int m = 0; m < 5; ++m) store.AddLight(LightEffect{0, p, u"effect", m});
+  }
+}
+
+bool OpenMemory(ConfigStore& store) {
+  if (!store.Open(":memory:", SQLiteDB::kOpenCreate)) return false;
+  int count = 0;
+  const char* const* schema = store_internal::SchemaStatements(&count);
+  for (int i = 0; i < count; ++i) store.Exec(schema[i]);
+  return true;
+}
+
+void SettingsSave(ConfigStore& store, int round) {
+  store.SetConfig(1, u"dpi_group2_value", IntToWide(800 + round % 100));
+}
+
+void ProfileSwitchReads(ConfigStore& store, int profile) {
+  store.SetActiveProfile(profile);
+  int count = 0;
+  const std::u16string* keys = Keys(&count);
+  std::u16string value;
+  for (int i = 0; i < count; ++i) store.GetConfig(profile, keys[i], value);
+  KeyAssignmentList buttons;
+  store.ListKeyAssignments(profile, buttons);
+  LightEffectList lights;
+  store.ListLights(profile, lights);
+  store.GetActiveLightMode(profile);
+}
+
+void FileAgainstMemory() {
+  TempDir dir;
+  std::filesystem::create_directories(dir.path() / "db");
+  ConfigStore file_store;
+  ConfigStore memory_store;
+  if (!file_store.OpenForModel(Utf8ToWide(dir.path().string()), u"Bench") || !OpenMemory(memory_store)) {
+    std::printf("cannot open the stores\n");
+    return;
+  }
+  Populate(file_store);
+  Populate(memory_store);
+  constexpr int kSaves = 2000;
+  constexpr int kSwitches = 200;
+  double save_file = Best(3, [&] {
+    for (int i = 0; i < kSaves; ++i) SettingsSave(file_store, i);
+  });
+  double save_memory = Best(3, [&] {
+    for (int i = 0; i < kSaves; ++i) SettingsSave(memory_store, i);
+  });
+  double switch_file = Best(3, [&] {
+    for (int i = 0; i < kSwitches; ++i) ProfileSwitchReads(file_store, i % 4 + 1);
+  });
+  double switch_memory = Best(3, [&] {
+    for (int i = 0; i < kSwitches; ++i) ProfileSwitchReads(memory_store, i % 4 + 1);
+  });
+  std::printf("settings save:        file %7.1f us, :memory: %7.1f us, ratio %.2f (goal <= 2)\n",
+              save_file / kSaves * 1e6, save_memory / kSaves * 1e6, save_file / save_memory);
+  std::printf("profile switch reads: file %7.1f us, :memory: %7.1f us, ratio %.2f (goal <= 2)\n",
+              switch_file / kSwitches * 1e6, switch_memory / kSwitches * 1e6, switch_file / switch_memory);
+
+  // What the file's per-transaction locks cost: the same saves with the file held exclusively (which
+  // would shut out every other reader of the file, so the store does not do it).
+  {
+    TempDir exclusive_dir;
+    std::filesystem::create_directories(exclusive_dir.path() / "db");
+    ConfigStore exclusive;
+    exclusive.OpenForModel(Utf8ToWide(exclusive_dir.path().string()), u"Bench");
+    exclusive.Exec("PRAGMA locking_mode = EXCLUSIVE");
+    Populate(exclusive);
+    double save_exclusive = Best(3, [&] {
+      for (int i = 0; i < kSaves; ++i) SettingsSave(exclusive, i);
+    });
+    std::printf(
+        "  (for scale: settings save on an exclusively locked file %.1f us, ratio %.2f to :memory:)\n",
+        save_exclusive / kSaves * 1e6, save_exclusive / save_memory);
+  }
+
+  uint64_t before = file_store.PrepareCount();
+  SettingsSave(file_store, 0);
+  uint64_t save_statements = file_store.PrepareCount() - before;
+  before = file_store.PrepareCount();
+  ProfileSwitchReads(file_store, 1);
+  uint64_t switch_statements = file_store.PrepareCount() - before;
+  before = file_store.PrepareCount();
+  file_store.AddProfile(ProfileInfo{});
+  uint64_t add_statements = file_store.PrepareCount() - before;
+  before = file_store.PrepareCount();
+  MacroEventList events;
+  for (int i = 0; i < 20; ++i) events.push_back(std::make_unique<MacroEvent>());
+  file_store.AddMacroEvents(std::move(events));
+  uint64_t events_statements = file_store.PrepareCount() - before;
+  std::printf(
+      "statements compiled: settings save %llu, profile switch reads %llu, add profile %llu, "
+      "20 macro events %llu\n",
+      static_cast<unsigned long long>(save_statements), static_cast<unsigned long long>(switch_statements),
+      static_cast<unsigned long long>(add_statements), static_cast<unsigned long long>(events_statements));
+
+  // The same reads with one statement kept prepared, on the same file: the cost of compiling anew.
+  sqlite3* raw = nullptr;
+  sqlite3_open_v2(file_store.Path().c_str(), &raw, SQLITE_OPEN_READWRITE, nullptr);
+  sqlite3_stmt* get = nullptr;
+  sqlite3_prepare_v2(raw, "SELECT value FROM t_configdata WHERE profile = ? and key = ?", -1, &get, nullptr);
+  int count = 0;
+  const std::u16string* keys = Keys(&count);
+  std::vector<std::string> utf8_keys;
+  for (int i = 0; i < count; ++i) utf8_keys.push_back(WideToUtf8(keys[i]));
+  constexpr int kReads = 200;
+  double cached = Best(3, [&] {
+    for (int r = 0; r < kReads; ++r) {
+      for (const std::string& key : utf8_keys) {
+        sqlite3_bind_int(get, 1, r % 4 + 1);
+        sqlite3_bind_text(get, 2, key.c_str(), static_cast<int>(key.size()), SQLITE_STATIC);
+        sqlite3_step(get);
+        sqlite3_reset(get);
+      }
+    }
+  });
+  double fresh = Best(3, [&] {
+    std::u16string value;
+    for (int r = 0; r < kReads; ++r)
+      for (int i = 0; i < count; ++i) file_store.GetConfig(r % 4 + 1, keys[i], value);
+  });
+  sqlite3_finalize(get);
+  sqlite3_close(raw);
+  std::printf("40 settings reads: compiled per call %7.1f us, kept prepared (raw) %7.1f us, ratio %.2f\n",
+              fresh / kReads * 1e6, cached / kReads * 1e6, fresh / cached);
+}
+
+// The raw baseline of a first start: the same schema and rows, one transaction, one reused insert.
+void RawFirstStart(const std::string& path) {
+  sqlite3* db = nullptr;
+  sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  sqlite3_exec(db, "PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL;", nullptr, nullptr, nullptr);
+  sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+  int count = 0;
+  const char* const* schema = store_internal::SchemaStatements(&count);
+  for (int i = 0; i < count; ++i) sqlite3_exec(db, schema[i], nullptr, nullptr, nullptr);
+  sqlite3_stmt* profile = nullptr;
+  sqlite3_stmt* setting = nullptr;
+  sqlite3_prepare_v2(db, "INSERT INTO t_profile_data(name, status, app, type) VALUES (?, 0, '', 0)", -1,
+                     &profile, nullptr);
+  sqlite3_prepare_v2(db, "INSERT INTO t_configdata(profile, key, value) VALUES (?, ?, ?)", -1, &setting,
+                     nullptr);
+  int defaults_count = 0;
+  const store_internal::DefaultSetting* defaults = store_internal::DefaultSettings(&defaults_count);
+  for (int p = 1; p <= 4; ++p) {
+    sqlite3_bind_text(profile, 1, "Profile", -1, SQLITE_STATIC);
+    sqlite3_step(profile);
+    sqlite3_reset(profile);
+    for (int i = 0; i < defaults_count; ++i) {
+      sqlite3_bind_int(setting, 1, p);
+      sqlite3_bind_text(setting, 2, defaults[i].key, -1, SQLITE_STATIC);
+      sqlite3_bind_text(setting, 3, defaults[i].value, -1, SQLITE_STATIC);
+      sqlite3_step(setting);
+      sqlite3_reset(setting);
+    }
+  }
+  sqlite3_exec(db, "UPDATE t_profile_data SET status = 1 WHERE profile = 1", nullptr, nullptr, nullptr);
+  sqlite3_exec(db, "END", nullptr, nullptr, nullptr);
+  sqlite3_finalize(profile);
+  sqlite3_finalize(setting);
+  sqlite3_close(db);
+}
+
+void FirstStart() {
+  constexpr int kRuns = 30;
+  double store_time = 0;
+  double raw_time = 0;
+  for (int i = 0; i < kRuns; ++i) {
+    TempDir dir;
+    std::filesystem::create_directories(dir.path() / "db");
+    std::u16string folder = Utf8ToWide(dir.path().string());
+    store_time += Seconds([&] {
+      ConfigStore store;
+      store.OpenForModel(folder, u"First");
+      for (int p = 1; p <= 4; ++p) store.AddProfile(ProfileInfo{0, u"Profile", u"", 0, 0});
+      store.SetActiveProfile(1);
+      store.Close();
+    });
+    raw_time += Seconds([&] { RawFirstStart((dir.path() / "db" / "Raw_data1.db").string()); });
+  }
+  std::printf(
+      "first start (schema + 4 profiles): store %7.1f us, raw sqlite3 one transaction %7.1f us, "
+      "ratio %.2f\n",
+      store_time / kRuns * 1e6, raw_time / kRuns * 1e6, store_time / raw_time);
+}
+
+}  // namespace
+
+int main() {
+  FileAgainstMemory();
+  FirstStart();
+  return 0;
+}

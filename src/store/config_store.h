@@ -1,0 +1,110 @@
+// The settings store: one SQLite file per mouse model, "<data folder>/db/<model>_data1.db", holding
+// profiles, their settings, button assignments, lighting effects and the model's macros.
+//
+// Threads: every operation may be called from any thread; each holds the store's re-entrant lock for
+// its whole run. Results: yes/no operations give true on success; inserts give the new row id or 0;
+// single-number reads give the value or 0; record reads fill the record only when a row came (text
+// outputs are cleared first); list reads replace the list's contents and return its size. While no
+// database is open every operation fails that way without touching any file.
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+#include "store/config_records.h"
+#include "store/critical_section_guard.h"
+#include "store/sqlite_db.h"
+
+class ConfigStore : public SQLiteDB {
+ public:
+  // The process-wide store, created on first use, closed at process exit.
+  static ConfigStore& Instance();
+
+  // Tests and tools may own further stores; each has its own connection and lock.
+  ConfigStore() = default;
+  ~ConfigStore() override;
+
+  // Opens "<folder>/db/<model>_data1.db", creating it with the schema when it does not exist. When
+  // the file exists and a connection is already open, keeps that connection and returns true.
+  // An existing file is checked first: one SQLite reports as not a database or malformed, or whose
+  // tables have other columns, is renamed to "<file>.corrupt-<time>" or "<file>.incompatible-<time>"
+  // (with its -wal file), logged, and a new file is created in its place; tables missing from a valid
+  // file are added. A locked file is left alone and gives false. A model name that is empty or is not
+  // a plain file name ('/', '\\', "..") gives false. The result is also kept (IsOpened).
+  bool OpenForModel(const std::u16string& folder, const std::u16string& model_name);
+  // The same in GetAppDataFolder().
+  bool OpenForModel(const std::u16string& model_name);
+  // Creates the file at Path() and runs the schema. True when the connection is already open. False
+  // when the file cannot be created, or when a schema statement failed (the connection stays open).
+  bool CreateDatabase();
+  // Closes the connection under the lock and clears IsOpened. False when SQLite refuses.
+  bool Close();
+
+  bool IsOpened() const { return opened_; }
+  // UTF-8 path of the current database file; empty before the first OpenForModel.
+  const std::string& Path() const { return path_; }
+
+  // Writes the 40 default settings rows of profile. The caller holds the lock.
+  void InsertDefaultConfig(int profile);
+
+  // Settings (t_configdata). SetConfig changes an existing row only: a key without a row succeeds and
+  // stores nothing.
+  bool GetConfig(int profile, const std::u16string& key, std::u16string& value);
+  bool SetConfig(int profile, const std::u16string& key, const std::u16string& value);
+
+  // Profiles (t_profile_data). AddProfile stores the name and app with status 0 and type 0, and the
+  // default settings rows, in one transaction; it returns the new profile number or 0.
+  int AddProfile(const ProfileInfo& info);
+  bool RenameProfile(int profile, const std::u16string& name);
+  bool GetProfileName(int profile, std::u16string& name);
+  int ListProfiles(ProfileList& list);
+  // Clears every profile's status, then sets it on profile; the result is that of the second step.
+  bool SetActiveProfile(int profile);
+  // The first profile with status 1, or 0.
+  int GetActiveProfile();
+
+  // Button assignments (t_key_macro_data), layer 0. SetKeyAssignment replaces the button's row; with
+  // macro_value and macro_value2 both 0 it only deletes it and returns 0.
+  int SetKeyAssignment(const KeyAssignment& record);
+  bool GetKeyAssignment(int profile, int key_code, KeyAssignment& record);
+  bool SetKeyAssignmentDesc(int profile, int key_code, const std::u16string& desc);
+  int ListKeyAssignments(int profile, KeyAssignmentList& list);
+  bool DeleteKeyAssignments(int profile);
+
+  // Lighting effects (t_light_data). UpdateLight changes the effect values (not name or status) of the
+  // row with record.profile and mode.
+  int CountLights(int profile);
+  int AddLight(const LightEffect& record);
+  bool UpdateLight(int mode, const LightEffect& record);
+  bool SetActiveLight(int profile, int mode);
+  int GetActiveLightMode(int profile);
+  bool GetLight(int profile, int mode, LightEffect& record);
+  int ListLights(int profile, LightEffectList& list);
+  bool DeleteLights(int profile);
+
+  // Macros (t_macro_data) and their events (t_macrorecord). CreateMacro stores play_type 0,
+  // play_times 1, delay_type 1, delay_time 0. DeleteMacro deletes the events only when the header
+  // delete succeeded. AddMacroEvents writes all events in one transaction; a failed event is skipped.
+  int CreateMacro(const std::u16string& name);
+  int AddMacro(const MacroInfo& record);
+  bool RenameMacro(int macro_id, const std::u16string& name);
+  bool DeleteMacro(int macro_id);
+  bool GetMacro(int macro_id, MacroInfo& record);
+  bool UpdateMacro(const MacroInfo& record);
+  int ListMacros(MacroList& list);
+  int AddMacroEvent(const MacroEvent& record);
+  void AddMacroEvents(MacroEventList events);
+  // Sorted by record_index.
+  int ListMacroEvents(int macro_id, MacroEventList& list);
+  bool DeleteMacroEvents(int macro_id);
+
+ private:
+  enum class FileState { kUsable, kUnavailable, kDamaged, kIncompatible };
+  FileState CheckOpenedFile();
+  bool RunSchema();
+  bool MoveAside(const char* reason);
+
+  CriticalSection lock_;
+  std::string path_;
+  bool opened_ = false;
+};

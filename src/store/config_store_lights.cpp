@@ -1,0 +1,141 @@
+// Lighting effects of a profile.
+#include <sqlite3.h>
+
+#include "base/text.h"
+#include "store/config_store.h"
+#include "store/config_store_p.h"
+
+using store_internal::BindUtf8;
+using store_internal::ColumnWide;
+using store_internal::StepInsert;
+using store_internal::StepOk;
+
+namespace {
+void ReadLight(SQLiteStatement& statement, LightEffect& record) {
+  record.light_id = statement.ColumnInt(0);
+  record.profile = statement.ColumnInt(1);
+  record.name = ColumnWide(statement, 2);
+  record.mode = statement.ColumnInt(3);
+  record.brightness = statement.ColumnInt(4);
+  record.speed = statement.ColumnInt(5);
+  record.direction = statement.ColumnInt(6);
+  record.colorful = statement.ColumnInt(7);
+  record.colorindex = statement.ColumnInt(8);
+  record.color_value1 = statement.ColumnInt(9);
+  record.color_value2 = statement.ColumnInt(10);
+  record.color_value3 = statement.ColumnInt(11);
+  record.color_value4 = statement.ColumnInt(12);
+  record.color_value5 = statement.ColumnInt(13);
+  record.color_value6 = statement.ColumnInt(14);
+  record.color_value7 = statement.ColumnInt(15);
+  record.config_func = statement.ColumnInt(16);
+  record.reserved = statement.ColumnInt(17);
+  record.status = statement.ColumnInt(18);
+}
+
+// brightness .. reserved, the 14 values AddLight and UpdateLight share, from index first on.
+void BindEffectValues(SQLiteStatement& statement, int first, const LightEffect& record) {
+  const int values[] = {record.brightness,   record.speed,        record.direction,    record.colorful,
+                        record.colorindex,   record.color_value1, record.color_value2, record.color_value3,
+                        record.color_value4, record.color_value5, record.color_value6, record.color_value7,
+                        record.config_func,  record.reserved};
+  for (int i = 0; i < 14; ++i) statement.BindInt(first + i, values[i]);
+}
+}  // namespace
+
+int ConfigStore::CountLights(int profile) {
+  CriticalSectionGuard guard(&lock_);
+  SQLiteStatement statement;
+  Prepare(statement, "select count(*) FROM t_light_data WHERE profile = ?", -1);
+  statement.BindInt(1, profile);
+  if (statement.Step() != SQLITE_ROW) return 0;
+  return statement.ColumnInt(0);
+}
+
+int ConfigStore::AddLight(const LightEffect& record) {
+  CriticalSectionGuard guard(&lock_);
+  std::string name = WideToUtf8(record.name);
+  SQLiteStatement statement;
+  Prepare(statement,
+          "INSERT INTO t_light_data(profile, name, mode, brightness, speed, direction, colorful, colorindex, "
+          "color_value1, color_value2, color_value3, color_value4, color_value5, color_value6, color_value7, "
+          "config_func, reserved, status) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?);",
+          -1);
+  statement.BindInt(1, record.profile);
+  BindUtf8(statement, 2, name);
+  statement.BindInt(3, record.mode);
+  BindEffectValues(statement, 4, record);
+  statement.BindInt(18, record.status);
+  return StepInsert(*this, statement);
+}
+
+bool ConfigStore::UpdateLight(int mode, const LightEffect& record) {
+  CriticalSectionGuard guard(&lock_);
+  SQLiteStatement statement;
+  Prepare(statement,
+          "UPDATE t_light_data SET brightness = ?, speed = ?, direction = ?, colorful = ?, colorindex = ?, "
+          "color_value1 = ?, color_value2 = ?, color_value3 = ?, color_value4 = ?, color_value5 = ?, "
+          "color_value6 = ?, color_value7 = ?, config_func = ?, reserved = ? WHERE profile = ? and mode = ?",
+          -1);
+  BindEffectValues(statement, 1, record);
+  statement.BindInt(15, record.profile);
+  statement.BindInt(16, mode);
+  return StepOk(statement.Step());
+}
+
+bool ConfigStore::SetActiveLight(int profile, int mode) {
+  CriticalSectionGuard guard(&lock_);
+  SQLiteStatement statement;
+  Prepare(statement, "UPDATE t_light_data SET status = ? WHERE profile = ?", -1);
+  statement.BindInt(1, 0);
+  statement.BindInt(2, profile);
+  statement.Step();  // ignored: the second step decides
+  Prepare(statement, "UPDATE t_light_data SET status = ? WHERE profile = ? and mode = ?", -1);
+  statement.BindInt(1, 1);
+  statement.BindInt(2, profile);
+  statement.BindInt(3, mode);
+  return StepOk(statement.Step());
+}
+
+int ConfigStore::GetActiveLightMode(int profile) {
+  CriticalSectionGuard guard(&lock_);
+  SQLiteStatement statement;
+  Prepare(statement, "SELECT mode FROM t_light_data WHERE profile = ? and status = ?", -1);
+  statement.BindInt(1, profile);
+  statement.BindInt(2, 1);
+  if (statement.Step() != SQLITE_ROW) return 0;
+  return statement.ColumnInt(0);
+}
+
+bool ConfigStore::GetLight(int profile, int mode, LightEffect& record) {
+  CriticalSectionGuard guard(&lock_);
+  SQLiteStatement statement;
+  Prepare(statement, "SELECT * FROM t_light_data WHERE profile = ? AND mode = ?", -1);
+  statement.BindInt(1, profile);
+  statement.BindInt(2, mode);
+  if (statement.Step() != SQLITE_ROW) return false;
+  ReadLight(statement, record);
+  return true;
+}
+
+int ConfigStore::ListLights(int profile, LightEffectList& list) {
+  CriticalSectionGuard guard(&lock_);
+  list.clear();
+  SQLiteStatement statement;
+  Prepare(statement, "SELECT * FROM t_light_data WHERE profile = ?", -1);
+  statement.BindInt(1, profile);
+  while (statement.Step() == SQLITE_ROW) {
+    auto record = std::make_unique<LightEffect>();
+    ReadLight(statement, *record);
+    list.push_back(std::move(record));
+  }
+  return static_cast<int>(list.size());
+}
+
+bool ConfigStore::DeleteLights(int profile) {
+  CriticalSectionGuard guard(&lock_);
+  SQLiteStatement statement;
+  Prepare(statement, "DELETE FROM t_light_data WHERE profile = ?", -1);
+  statement.BindInt(1, profile);
+  return StepOk(statement.Step());
+}

@@ -1,0 +1,172 @@
+// Macros of the model and their events.
+#include <sqlite3.h>
+
+#include "base/text.h"
+#include "store/config_store.h"
+#include "store/config_store_p.h"
+#include "store/sqlite_auto_transaction.h"
+
+using store_internal::BindUtf8;
+using store_internal::ColumnWide;
+using store_internal::StepInsert;
+using store_internal::StepOk;
+
+namespace {
+constexpr const char* kInsertMacro =
+    "INSERT INTO t_macro_data(name, play_type, play_times, delay_type, delay_time) VALUES (?, ?, ?, ?, ?);";
+constexpr const char* kInsertEvent =
+    "INSERT INTO t_macrorecord(macro_id, type, record_index, desc, value, delay_time) VALUES (?, ?, ?, ?, ?, "
+    "?);";
+
+int InsertMacro(SQLiteDB& db, const std::u16string& name, int play_type, int play_times, int delay_type,
+                int delay_time) {
+  std::string name_utf8 = WideToUtf8(name);
+  SQLiteStatement statement;
+  db.Prepare(statement, kInsertMacro, -1);
+  BindUtf8(statement, 1, name_utf8);
+  statement.BindInt(2, play_type);
+  statement.BindInt(3, play_times);
+  statement.BindInt(4, delay_type);
+  statement.BindInt(5, delay_time);
+  return StepInsert(db, statement);
+}
+
+// Prepares the event insert on statement (finalising what it held) and steps it.
+int InsertEvent(SQLiteDB& db, SQLiteStatement& statement, const MacroEvent& record) {
+  std::string desc = WideToUtf8(record.desc);
+  db.Prepare(statement, kInsertEvent, -1);
+  statement.BindInt(1, record.macro_id);
+  statement.BindInt(2, record.type);
+  statement.BindInt(3, record.record_index);
+  BindUtf8(statement, 4, desc);
+  statement.BindInt(5, record.value);
+  statement.BindInt(6, record.delay_time);
+  return StepInsert(db, statement);
+}
+
+void ReadMacro(SQLiteStatement& statement, MacroInfo& record) {
+  record.macro_id = statement.ColumnInt(0);
+  record.name = ColumnWide(statement, 1);
+  record.play_type = statement.ColumnInt(2);
+  record.play_times = statement.ColumnInt(3);
+  record.delay_type = statement.ColumnInt(4);
+  record.delay_time = statement.ColumnInt(5);
+}
+}  // namespace
+
+int ConfigStore::CreateMacro(const std::u16string& name) {
+  CriticalSectionGuard guard(&lock_);
+  return InsertMacro(*this, name, 0, 1, 1, 0);
+}
+
+int ConfigStore::AddMacro(const MacroInfo& record) {
+  CriticalSectionGuard guard(&lock_);
+  return InsertMacro(*this, record.name, record.play_type, record.play_times, record.delay_type,
+                     record.delay_time);
+}
+
+bool ConfigStore::RenameMacro(int macro_id, const std::u16string& name) {
+  CriticalSectionGuard guard(&lock_);
+  std::string name_utf8 = WideToUtf8(name);
+  SQLiteStatement statement;
+  Prepare(statement, "UPDATE t_macro_data SET name = ? WHERE macro_id = ?", -1);
+  BindUtf8(statement, 1, name_utf8);
+  statement.BindInt(2, macro_id);
+  return StepOk(statement.Step());
+}
+
+bool ConfigStore::DeleteMacro(int macro_id) {
+  CriticalSectionGuard guard(&lock_);
+  SQLiteStatement statement;
+  Prepare(statement, "DELETE FROM t_macro_data WHERE macro_id = ?", -1);
+  statement.BindInt(1, macro_id);
+  if (!StepOk(statement.Step())) return false;
+  Prepare(statement, "DELETE FROM t_macrorecord WHERE macro_id = ?", -1);
+  statement.BindInt(1, macro_id);
+  return StepOk(statement.Step());
+}
+
+bool ConfigStore::GetMacro(int macro_id, MacroInfo& record) {
+  CriticalSectionGuard guard(&lock_);
+  SQLiteStatement statement;
+  Prepare(statement, "SELECT * FROM t_macro_data WHERE macro_id = ?", -1);
+  statement.BindInt(1, macro_id);
+  if (statement.Step() != SQLITE_ROW) return false;
+  ReadMacro(statement, record);
+  return true;
+}
+
+bool ConfigStore::UpdateMacro(const MacroInfo& record) {
+  CriticalSectionGuard guard(&lock_);
+  std::string name = WideToUtf8(record.name);
+  SQLiteStatement statement;
+  Prepare(statement,
+          "UPDATE t_macro_data SET name = ?, play_type = ?, play_times = ?, delay_type = ?,delay_time = ? "
+          "WHERE macro_id = ?",
+          -1);
+  BindUtf8(statement, 1, name);
+  statement.BindInt(2, record.play_type);
+  statement.BindInt(3, record.play_times);
+  statement.BindInt(4, record.delay_type);
+  statement.BindInt(5, record.delay_time);
+  statement.BindInt(6, record.macro_id);
+  return StepOk(statement.Step());
+}
+
+int ConfigStore::ListMacros(MacroList& list) {
+  CriticalSectionGuard guard(&lock_);
+  list.clear();
+  SQLiteStatement statement;
+  Prepare(statement, "SELECT * FROM t_macro_data", -1);
+  while (statement.Step() == SQLITE_ROW) {
+    auto record = std::make_unique<MacroInfo>();
+    ReadMacro(statement, *record);
+    list.push_back(std::move(record));
+  }
+  return static_cast<int>(list.size());
+}
+
+int ConfigStore::AddMacroEvent(const MacroEvent& record) {
+  CriticalSectionGuard guard(&lock_);
+  SQLiteStatement statement;
+  return InsertEvent(*this, statement, record);
+}
+
+void ConfigStore::AddMacroEvents(MacroEventList events) {
+  CriticalSectionGuard guard(&lock_);
+  SQLiteStatement statement;
+  SQLiteAutoTransaction transaction(this);
+  transaction.Begin();  // already active: does nothing
+  for (const auto& event : events) {
+    if (event) InsertEvent(*this, statement, *event);  // a failed event is skipped
+  }
+  transaction.Commit();
+}
+
+int ConfigStore::ListMacroEvents(int macro_id, MacroEventList& list) {
+  CriticalSectionGuard guard(&lock_);
+  list.clear();
+  SQLiteStatement statement;
+  Prepare(statement, "SELECT * FROM t_macrorecord WHERE macro_id = ? ORDER BY record_index ASC", -1);
+  statement.BindInt(1, macro_id);
+  while (statement.Step() == SQLITE_ROW) {
+    auto record = std::make_unique<MacroEvent>();
+    record->record_id = statement.ColumnInt(0);
+    record->macro_id = statement.ColumnInt(1);
+    record->type = statement.ColumnInt(2);
+    record->record_index = statement.ColumnInt(3);
+    record->desc = ColumnWide(statement, 4);
+    record->value = statement.ColumnInt(5);
+    record->delay_time = statement.ColumnInt(6);
+    list.push_back(std::move(record));
+  }
+  return static_cast<int>(list.size());
+}
+
+bool ConfigStore::DeleteMacroEvents(int macro_id) {
+  CriticalSectionGuard guard(&lock_);
+  SQLiteStatement statement;
+  Prepare(statement, "DELETE FROM t_macrorecord WHERE macro_id = ?", -1);
+  statement.BindInt(1, macro_id);
+  return StepOk(statement.Step());
+}

@@ -1,0 +1,38 @@
+// Internals shared by the ConfigStore operation files.
+#pragma once
+
+#include <string>
+
+#include "store/sqlite_statement.h"
+
+class SQLiteDB;
+
+namespace store_internal {
+
+// A write succeeded when the step gave SQLITE_OK, SQLITE_ROW or SQLITE_DONE.
+bool StepOk(int rc);
+// Binds UTF-8 bytes that the caller keeps alive until the step.
+int BindUtf8(SQLiteStatement& statement, int index, const std::string& text);
+// A text column as UTF-16; NULL reads as empty.
+std::u16string ColumnWide(SQLiteStatement& statement, int column);
+// Steps an insert: the new row id (low 32 bits) when it succeeded, else 0.
+int StepInsert(SQLiteDB& db, SQLiteStatement& statement);
+
+// The 15 schema statements, in the order they run.
+const char* const* SchemaStatements(int* count);
+
+// The tables the store reads, with their columns in table order; for checking an existing file.
+struct TableColumns {
+  const char* table;
+  const char* columns;  // comma-separated, no spaces
+};
+const TableColumns* StoreTables(int* count);
+
+// The settings keys with the text every new profile gets, in the order the rows are written.
+struct DefaultSetting {
+  const char* key;
+  const char* value;
+};
+const DefaultSetting* DefaultSettings(int* count);
+
+}  // namespace store_internal

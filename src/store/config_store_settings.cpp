@@ -1,0 +1,123 @@
+// Settings values and profiles.
+#include <sqlite3.h>
+
+#include "base/text.h"
+#include "store/config_store.h"
+#include "store/config_store_p.h"
+#include "store/sqlite_auto_transaction.h"
+
+using store_internal::BindUtf8;
+using store_internal::ColumnWide;
+using store_internal::StepInsert;
+using store_internal::StepOk;
+
+bool ConfigStore::GetConfig(int profile, const std::u16string& key, std::u16string& value) {
+  CriticalSectionGuard guard(&lock_);
+  value.clear();
+  std::string key_utf8 = WideToUtf8(key);
+  SQLiteStatement statement;
+  Prepare(statement, "SELECT value FROM t_configdata WHERE profile = ? and key = ?", -1);
+  statement.BindInt(1, profile);
+  BindUtf8(statement, 2, key_utf8);
+  if (statement.Step() != SQLITE_ROW) return false;
+  value = ColumnWide(statement, 0);
+  return true;
+}
+
+bool ConfigStore::SetConfig(int profile, const std::u16string& key, const std::u16string& value) {
+  CriticalSectionGuard guard(&lock_);
+  std::string key_utf8 = WideToUtf8(key);
+  std::string value_utf8 = WideToUtf8(value);
+  SQLiteStatement statement;
+  Prepare(statement, "UPDATE t_configdata SET value = ? WHERE profile = ? and key = ?", -1);
+  BindUtf8(statement, 1, value_utf8);
+  statement.BindInt(2, profile);
+  BindUtf8(statement, 3, key_utf8);
+  return StepOk(statement.Step());
+}
+
+int ConfigStore::AddProfile(const ProfileInfo& info) {
+  CriticalSectionGuard guard(&lock_);
+  std::string name = WideToUtf8(info.name);
+  std::string app = WideToUtf8(info.app);
+  // The profile row and its 40 settings rows commit together: a profile cut short by a crash would
+  // lack keys for good, and SetConfig on a missing key stores nothing.
+  SQLiteAutoTransaction transaction(this);
+  int profile = 0;
+  {
+    SQLiteStatement statement;
+    Prepare(statement, "INSERT INTO t_profile_data(name, status, app, type) VALUES (?, ?, ?, ?);", -1);
+    BindUtf8(statement, 1, name);
+    statement.BindInt(2, 0);
+    BindUtf8(statement, 3, app);
+    statement.BindInt(4, 0);
+    profile = StepInsert(*this, statement);
+  }
+  if (profile != 0) InsertDefaultConfig(profile);
+  if (!transaction.Commit()) {
+    // A commit that did not happen must not leave the connection inside the transaction, where every
+    // later write would wait for an "END" that never comes.
+    Exec("ROLLBACK");
+    return 0;
+  }
+  return profile;
+}
+
+bool ConfigStore::RenameProfile(int profile, const std::u16string& name) {
+  CriticalSectionGuard guard(&lock_);
+  std::string name_utf8 = WideToUtf8(name);
+  SQLiteStatement statement;
+  Prepare(statement, "UPDATE t_profile_data SET name = ? WHERE profile = ?", -1);
+  BindUtf8(statement, 1, name_utf8);
+  statement.BindInt(2, profile);
+  return StepOk(statement.Step());
+}
+
+bool ConfigStore::GetProfileName(int profile, std::u16string& name) {
+  CriticalSectionGuard guard(&lock_);
+  name.clear();
+  SQLiteStatement statement;
+  Prepare(statement, "SELECT name FROM t_profile_data WHERE profile = ?", -1);
+  statement.BindInt(1, profile);
+  if (statement.Step() != SQLITE_ROW) return false;
+  name = ColumnWide(statement, 0);
+  return true;
+}
+
+int ConfigStore::ListProfiles(ProfileList& list) {
+  CriticalSectionGuard guard(&lock_);
+  list.clear();
+  SQLiteStatement statement;
+  Prepare(statement, "SELECT * FROM t_profile_data", -1);
+  while (statement.Step() == SQLITE_ROW) {
+    auto record = std::make_unique<ProfileInfo>();
+    record->profile = statement.ColumnInt(0);
+    record->name = ColumnWide(statement, 1);
+    record->status = statement.ColumnInt(2);
+    record->app = ColumnWide(statement, 3);
+    record->type = statement.ColumnInt(4);
+    list.push_back(std::move(record));
+  }
+  return static_cast<int>(list.size());
+}
+
+bool ConfigStore::SetActiveProfile(int profile) {
+  CriticalSectionGuard guard(&lock_);
+  SQLiteStatement statement;
+  Prepare(statement, "UPDATE t_profile_data SET status = ?", -1);
+  statement.BindInt(1, 0);
+  statement.Step();  // ignored: the second step decides
+  Prepare(statement, "UPDATE t_profile_data SET status = ? WHERE profile = ?", -1);
+  statement.BindInt(1, 1);
+  statement.BindInt(2, profile);
+  return StepOk(statement.Step());
+}
+
+int ConfigStore::GetActiveProfile() {
+  CriticalSectionGuard guard(&lock_);
+  SQLiteStatement statement;
+  Prepare(statement, "SELECT profile FROM t_profile_data WHERE status = ?", -1);
+  statement.BindInt(1, 1);
+  if (statement.Step() != SQLITE_ROW) return 0;
+  return statement.ColumnInt(0);
+}

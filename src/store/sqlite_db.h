@@ -1,0 +1,57 @@
+// A thin owner of one SQLite connection. Results are SQLite's own codes (0 = SQLITE_OK, 21 =
+// SQLITE_MISUSE for a call on a closed connection); nothing here turns them into messages.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+
+struct sqlite3;
+class SQLiteStatement;
+
+// The row callback of SQLiteDB::Exec: context, column count, column texts, column names; non-zero
+// stops the statement.
+using SQLiteExecCallback = int (*)(void*, int, char**, char**);
+
+class SQLiteDB {
+ public:
+  // Open flags used by the store: read-write, serialized (0x10002), and the same with create (0x10006).
+  static constexpr int kOpenExisting = 0x00010002;
+  static constexpr int kOpenCreate = 0x00010006;
+  // How long a statement waits for another process's lock on the file before it gives SQLITE_BUSY.
+  static constexpr int kBusyTimeoutMs = 1000;
+
+  SQLiteDB() = default;
+  // Interrupts and closes an open connection.
+  virtual ~SQLiteDB();
+  SQLiteDB(const SQLiteDB&) = delete;
+  SQLiteDB& operator=(const SQLiteDB&) = delete;
+
+  // Closes an open connection first, then opens path (UTF-8) with the sqlite3_open_v2 flags. On
+  // success sets a busy timeout, the WAL journal and synchronous = NORMAL (their results are not
+  // examined: a damaged or locked file shows itself at the first statement). False on a null path or a
+  // failed open; the connection is then closed.
+  bool Open(const char* path, int flags);
+  // True when nothing is open or the close succeeded. False when SQLite refuses (a statement is still
+  // compiled); the connection then stays open.
+  bool Close();
+  bool IsOpen() const { return handle_ != nullptr; }
+
+  // sqlite3_exec without an error message; 21 when closed or sql is null.
+  int Exec(const char* sql, SQLiteExecCallback callback = nullptr, void* context = nullptr);
+  // Compiles sql into statement, finalising what it held first. A negative length means up to the
+  // terminator. 21 when closed or sql is null.
+  int Prepare(SQLiteStatement& statement, const char* sql, int length = -1);
+  // The row id of the last insert on this connection; -1 when closed.
+  int64_t LastInsertRowId();
+
+  // How many statements Prepare has compiled on this object so far (any thread).
+  uint64_t PrepareCount() const { return prepare_count_.load(std::memory_order_relaxed); }
+  // The raw connection for diagnostics (tracing, tests); null while closed. Never close it.
+  sqlite3* Handle() const { return handle_; }
+
+ private:
+  void InterruptAndClose();
+
+  sqlite3* handle_ = nullptr;
+  std::atomic<uint64_t> prepare_count_{0};
+};

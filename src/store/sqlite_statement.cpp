@@ -1,0 +1,39 @@
+#include "store/sqlite_statement.h"
+
+#include <sqlite3.h>
+
+SQLiteStatement::~SQLiteStatement() {
+  Finalize();
+}
+
+int SQLiteStatement::BindInt(int index, int value) {
+  if (!handle_) return SQLITE_MISUSE;
+  return sqlite3_bind_int(handle_, index, value);
+}
+
+int SQLiteStatement::BindText(int index, const char* text, int length) {
+  if (!handle_) return SQLITE_MISUSE;
+  // A null pointer would bind NULL; an empty string must stay an empty text.
+  return sqlite3_bind_text(handle_, index, text ? text : "", length, SQLITE_STATIC);
+}
+
+int SQLiteStatement::Step() {
+  if (!handle_) return SQLITE_MISUSE;
+  return sqlite3_step(handle_);
+}
+
+int SQLiteStatement::ColumnInt(int index) {
+  if (!handle_) return 0;
+  return sqlite3_column_int(handle_, index);
+}
+
+const char* SQLiteStatement::ColumnText(int index) {
+  if (!handle_) return nullptr;
+  return reinterpret_cast<const char*>(sqlite3_column_text(handle_, index));
+}
+
+int SQLiteStatement::Finalize() {
+  int rc = sqlite3_finalize(handle_);  // a null statement gives SQLITE_OK
+  if (rc == SQLITE_OK) handle_ = nullptr;
+  return rc;
+}

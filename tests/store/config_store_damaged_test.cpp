@@ -1,0 +1,181 @@
+// Existing files that are not what the store wrote: damaged ones are kept aside and replaced, usable
+// ones are kept, a locked one is left alone.
+#include <sqlite3.h>
+
+#include <fstream>
+#include <random>
+
+#include <gtest/gtest.h>
+
+#include "base/files.h"
+#include "store_test_support.h"
+
+namespace {
+
+// Writes a file the store made, with four profiles, so that it spans several pages.
+void MakeRealFile(const std::u16string& folder) {
+  ConfigStore store;
+  ASSERT_TRUE(store.OpenForModel(folder, u"M"));
+  for (int i = 0; i < 4; ++i) ASSERT_GT(store.AddProfile(ProfileInfo{0, u"Profile", u"", 0, 0}), 0);
+  ASSERT_TRUE(store.Close());
+}
+
+void RunRaw(const std::string& path, const char* sql) {
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+  sqlite3_close(db);
+}
+
+std::string RandomBytes(size_t size, unsigned seed) {
+  std::mt19937 random(seed);
+  std::string bytes(size, '\0');
+  for (char& c : bytes) c = static_cast<char>(random());
+  return bytes;
+}
+
+enum class Outcome { kKeptInPlace, kMovedAsCorrupt, kMovedAsIncompatible };
+
+struct DamagedCase {
+  const char* name;
+  // Leaves a file at path (folder is the data folder).
+  void (*make)(const std::u16string& folder, const std::string& path);
+  Outcome outcome;
+};
+
+const DamagedCase kCases[] = {
+    {"empty file is an empty database",
+     [](const std::u16string&, const std::string& path) { ASSERT_TRUE(WriteFileAtomic(path, "")); },
+     Outcome::kKeptInPlace},
+    {"random bytes",
+     [](const std::u16string&, const std::string& path) { WriteFileAtomic(path, RandomBytes(8192, 1)); },
+     Outcome::kMovedAsCorrupt},
+    {"text file",
+     [](const std::u16string&, const std::string& path) { WriteFileAtomic(path, "not a database\n"); },
+     Outcome::kMovedAsCorrupt},
+    {"truncated to half",
+     [](const std::u16string& folder, const std::string& path) {
+       MakeRealFile(folder);
+       std::filesystem::resize_file(path, std::filesystem::file_size(path) / 2);
+     },
+     Outcome::kMovedAsCorrupt},
+    {"truncated inside the header",
+     [](const std::u16string& folder, const std::string& path) {
+       MakeRealFile(folder);
+       std::filesystem::resize_file(path, 60);
+     },
+     Outcome::kMovedAsCorrupt},
+    {"garbage over a table page",
+     [](const std::u16string& folder, const std::string& path) {
+       MakeRealFile(folder);
+       std::string bytes;
+       ASSERT_TRUE(ReadFileBytes(path, bytes));
+       ASSERT_GT(bytes.size(), 4096u * 3);
+       bytes.replace(4096 * 2, 4096, RandomBytes(4096, 2));
+       WriteFileAtomic(path, bytes);
+     },
+     Outcome::kMovedAsCorrupt},
+    {"valid file with other tables only gets ours added",
+     [](const std::u16string&, const std::string& path) {
+       RunRaw(path, "CREATE TABLE notes(n TEXT); INSERT INTO notes VALUES ('keep me')");
+     },
+     Outcome::kKeptInPlace},
+    {"valid file missing some of our tables",
+     [](const std::u16string&, const std::string& path) {
+       RunRaw(path,
+              "CREATE TABLE t_profile_data(profile INTEGER PRIMARY KEY AUTOINCREMENT, name TEXT, "
+              "status INTEGER, app TEXT, type INTEGER)");
+     },
+     Outcome::kKeptInPlace},
+    {"our table name with other columns",
+     [](const std::u16string&, const std::string& path) {
+       RunRaw(path,
+              "CREATE TABLE t_configdata(id INTEGER PRIMARY KEY, setting TEXT); "
+              "INSERT INTO t_configdata VALUES (1, 'foreign')");
+     },
+     Outcome::kMovedAsIncompatible},
+};
+
+class DamagedFileTest : public StoreTest, public ::testing::WithParamInterface<DamagedCase> {};
+
+TEST_P(DamagedFileTest, ServesDefaultsAndKeepsTheOriginal) {
+  const DamagedCase& c = GetParam();
+  c.make(Folder(), DbPath());
+  if (HasFatalFailure()) return;
+  std::string original;
+  ASSERT_TRUE(ReadFileBytes(DbPath(), original));
+
+  ASSERT_TRUE(Open());
+  ASSERT_EQ(store_.AddProfile(ProfileInfo{0, u"New", u"", 0, 0}), 1);
+  std::u16string value;
+  EXPECT_TRUE(store_.GetConfig(1, u"dpi_group1_rgb", value));
+  EXPECT_EQ(value, u"16711680");
+  EXPECT_EQ(QueryValue(DbPath(), "PRAGMA integrity_check"), "ok");
+  ASSERT_TRUE(store_.Close());
+
+  std::vector<std::string> aside;
+  for (const std::string& name : DbFolderFiles())
+    if (name != "M_data1.db") aside.push_back(name);
+  switch (c.outcome) {
+    case Outcome::kKeptInPlace:
+      EXPECT_TRUE(aside.empty()) << aside.size() << " files beside the database";
+      break;
+    case Outcome::kMovedAsCorrupt:
+    case Outcome::kMovedAsIncompatible: {
+      ASSERT_EQ(aside.size(), 1u);
+      const char* prefix =
+          c.outcome == Outcome::kMovedAsCorrupt ? "M_data1.db.corrupt-" : "M_data1.db.incompatible-";
+      EXPECT_EQ(aside[0].rfind(prefix, 0), 0u) << aside[0];
+      std::string kept_path = (dir_.path() / "db" / aside[0]).string();
+      if (c.outcome == Outcome::kMovedAsCorrupt) {
+        std::string kept;
+        ASSERT_TRUE(ReadFileBytes(kept_path, kept));
+        EXPECT_TRUE(kept == original) << "the damaged file is kept unchanged (" << kept.size() << " bytes)";
+      } else {
+        EXPECT_EQ(QueryValue(kept_path, "SELECT setting FROM t_configdata"), "foreign");
+      }
+      break;
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, DamagedFileTest, ::testing::ValuesIn(kCases),
+                         [](const ::testing::TestParamInfo<DamagedCase>& info) {
+                           std::string name = info.param.name;
+                           for (char& ch : name)
+                             if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+                           return name;
+                         });
+
+TEST_F(StoreTest, ForeignRowsSurviveTheAddedTables) {
+  RunRaw(DbPath(), "CREATE TABLE notes(n TEXT); INSERT INTO notes VALUES ('keep me')");
+  ASSERT_TRUE(Open());
+  ASSERT_TRUE(store_.Close());
+  EXPECT_EQ(QueryValue(DbPath(), "SELECT n FROM notes"), "keep me");
+  EXPECT_EQ(QueryValue(DbPath(), "SELECT count(*) FROM sqlite_master WHERE name NOT LIKE 'sqlite_%'"), "16");
+}
+
+// Another process (here: another connection) holding an exclusive lock: the store stays closed, the
+// file is neither moved nor changed, and it opens once the lock is gone.
+TEST_F(StoreTest, LockedFileIsLeftAloneAndOpensLater) {
+  MakeRealFile(Folder());
+  sqlite3* holder = nullptr;
+  ASSERT_EQ(sqlite3_open(DbPath().c_str(), &holder), SQLITE_OK);
+  ASSERT_EQ(
+      sqlite3_exec(holder, "PRAGMA locking_mode = EXCLUSIVE; BEGIN EXCLUSIVE;", nullptr, nullptr, nullptr),
+      SQLITE_OK);
+  std::vector<std::string> files_before = DbFolderFiles();
+
+  EXPECT_FALSE(Open());
+  EXPECT_FALSE(store_.IsOpened());
+  EXPECT_FALSE(store_.IsOpen());
+  EXPECT_EQ(DbFolderFiles(), files_before);
+
+  sqlite3_exec(holder, "END", nullptr, nullptr, nullptr);
+  sqlite3_close(holder);
+  ASSERT_TRUE(Open());
+  ProfileList profiles;
+  EXPECT_EQ(store_.ListProfiles(profiles), 4);
+}
+
+}  // namespace

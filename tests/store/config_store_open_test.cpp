@@ -1,0 +1,173 @@
+// Locating, creating, reopening and closing a model's file; a closed store.
+#include <sqlite3.h>
+
+#include <functional>
+
+#include <gtest/gtest.h>
+
+#include "base/files.h"
+#include "store_test_support.h"
+
+namespace {
+
+using OpenTest = StoreTest;
+
+TEST_F(OpenTest, NewFileHasTheSchemaAndNoRows) {
+  ASSERT_TRUE(Open());
+  EXPECT_TRUE(store_.IsOpened());
+  EXPECT_EQ(store_.Path(), DbPath());
+  EXPECT_EQ(QueryValue(DbPath(), "PRAGMA journal_mode"), "wal");
+  Rows tables = QueryFile(DbPath(),
+                          "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%' "
+                          "ORDER BY rowid");
+  Rows expected_tables = {{"t_configdata"}, {"t_profile_data"}, {"t_key_macro_data"}, {"t_key_otherdata"},
+                          {"t_macro_data"}, {"t_macrorecord"},  {"t_light_data"},     {"t_key_light_data"}};
+  EXPECT_EQ(tables, expected_tables);
+  Rows indexes = QueryFile(DbPath(),
+                           "SELECT name || ':' || tbl_name FROM sqlite_master WHERE type = 'index' AND "
+                           "name NOT LIKE 'sqlite_%' ORDER BY rowid");
+  Rows expected_indexes = {{"profileindex:t_profile_data"},    {"keyindex:t_key_macro_data"},
+                           {"otheridindex:t_key_otherdata"},   {"macroidindex:t_macro_data"},
+                           {"macrorecordindex:t_macrorecord"}, {"lightindex:t_light_data"},
+                           {"keylightindex:t_key_light_data"}};
+  EXPECT_EQ(indexes, expected_indexes);
+  for (const auto& row : tables)
+    EXPECT_EQ(QueryValue(DbPath(), "SELECT count(*) FROM " + row[0]), "0") << row[0];
+  // The column order is what the positional reads rely on.
+  EXPECT_EQ(QueryValue(DbPath(), "SELECT group_concat(name) FROM pragma_table_info('t_macrorecord')"),
+            "record_id,macro_id,type,record_index,desc,value,delay_time");
+}
+
+TEST_F(OpenTest, ReopeningWhileOpenKeepsTheConnection) {
+  ASSERT_TRUE(Open());
+  sqlite3* handle = store_.Handle();
+  EXPECT_TRUE(Open());
+  EXPECT_EQ(store_.Handle(), handle);
+  // After a close the same file is opened again, with its data.
+  ASSERT_EQ(store_.AddProfile(ProfileInfo{0, u"P", u"", 0, 0}), 1);
+  ASSERT_TRUE(store_.Close());
+  EXPECT_FALSE(store_.IsOpened());
+  ASSERT_TRUE(Open());
+  std::u16string name;
+  EXPECT_TRUE(store_.GetProfileName(1, name));
+  EXPECT_EQ(name, u"P");
+}
+
+TEST_F(OpenTest, EachModelHasItsOwnFile) {
+  ASSERT_TRUE(store_.OpenForModel(Folder(), u"Alpha X"));
+  store_.AddProfile(ProfileInfo{});
+  ASSERT_TRUE(store_.Close());
+  ASSERT_TRUE(store_.OpenForModel(Folder() + u"/", u"Beta"));
+  EXPECT_EQ(store_.GetActiveProfile(), 0);
+  ProfileList profiles;
+  EXPECT_EQ(store_.ListProfiles(profiles), 0);
+  EXPECT_EQ(DbFolderFiles(), (std::vector<std::string>{"Alpha X_data1.db", "Beta_data1.db",
+                                                       "Beta_data1.db-shm", "Beta_data1.db-wal"}));
+}
+
+TEST_F(OpenTest, RefusesWhatCannotBecomeAFile) {
+  struct Case {
+    const char* name;
+    std::u16string folder;
+    std::u16string model;
+  };
+  const Case cases[] = {
+      {"missing db folder", Folder() + u"/elsewhere", u"M"},
+      {"empty model name", Folder(), u""},
+      {"model name is a parent reference", Folder(), u".."},
+      {"model name leaves the folder", Folder(), u"../M"},
+      {"model name with a folder", Folder(), u"a/M"},
+      {"model name with a backslash", Folder(), u"a\\M"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_FALSE(store_.OpenForModel(c.folder, c.model)) << c.name;
+    EXPECT_FALSE(store_.IsOpened()) << c.name;
+    EXPECT_FALSE(store_.IsOpen()) << c.name;
+  }
+  EXPECT_TRUE(DbFolderFiles().empty());
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_.path()), {}), 1) << "only db/ exists";
+}
+
+// Every operation on a store that is not open fails by the result conventions and touches no file.
+TEST_F(OpenTest, ClosedStoreFailsEveryOperationWithoutTouchingFiles) {
+  ASSERT_TRUE(Open());
+  ASSERT_EQ(store_.AddProfile(ProfileInfo{0, u"Kept", u"", 0, 0}), 1);
+  ASSERT_TRUE(store_.Close());
+  std::string before;
+  ASSERT_TRUE(ReadFileBytes(DbPath(), before));
+  std::vector<std::string> files_before = DbFolderFiles();
+
+  ConfigStore never_opened;
+  for (ConfigStore* store : {&store_, &never_opened}) {
+    ConfigStore& s = *store;
+    std::u16string text = u"junk";
+    ProfileInfo profile{7, u"x", u"y", 1, 1};
+    KeyAssignment key;
+    key.macro_value = 1;
+    LightEffect light;
+    MacroInfo macro;
+    MacroEvent event;
+    EXPECT_FALSE(s.GetConfig(1, u"version", text));
+    EXPECT_EQ(text, u"");
+    EXPECT_FALSE(s.SetConfig(1, u"version", u"2"));
+    EXPECT_EQ(s.AddProfile(profile), 0);
+    EXPECT_FALSE(s.RenameProfile(1, u"n"));
+    text = u"junk";
+    EXPECT_FALSE(s.GetProfileName(1, text));
+    EXPECT_EQ(text, u"");
+    EXPECT_FALSE(s.SetActiveProfile(1));
+    EXPECT_EQ(s.GetActiveProfile(), 0);
+    EXPECT_EQ(s.SetKeyAssignment(key), 0);
+    EXPECT_FALSE(s.GetKeyAssignment(1, 1, key));
+    EXPECT_FALSE(s.SetKeyAssignmentDesc(1, 1, u"d"));
+    EXPECT_FALSE(s.DeleteKeyAssignments(1));
+    EXPECT_EQ(s.CountLights(1), 0);
+    EXPECT_EQ(s.AddLight(light), 0);
+    EXPECT_FALSE(s.UpdateLight(1, light));
+    EXPECT_FALSE(s.SetActiveLight(1, 1));
+    EXPECT_EQ(s.GetActiveLightMode(1), 0);
+    EXPECT_FALSE(s.GetLight(1, 1, light));
+    EXPECT_FALSE(s.DeleteLights(1));
+    EXPECT_EQ(s.CreateMacro(u"m"), 0);
+    EXPECT_EQ(s.AddMacro(macro), 0);
+    EXPECT_FALSE(s.RenameMacro(1, u"m"));
+    EXPECT_FALSE(s.DeleteMacro(1));
+    EXPECT_FALSE(s.GetMacro(1, macro));
+    EXPECT_FALSE(s.UpdateMacro(macro));
+    EXPECT_EQ(s.AddMacroEvent(event), 0);
+    MacroEventList events;
+    events.push_back(std::make_unique<MacroEvent>());
+    s.AddMacroEvents(std::move(events));
+    EXPECT_FALSE(s.DeleteMacroEvents(1));
+    EXPECT_EQ(s.LastInsertRowId(), -1);
+    s.InsertDefaultConfig(1);
+
+    ProfileList profiles;
+    profiles.push_back(std::make_unique<ProfileInfo>());
+    EXPECT_EQ(s.ListProfiles(profiles), 0);
+    EXPECT_TRUE(profiles.empty());
+    KeyAssignmentList keys(1);
+    EXPECT_EQ(s.ListKeyAssignments(1, keys), 0);
+    EXPECT_TRUE(keys.empty());
+    LightEffectList lights(1);
+    EXPECT_EQ(s.ListLights(1, lights), 0);
+    EXPECT_TRUE(lights.empty());
+    MacroList macros(1);
+    EXPECT_EQ(s.ListMacros(macros), 0);
+    EXPECT_TRUE(macros.empty());
+    MacroEventList event_list(1);
+    EXPECT_EQ(s.ListMacroEvents(1, event_list), 0);
+    EXPECT_TRUE(event_list.empty());
+  }
+  std::string after;
+  ASSERT_TRUE(ReadFileBytes(DbPath(), after));
+  EXPECT_EQ(after, before);
+  EXPECT_EQ(DbFolderFiles(), files_before);
+}
+
+TEST_F(OpenTest, ProcessWideInstanceIsOneObject) {
+  EXPECT_EQ(&ConfigStore::Instance(), &ConfigStore::Instance());
+  EXPECT_FALSE(ConfigStore::Instance().IsOpened());
+}
+
+}  // namespace
