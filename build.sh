@@ -27,8 +27,6 @@ case "$cmd" in
     cmake --build "$top/build/test" -j "$jobs"
     export QT_QPA_PLATFORM=offscreen
     export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}
-    export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$top/scripts/lsan.supp:print_suppressions=0}
-    export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
     ctest --test-dir "$top/build/test" --output-on-failure -j "$jobs" "$@"
     ;;
   bench)

@@ -13,19 +13,23 @@ function(korvane_add_library folder)
   target_link_libraries(korvane_${folder} PUBLIC ${A_PUBLIC_LIBS} PRIVATE ${A_PRIVATE_LIBS})
 endfunction()
 
-# korvane_add_test(<name> SOURCES ... [LIBS ...] [ENV ...] [SERIAL])
+# korvane_add_test(<name> SOURCES ... [LIBS ...] [ENV ...] [SERIAL] [OWN_MAIN])
 # Builds <name>_test with GoogleTest and registers each test case with CTest.
-# UI tests run offscreen; SERIAL keeps a binary's cases from running in parallel with each other.
+# UI tests run offscreen; SERIAL keeps a binary's cases from running in parallel with each other;
+# OWN_MAIN for a test that brings its own main() (e.g. one that must create the application object).
 function(korvane_add_test name)
-  cmake_parse_arguments(A "SERIAL" "" "SOURCES;LIBS;ENV" ${ARGN})
+  cmake_parse_arguments(A "SERIAL;OWN_MAIN" "" "SOURCES;LIBS;ENV" ${ARGN})
   add_executable(${name}_test ${A_SOURCES})
-  target_link_libraries(${name}_test PRIVATE ${A_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
+  target_link_libraries(${name}_test PRIVATE ${A_LIBS} GTest::gtest GTest::gmock)
+  if(NOT A_OWN_MAIN)
+    target_link_libraries(${name}_test PRIVATE GTest::gtest_main)
+  endif()
   target_include_directories(${name}_test PRIVATE ${PROJECT_SOURCE_DIR}/tests)
   set_target_properties(${name}_test PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   # The environment travels on the command line: a list in the ENVIRONMENT property does not survive
   # gtest_discover_tests, which splits it into separate properties.
   set_target_properties(${name}_test PROPERTIES CROSSCOMPILING_EMULATOR
-    "${CMAKE_COMMAND};-E;env;QT_QPA_PLATFORM=offscreen;KORVANE_DATA_DIR=${KORVANE_DATA_DIR};${A_ENV}")
+    "${CMAKE_COMMAND};-E;env;QT_QPA_PLATFORM=offscreen;KORVANE_DATA_DIR=${KORVANE_DATA_DIR};${KORVANE_TEST_ENV};${A_ENV}")
   set(props)
   if(A_SERIAL)
     list(APPEND props RUN_SERIAL TRUE)

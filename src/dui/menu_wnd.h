@@ -1,0 +1,49 @@
+// A popup menu. Entries are added with an id; the user's choice is posted to the parent window as the
+// menu's message with wParam = entry id and lParam = 0 (WM_COMMAND unless told otherwise). Nothing is
+// posted when the menu is dismissed. UI thread only.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "dui/dui_types.h"
+#include "dui/window_messages.h"
+
+namespace DUI {
+
+class MWindow;
+
+class MenuWnd {
+ public:
+  MenuWnd();
+  ~MenuWnd();
+  MenuWnd(const MenuWnd&) = delete;
+  MenuWnd& operator=(const MenuWnd&) = delete;
+
+  // `width`: minimum width in pixels, 0 = as the texts need. False without a parent window.
+  bool Create(MWindow* parent, unsigned message = WM_COMMAND, int width = 0);
+  void AddMenu(int id, std::u16string_view text, bool enabled = true);
+  void AddSeparator();
+  void Clear();
+  // Shows the menu at the mouse cursor / at a screen point and returns at once; the menu stays open on its
+  // own (the MenuWnd object may go). False without a parent, entries or a Qt application.
+  bool Popup();
+  bool PopupAt(Point screen);
+
+ private:
+  friend struct MenuAccess;
+  struct Entry {
+    int id = 0;
+    std::u16string text;
+    bool enabled = true;
+    bool separator = false;
+  };
+  MWindow* parent_ = nullptr;
+  unsigned message_ = WM_COMMAND;
+  int width_ = 0;
+  std::vector<Entry> entries_;
+};
+
+}  // namespace DUI

@@ -1,0 +1,138 @@
+// "MProgress": a bar, or a running bar driven by the window timer.
+#include <QPainter>
+
+#include "dui/common_controls.h"
+#include "dui/control_p.h"
+#include "dui/skin_p.h"
+
+namespace DUI {
+
+using internal::IsSet;
+using internal::ToQColor;
+
+namespace {
+class BarWidget : public QWidget {
+ public:
+  BarWidget(QWidget* parent, MProgress* progress, const ControlView* view)
+      : QWidget(parent), progress_(progress), view_(view) {}
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    const int range = progress_->GetRange();
+    const int pos = progress_->GetPos();
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QPixmap track = internal::SkinPixmap(view_->state().image);
+    const qreal radius = std::min(height(), 8) / 2.0;
+    if (!track.isNull()) {
+      p.drawPixmap(rect(), track);
+    } else {
+      p.setPen(Qt::NoPen);
+      p.setBrush(
+          ToQColor(IsSet(view_->state().bk_color) ? view_->state().bk_color : internal::Theme::kSurface));
+      p.drawRoundedRect(rect(), radius, radius);
+    }
+    const int fill = range > 0 ? static_cast<int>(static_cast<long long>(width()) * pos / range) : 0;
+    if (fill <= 0) return;
+    p.setPen(Qt::NoPen);
+    p.setBrush(IsSet(bar_color) ? ToQColor(bar_color) : internal::Accent());
+    if (!isEnabled()) p.setOpacity(0.4);
+    p.drawRoundedRect(QRect(0, 0, fill, height()), radius, radius);
+  }
+
+ public:
+  Color bar_color = 0;
+
+ private:
+  MProgress* progress_;
+  const ControlView* view_;
+};
+}  // namespace
+
+class ProgressView : public ControlView {
+ public:
+  explicit ProgressView(MProgress* control) : ControlView(control), progress_(control) {}
+  QWidget* Build(QWidget* parent) override {
+    bar_ = new BarWidget(parent, progress_, this);
+    widget_ = bar_;
+    return bar_;
+  }
+  void Animate() override {
+    {
+      std::lock_guard lock(Mutex());
+      if (!progress_->running_) return;
+      progress_->pos_ = progress_->pos_ >= progress_->range_ ? 0 : progress_->pos_ + 1;
+    }
+    if (bar_) bar_->update();
+  }
+
+ protected:
+  void SyncClass() override {
+    bool running;
+    {
+      std::lock_guard lock(Mutex());
+      running = progress_->running_;
+      bar_->bar_color = progress_->bar_color_;
+    }
+    SetAnimating(running);
+  }
+
+ private:
+  MProgress* progress_;
+  BarWidget* bar_ = nullptr;
+};
+
+void MProgress::SetRange(int max) {
+  {
+    std::lock_guard lock(StateMutex());
+    range_ = std::max(1, max);
+    pos_ = std::clamp(pos_, 0, range_);
+  }
+  UpdateView();
+}
+
+int MProgress::GetRange() const {
+  std::lock_guard lock(StateMutex());
+  return range_;
+}
+
+void MProgress::SetPos(int pos) {
+  {
+    std::lock_guard lock(StateMutex());
+    pos_ = std::clamp(pos, 0, range_);
+  }
+  UpdateView();
+}
+
+int MProgress::GetPos() const {
+  std::lock_guard lock(StateMutex());
+  return pos_;
+}
+
+void MProgress::SetRunning(bool running) {
+  {
+    std::lock_guard lock(StateMutex());
+    if (running && !running_) pos_ = 0;  // a running bar starts from the beginning
+    running_ = running;
+  }
+  UpdateView();
+}
+
+bool MProgress::IsRunning() const {
+  std::lock_guard lock(StateMutex());
+  return running_;
+}
+
+void MProgress::SetBarColor(Color color) {
+  {
+    std::lock_guard lock(StateMutex());
+    bar_color_ = color;
+  }
+  UpdateView();
+}
+
+std::unique_ptr<ControlView> MProgress::CreateView() {
+  return std::make_unique<ProgressView>(this);
+}
+
+}  // namespace DUI

@@ -1,0 +1,75 @@
+#include <QHash>
+#include <QImageReader>
+
+#include "base/log.h"
+#include "base/text.h"
+#include "dui/manager.h"
+#include "dui/skin_p.h"
+
+namespace DUI::internal {
+
+QPixmap SkinPixmap(std::u16string_view file) {
+  if (file.empty()) return {};
+  static QHash<QString, QPixmap> cache;
+  const std::filesystem::path path = Manager::SkinFile(file);
+  const QString key = QString::fromStdString(path.string());
+  auto it = cache.find(key);
+  if (it != cache.end()) return it.value();
+  QPixmap pixmap(key);
+  if (pixmap.isNull()) Log(kLogDebug, "DUI: skin image missing: %s", path.string().c_str());
+  cache.insert(key, pixmap);
+  return pixmap;
+}
+
+QColor Accent() {
+  return ToQColor(Manager::m_select_color.load());
+}
+
+QString ThemeStyleSheet() {
+  const QString accent = Accent().name();
+  const QString surface = ToQColor(Theme::kSurface).name();
+  const QString hover = ToQColor(Theme::kSurfaceHover).name();
+  const QString border = ToQColor(Theme::kBorder).name();
+  const QString text = ToQColor(Theme::kText).name();
+  const QString disabled = ToQColor(Theme::kTextDisabled).name();
+  QString css = QStringLiteral(
+      "QLineEdit { background: %1; color: %4; border: 1px solid %3; border-radius: 4px; padding: 2px 6px;"
+      "  selection-background-color: %5; }"
+      "QLineEdit:hover { border-color: %2; }"
+      "QLineEdit:focus { border-color: %5; }"
+      "QLineEdit:disabled { color: %6; }"
+      "QComboBox { background: %1; color: %4; border: 1px solid %3; border-radius: 4px; padding: 2px 8px; }"
+      "QComboBox:hover { background: %2; }"
+      "QComboBox:focus { border-color: %5; }"
+      "QComboBox:disabled { color: %6; }"
+      "QComboBox::drop-down { border: none; width: 18px; }"
+      "QComboBox::down-arrow { image: none; width: 0; height: 0; }"
+      "QComboBox QAbstractItemView { background: %1; color: %4; border: 1px solid %3;"
+      "  selection-background-color: %5; outline: none; }"
+      "QCheckBox, QRadioButton { color: %4; spacing: 6px; background: transparent; }"
+      "QCheckBox:disabled, QRadioButton:disabled { color: %6; }"
+      "QCheckBox::indicator, QRadioButton::indicator { width: 14px; height: 14px; border: 1px solid %3;"
+      "  background: %1; }"
+      "QCheckBox::indicator { border-radius: 3px; }"
+      "QRadioButton::indicator { border-radius: 7px; }"
+      "QCheckBox::indicator:hover, QRadioButton::indicator:hover { border-color: %5; }"
+      "QCheckBox::indicator:checked, QRadioButton::indicator:checked { background: %5; border-color: %5; }"
+      "QCheckBox:focus, QRadioButton:focus { outline: 1px solid %5; }"
+      "QToolTip { background: %1; color: %4; border: 1px solid %3; }"
+      "QMenu { background: %1; color: %4; border: 1px solid %3; padding: 4px; }"
+      "QMenu::item { padding: 5px 18px; }"
+      "QMenu::item:selected { background: %5; }"
+      "QMenu::item:disabled { color: %6; }"
+      "QMenu::separator { height: 1px; background: %3; margin: 4px 6px; }");
+  return css.arg(surface, hover, border, text, accent, disabled);
+}
+
+QFont MakeFont(std::u16string_view family, int pixels, bool bold) {
+  QFont font(ToQ(family.empty() ? Manager::GetFontName() : std::u16string(family)));
+  font.setStyleHint(QFont::SansSerif);
+  font.setPixelSize(pixels > 0 ? pixels : Theme::kFontPixels);
+  font.setBold(bold);
+  return font;
+}
+
+}  // namespace DUI::internal

@@ -1,0 +1,54 @@
+// Skin images and the built-in dark theme used wherever an image is missing. UI thread only.
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QPixmap>
+#include <QString>
+#include <string>
+#include <string_view>
+
+#include "dui/dui_types.h"
+
+namespace DUI::internal {
+
+inline QString ToQ(std::u16string_view text) {
+  return QString(reinterpret_cast<const QChar*>(text.data()), static_cast<qsizetype>(text.size()));
+}
+inline std::u16string FromQ(const QString& text) {
+  return std::u16string(reinterpret_cast<const char16_t*>(text.utf16()), static_cast<size_t>(text.size()));
+}
+
+// Colour 0xAARRGGBB.
+inline QColor ToQColor(Color argb) {
+  return QColor::fromRgba(argb);
+}
+inline bool IsSet(Color argb) {
+  return (argb >> 24) != 0;
+}
+
+// The image of a skin file, cached; a null pixmap when the name is empty or the file is missing or not an
+// image (logged once per name).
+QPixmap SkinPixmap(std::u16string_view file);
+
+// Built-in theme.
+struct Theme {
+  static constexpr Color kWindow = 0xFF1B1C20;
+  static constexpr Color kSurface = 0xFF26282E;
+  static constexpr Color kSurfaceHover = 0xFF32353C;
+  static constexpr Color kBorder = 0xFF3C3F47;
+  static constexpr Color kText = 0xFFE8E8EA;
+  static constexpr Color kTextDim = 0xFF9A9CA3;
+  static constexpr Color kTextDisabled = 0xFF5E6168;
+  static constexpr Color kDanger = 0xFFD9423B;
+  static constexpr int kFontPixels = 14;
+};
+
+// The accent colour (Manager::m_select_color).
+QColor Accent();
+// The style sheet every window carries: edits, combo boxes, check and radio boxes, tooltips, menus.
+QString ThemeStyleSheet();
+// A font of `family` (empty: the Manager's) at `pixels` (0: the theme's size).
+QFont MakeFont(std::u16string_view family, int pixels, bool bold);
+
+}  // namespace DUI::internal

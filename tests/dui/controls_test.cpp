@@ -1,0 +1,238 @@
+#include <QImage>
+#include <QLabel>
+#include <QSet>
+
+#include "base/text.h"
+#include "dui_fixture.h"
+#include "test_support/temp_dir.h"
+
+using namespace DUI;
+using DUI::testing::Click;
+using DUI::testing::Pump;
+using DUI::testing::PumpUntil;
+using DUI::testing::WidgetOf;
+
+namespace {
+
+class ControlsTest : public DuiTest {
+ protected:
+  void SetUp() override { ASSERT_TRUE(dlg_.CreateDefault()); }
+  void TearDown() override {
+    dlg_.DestroyWindow();
+    DuiTest::TearDown();
+  }
+  RecordingDialog dlg_;
+};
+
+TEST_F(ControlsTest, EveryCommonClassIsCreatedByNameWithItsIdRectAndText) {
+  const char16_t* classes[] = {u"MText",        u"MPicture",     u"CArea",        u"MButton",
+                               u"CImageButton", u"CCheckButton", u"CRadioButton", u"MComboBox",
+                               u"MEdit",        u"NumberEdit",   u"MProgress",    u"MProgress2"};
+  int id = 100;
+  for (const char16_t* name : classes) {
+    SCOPED_TRACE(WideToUtf8(name));
+    EXPECT_TRUE(IsControlClassRegistered(name));
+    MControl* c = dlg_.CreateControl(name, id, Rect{5, 6, 105, 36}, u"Caption");
+    ASSERT_NE(c, nullptr);
+    EXPECT_EQ(c->GetID(), id);
+    EXPECT_EQ(c->GetClassName(), name);
+    EXPECT_EQ(dlg_.GetControl(id), c);
+    QWidget* w = WidgetOf(c);
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->geometry(), QRect(5, 6, 100, 30));
+    EXPECT_EQ(w->accessibleName(), QStringLiteral("Caption"));
+    ++id;
+  }
+  EXPECT_NE(dlg_.CreateControlAs<MComboBox>(u"MComboBox2", 1, {}), nullptr);
+  EXPECT_EQ(dlg_.CreateControlAs<MComboBox>(u"MText", 2, {}), nullptr) << "a mismatching class gives null";
+}
+
+TEST_F(ControlsTest, UnknownClassGivesAPlainWorkingControl) {
+  EXPECT_FALSE(IsControlClassRegistered(u"NoSuchCtrl"));
+  MControl* c = dlg_.CreateControl(u"NoSuchCtrl", 77, Rect{0, 0, 50, 20}, u"x");
+  ASSERT_NE(c, nullptr);
+  EXPECT_EQ(c->GetClassName(), u"NoSuchCtrl");
+  c->SetTitle(u"still usable");
+  c->SetVisible(false);
+  EXPECT_EQ(c->GetTitle(), u"still usable");
+  ASSERT_NE(WidgetOf(c), nullptr);
+  EXPECT_TRUE(WidgetOf(c)->isHidden());
+  EXPECT_NE(MakeControl(u""), nullptr);
+}
+
+TEST_F(ControlsTest, UserActionsReportIdCodeTwoAndTheValue) {
+  auto* button = dlg_.CreateControl(u"CImageButton", 38, Rect{0, 0, 30, 30});
+  button->SetImage(u"sysbtn_close.png");  // not in any skin: drawn by the theme, still clickable
+  auto* check = dlg_.CreateControlAs<CCheckButton>(u"CCheckButton", 40, Rect{0, 40, 120, 60}, u"Wake");
+  auto* combo = dlg_.CreateControlAs<MComboBox>(u"MComboBox", 125, Rect{0, 70, 120, 90});
+  combo->AddItem(u"125 Hz", 8);
+  combo->AddItem(u"1000 Hz", 1);
+  dlg_.ShowWindow(SW_SHOWNORMAL);
+  Pump();
+
+  Click(button);
+  Click(check);
+  Click(check);
+  DUI::testing::ChooseItem(combo, 1);
+  const std::vector<Notification> expected = {
+      {38, kNotifyClick, 0}, {40, kNotifyClick, 1}, {40, kNotifyClick, 0}, {125, kNotifyClick, 1}};
+  EXPECT_EQ(dlg_.notifications, expected);
+  EXPECT_FALSE(check->GetCheck());
+  EXPECT_EQ(combo->GetCurData(), 1);
+
+  dlg_.notifications.clear();
+  button->SetEnabled(false);
+  Click(button);
+  check->SetCheck(true);  // programmatic changes never notify
+  combo->SetCurSel(0);
+  EXPECT_TRUE(dlg_.notifications.empty());
+}
+
+TEST_F(ControlsTest, RadioButtonsOfOneGroupExcludeEachOther) {
+  CRadioButton* radios[3];
+  for (int i = 0; i < 3; ++i) {
+    radios[i] =
+        dlg_.CreateControlAs<CRadioButton>(u"CRadioButton", 260 + i, Rect{0, 20 * i, 100, 20 * i + 18});
+    radios[i]->SetGroup(u"exit_mode", 10 + i);
+  }
+  auto* other = dlg_.CreateControlAs<CRadioButton>(u"CRadioButton", 270, Rect{0, 80, 100, 98});
+  other->SetGroup(u"language", 1);
+  other->SetCheck(true);
+  dlg_.ShowWindow(SW_SHOWNORMAL);
+  radios[0]->SetCheck(true);
+  Click(radios[2]);
+  Click(radios[2]);  // clicking the checked one keeps it checked
+  EXPECT_FALSE(radios[0]->GetCheck());
+  EXPECT_TRUE(radios[2]->GetCheck());
+  EXPECT_TRUE(other->GetCheck()) << "another group is not touched";
+  EXPECT_EQ(radios[1]->GetCheckedChoice(), 12);
+  EXPECT_EQ(dlg_.notifications,
+            (std::vector<Notification>{{262, kNotifyClick, 12}, {262, kNotifyClick, 12}}));
+}
+
+TEST_F(ControlsTest, EditsReportEditsAndCommitsAndNumberEditClamps) {
+  auto* edit = dlg_.CreateControlAs<MEdit>(u"MEdit", 231, Rect{0, 0, 100, 24});
+  auto* number = dlg_.CreateControlAs<NumberEdit>(u"NumberEdit", 116, Rect{0, 30, 100, 54});
+  number->SetRange(50, 26000);
+  dlg_.ShowWindow(SW_SHOWNORMAL);
+  DUI::testing::TypeAndCommit(edit, QStringLiteral("ab"));
+  EXPECT_EQ(edit->GetTitle(), u"ab");
+  EXPECT_EQ(
+      dlg_.notifications,
+      (std::vector<Notification>{{231, kNotifyChange, 0}, {231, kNotifyChange, 0}, {231, kNotifyClick, 0}}));
+  struct Case {
+    const char* typed;
+    int value;
+  } cases[] = {{"99999", 26000}, {"12x3", 123}, {"7", 50}, {"1600", 1600}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    dlg_.notifications.clear();
+    DUI::testing::TypeAndCommit(number, QString::fromLatin1(c.typed));
+    ASSERT_FALSE(dlg_.notifications.empty());
+    EXPECT_EQ(dlg_.notifications.back(), (Notification{116, kNotifyClick, c.value}));
+    EXPECT_EQ(number->GetValue(), c.value);
+    EXPECT_EQ(static_cast<QLineEdit*>(WidgetOf(number))->text(), QString::number(c.value));
+  }
+}
+
+TEST_F(ControlsTest, ComboBoxItemsCarryTheirData) {
+  auto* combo = dlg_.CreateControlAs<MComboBox>(u"MComboBox", 1, Rect{0, 0, 100, 24});
+  EXPECT_EQ(combo->GetCurSel(), -1);
+  EXPECT_EQ(combo->GetCurData(), -1) << "nothing selected";
+  EXPECT_EQ(combo->AddItem(u"one", 1), 0);
+  EXPECT_EQ(combo->AddItem(u"three", 3), 1);
+  EXPECT_TRUE(combo->SelectData(3));
+  EXPECT_EQ(combo->InsertItem(0, u"zero", 0), 0);
+  EXPECT_EQ(combo->GetCurData(), 3) << "inserting before keeps the selected item selected";
+  EXPECT_EQ(combo->GetCurSel(), 2);
+  EXPECT_FALSE(combo->SelectData(42));
+  EXPECT_EQ(combo->GetCurData(), 3) << "a failed SelectData keeps the selection";
+  EXPECT_TRUE(combo->SetItemText(1, u"uno"));
+  EXPECT_FALSE(combo->SetItemText(5, u"x"));
+  EXPECT_FALSE(combo->SetCurSel(3));
+  EXPECT_EQ(combo->GetItemText(9), u"");
+  EXPECT_EQ(combo->GetItemData(-1), -1);
+  EXPECT_EQ(combo->FindData(1), 1);
+
+  auto* box = static_cast<QComboBox*>(WidgetOf(combo));
+  ASSERT_EQ(box->count(), 3);
+  EXPECT_EQ(box->itemText(1), QStringLiteral("uno"));
+  EXPECT_EQ(box->currentIndex(), 2);
+
+  EXPECT_TRUE(combo->DeleteItem(2));
+  EXPECT_EQ(combo->GetCurSel(), -1) << "deleting the selected item clears the selection";
+  EXPECT_EQ(box->count(), 2);
+  combo->ResetContent();
+  EXPECT_EQ(combo->GetCount(), 0);
+  EXPECT_EQ(box->count(), 0);
+}
+
+TEST_F(ControlsTest, ChildrenOfAnAreaHideWithItAndControlsMadeBeforeCreateGetViews) {
+  CArea* page = dlg_.CreateArea(52, Rect{200, 80, 400, 300});
+  MControl* label = dlg_.CreateControl(u"MText", 31, Rect{10, 10, 100, 30}, u"DPI", page);
+  dlg_.ShowWindow(SW_SHOWNORMAL);
+  EXPECT_EQ(WidgetOf(label)->parentWidget(), WidgetOf(page));
+  EXPECT_TRUE(WidgetOf(label)->isVisible());
+  page->SetVisible(false);
+  EXPECT_FALSE(WidgetOf(label)->isVisible());
+  EXPECT_TRUE(label->IsVisible()) << "the child keeps its own flag";
+
+  RecordingDialog early;
+  MControl* text = early.CreateControl(u"MText", 5, Rect{0, 0, 50, 20}, u"early");
+  EXPECT_EQ(WidgetOf(text), nullptr);
+  ASSERT_TRUE(early.CreateDefault(u"Early"));
+  ASSERT_NE(WidgetOf(text), nullptr);
+  EXPECT_EQ(static_cast<QLabel*>(WidgetOf(text))->text(), QStringLiteral("early"));
+  early.DestroyWindow();
+  Pump();
+  EXPECT_EQ(WidgetOf(text), nullptr) << "the view goes with the window";
+  text->SetTitle(u"after");  // the control itself stays usable
+  EXPECT_EQ(text->GetTitle(), u"after");
+}
+
+TEST_F(ControlsTest, WindowTimerTicksOnlyWhileAControlAnimates) {
+  auto* bar = dlg_.CreateControlAs<MProgress>(u"MProgress2", 33, Rect{10, 130, 490, 150});
+  bar->SetRange(100);
+  dlg_.SetMTimer(5);
+  EXPECT_FALSE(DUI::testing::AnimationTimerActive(&dlg_)) << "an idle window does not wake";
+  bar->SetPos(40);
+  bar->SetRunning(true);
+  EXPECT_EQ(bar->GetPos(), 0) << "a running bar starts from 0";
+  EXPECT_TRUE(DUI::testing::AnimationTimerActive(&dlg_));
+  ASSERT_TRUE(PumpUntil([&] { return bar->GetPos() >= 3; }));
+  bar->SetRunning(false);
+  EXPECT_FALSE(DUI::testing::AnimationTimerActive(&dlg_));
+  const int pos = bar->GetPos();
+  Pump(30);
+  EXPECT_EQ(bar->GetPos(), pos);
+  bar->SetPos(500);
+  EXPECT_EQ(bar->GetPos(), 100) << "clamped into the range";
+}
+
+TEST_F(ControlsTest, SkinImagesComeFromTheSkinFolderAndMissingOnesFallBack) {
+  TempDir skins;
+  std::filesystem::create_directories(skins.path() / "icon");
+  QImage image(24, 16, QImage::Format_ARGB32);
+  image.fill(Qt::red);
+  ASSERT_TRUE(image.save(QString::fromStdString((skins.path() / "icon" / "logo.png").string())));
+  Manager::SetSkinFolder(skins.path());
+  EXPECT_EQ(Manager::SkinFile(u"icon\\logo.png"), skins.path() / "icon/logo.png");
+
+  MControl* logo = dlg_.CreateControl(u"MPicture", 31, Rect{10, 10, 10, 10});
+  logo->SetImage(u"icon\\logo.png");
+  EXPECT_EQ(WidgetOf(logo)->geometry(), QRect(10, 10, 24, 16)) << "an empty rectangle takes the natural size";
+
+  MControl* missing = dlg_.CreateControl(u"MButton", 37, Rect{0, 0, 80, 30}, u"Website");
+  missing->SetImage(u"no_such.png");
+  dlg_.ShowWindow(SW_SHOWNORMAL);
+  const QImage drawn = WidgetOf(missing)->grab().toImage();
+  EXPECT_FALSE(drawn.isNull());
+  QSet<QRgb> colours;
+  for (int y = 0; y < drawn.height(); ++y) {
+    for (int x = 0; x < drawn.width(); ++x) colours.insert(drawn.pixel(x, y));
+  }
+  EXPECT_GT(colours.size(), 2) << "the theme draws a face, a frame and the text";
+  Manager::SetSkinFolder({});
+}
+
+}  // namespace
