@@ -1,0 +1,137 @@
+#include "catalogue/device_file.h"
+
+#include "base/text.h"
+#include "catalogue/catalogue_values.h"
+#include "catalogue/xml_document.h"
+
+namespace {
+bool IsOne(const std::u16string& text) {
+  return AtoI(text) == 1;
+}
+
+int IntAttribute(const XmlDocument& xml, std::u16string_view name) {
+  return AtoI(xml.GetAttribute(name));
+}
+
+DeviceButton ReadButton(const XmlDocument& xml) {
+  DeviceButton item;
+  item.name = xml.GetAttribute(u"name");
+  item.name_text_id = AtoI(item.name);
+  item.key_value = IntAttribute(xml, u"key_value");
+  item.direction = IntAttribute(xml, u"direction");
+  CalloutRect rect = ParseCalloutRect(xml.GetAttribute(u"rect"));
+  item.x1 = rect.x1;
+  item.x2 = rect.x2;
+  item.y = rect.y;
+  item.func_desc = xml.GetAttribute(u"func_desc");
+  item.func_desc_text_id = AtoI(item.func_desc);
+  item.dashed = IsOne(xml.GetAttribute(u"dashed"));
+  item.func_type = IntAttribute(xml, u"func_type");
+  item.func_value = IntAttribute(xml, u"func_value");
+  return item;
+}
+
+// The first pass, as the device file is applied when the model is loaded. Cursor: inside `mouse`.
+void ReadPages(XmlDocument& xml, DeviceDescription& out) {
+  if (xml.FindElement(u"image_file")) out.mouse_image = xml.GetAttribute(u"mouse_img");
+  if (xml.FindElement(u"menu")) out.has_lights = IsOne(xml.GetAttribute(u"light"));
+  if (xml.FindElement(u"custom")) {
+    DeviceShowFlags flags;
+    flags.dpi_tips = IsOne(xml.GetAttribute(u"show_dpitips"));
+    flags.save_tips = IsOne(xml.GetAttribute(u"show_savetips"));
+    flags.lod = IsOne(xml.GetAttribute(u"show_lod"));
+    flags.sensor = IsOne(xml.GetAttribute(u"show_sensor"));
+    flags.respond_time = IsOne(xml.GetAttribute(u"show_respondtime"));
+    out.show_flags = flags;
+  }
+  if (xml.FindElement(u"firmware")) {
+    out.firmware_url = xml.GetAttribute(u"url");
+    out.firmware_public_key = xml.GetAttribute(kPublicKeyAttribute);
+  }
+  if (xml.FindElement(u"mouse_key")) {
+    out.has_buttons = true;
+    if (xml.EnterElement()) {
+      while (xml.FindElement(u"key")) out.buttons.push_back(ReadButton(xml));
+      xml.LeaveElement();
+    }
+  }
+  if (xml.FindElement(u"mouse_info") && xml.EnterElement()) {
+    if (xml.FindElement(u"light_info") && xml.EnterElement()) {
+      std::array<bool, 6> zones{};
+      for (int i = 0; i < 6; ++i) {
+        if (xml.FindElement(u"light_" + IntToWide(i + 1))) zones[i] = IsOne(xml.GetAttribute(u"enable"));
+      }
+      out.light_zones = zones;
+      xml.LeaveElement();
+    }
+    xml.LeaveElement();
+  }
+}
+
+// The second pass, as the defaults are written. Cursor: inside `mouse_info`.
+void ReadDefaults(XmlDocument& xml, DeviceDescription& out) {
+  if (xml.FindElement(u"dpi_info")) {
+    DeviceDpiDefaults dpi;
+    dpi.default_dpi = IntAttribute(xml, u"default_dpi");
+    dpi.dpi_count = IntAttribute(xml, u"dpi_count");
+    out.sensor_id = IntAttribute(xml, u"sensor");
+    if (xml.EnterElement()) {
+      for (int i = 0; i < 6; ++i) {
+        if (!xml.FindElement(u"dpi_" + IntToWide(i + 1))) continue;
+        DeviceDpiStage& stage = dpi.stages[i];
+        stage.present = true;
+        stage.value = IntAttribute(xml, u"value");
+        stage.colour = xml.GetAttribute(u"color");
+        stage.rgb = ParseColour(stage.colour, &stage.colour_valid);
+      }
+      xml.LeaveElement();
+    }
+    out.dpi = dpi;
+  }
+  struct Field {
+    const char16_t* element;
+    const char16_t* attribute;
+    std::optional<int> DevicePerformanceDefaults::*member;
+  };
+  static constexpr Field kFields[] = {
+      {u"report_rate", u"default_value", &DevicePerformanceDefaults::report_rate},
+      {u"sleep_light", u"value", &DevicePerformanceDefaults::sleep_light},
+      {u"move_wakeup", u"value", &DevicePerformanceDefaults::move_wakeup},
+      {u"move_closelight", u"value", &DevicePerformanceDefaults::move_closelight},
+      {u"lod", u"value", &DevicePerformanceDefaults::lod},
+      {u"button_respondtime", u"value", &DevicePerformanceDefaults::button_respondtime},
+  };
+  for (const Field& field : kFields) {
+    if (xml.FindElement(field.element)) out.performance.*field.member = IntAttribute(xml, field.attribute);
+  }
+}
+
+bool EnterRoot(XmlDocument& xml) {
+  return xml.FindElement(u"mouse") && xml.EnterElement();
+}
+
+// Puts the cursor back at the start of the document.
+bool Rewind(XmlDocument& xml) {
+  while (xml.LeaveElement()) {
+  }
+  std::u16string text(xml.GetText());
+  return xml.SetText(text);
+}
+}  // namespace
+
+std::filesystem::path DeviceFilePath(const std::filesystem::path& module_folder,
+                                     const std::u16string& device_attr) {
+  return module_folder / "device" / (WideToUtf8(device_attr) + ".xml");
+}
+
+bool ReadDeviceFile(const std::filesystem::path& file, DeviceDescription& out) {
+  out = DeviceDescription{};
+  XmlDocument xml;
+  if (!xml.LoadFile(file)) return false;
+  if (!EnterRoot(xml)) return true;
+  ReadPages(xml, out);
+  if (Rewind(xml) && EnterRoot(xml) && xml.FindElement(u"mouse_info") && xml.EnterElement()) {
+    ReadDefaults(xml, out);
+  }
+  return true;
+}

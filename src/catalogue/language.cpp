@@ -1,0 +1,122 @@
+#include "catalogue/language.h"
+
+#include <algorithm>
+#include <atomic>
+#include <mutex>
+
+#include "base/app_paths.h"
+#include "base/text.h"
+#include "catalogue/ini_file.h"
+
+namespace {
+std::atomic<int> g_current_language{kLanguageChineseSimplified};
+
+std::mutex g_mutex;  // guards the two values below
+std::vector<int>& SupportedStorage() {
+  static std::vector<int> ids;
+  return ids;
+}
+std::filesystem::path& FolderOverride() {
+  static std::filesystem::path folder;
+  return folder;
+}
+
+struct KnownLanguage {
+  int id;
+  const char16_t* label;
+};
+// The options page's order. The Spanish name is spelt in full.
+constexpr KnownLanguage kKnownLanguages[] = {
+    {2052, u"简体中文"},     {1028, u"繁体中文"},  {1033, u"English"},        {1066, u"Tiếng Việt"},
+    {1049, u"Русский язык"}, {1031, u"Deutsch"},   {1036, u"Français"},       {1034, u"Español"},
+    {1040, u"Italiano"},     {2070, u"Português"}, {1041, u"日本語にほんご"}, {1045, u"Polski"},
+};
+
+const std::u16string kSection = u"LAN";
+}  // namespace
+
+int CurrentLanguageId() {
+  return g_current_language.load(std::memory_order_relaxed);
+}
+void SetCurrentLanguageId(int language_id) {
+  g_current_language.store(language_id, std::memory_order_relaxed);
+}
+
+std::vector<int> SupportedLanguages() {
+  std::lock_guard lock(g_mutex);
+  return SupportedStorage();
+}
+
+void SetSupportedLanguages(const std::vector<int>& language_ids) {
+  std::lock_guard lock(g_mutex);
+  SupportedStorage().clear();
+  for (int id : language_ids) {
+    if (std::find(SupportedStorage().begin(), SupportedStorage().end(), id) == SupportedStorage().end()) {
+      SupportedStorage().push_back(id);
+    }
+  }
+}
+
+void ClearSupportedLanguages() {
+  std::lock_guard lock(g_mutex);
+  SupportedStorage().clear();
+}
+
+void AddSupportedLanguage(int language_id) {
+  std::lock_guard lock(g_mutex);
+  auto& ids = SupportedStorage();
+  if (std::find(ids.begin(), ids.end(), language_id) == ids.end()) ids.push_back(language_id);
+}
+
+bool IsLanguageSupported(int language_id) {
+  std::lock_guard lock(g_mutex);
+  const auto& ids = SupportedStorage();
+  return std::find(ids.begin(), ids.end(), language_id) != ids.end();
+}
+
+std::filesystem::path LanguageFolder() {
+  {
+    std::lock_guard lock(g_mutex);
+    if (!FolderOverride().empty()) return FolderOverride();
+  }
+  return GetModuleFolder() / "language";
+}
+
+void SetLanguageFolder(const std::filesystem::path& folder) {
+  std::lock_guard lock(g_mutex);
+  FolderOverride() = folder;
+}
+
+std::filesystem::path LanguageFilePath(int language_id) {
+  return LanguageFolder() / (std::to_string(language_id) + ".lan");
+}
+
+std::u16string GetLanTextIn(int language_id, int id) {
+  IniFile file;
+  if (!file.Load(LanguageFilePath(language_id))) return {};
+  return file.GetString(kSection, IntToWide(id));
+}
+
+std::u16string GetLanText(int id) {
+  IniFile file;
+  if (!file.Load(LanguageFilePath(CurrentLanguageId())) && !file.Load(LanguageFilePath(kLanguageEnglish))) {
+    return {};
+  }
+  return file.GetString(kSection, IntToWide(id));
+}
+
+std::vector<LanguageChoice> LanguageChoices() {
+  std::vector<LanguageChoice> out;
+  for (const KnownLanguage& known : kKnownLanguages) {
+    if (IsLanguageSupported(known.id)) out.push_back(LanguageChoice{known.id, known.label});
+  }
+  return out;
+}
+
+int CurrentLanguageChoiceIndex(const std::vector<LanguageChoice>& choices) {
+  const int current = CurrentLanguageId();
+  for (size_t i = 0; i < choices.size(); ++i) {
+    if (choices[i].language_id == current) return static_cast<int>(i);
+  }
+  return -1;
+}

@@ -1,0 +1,53 @@
+// The interface language and its texts. Every visible text is a decimal text id looked up in
+// "<language folder>/<CurrentLanguageId>.lan", section "LAN".
+//
+// Threads: CurrentLanguageId and SupportedLanguages are written on the UI thread (start-up, options page)
+// and may be read from any thread; GetLanText may be called from any thread (the worker labels a few
+// controls too). The values are guarded, so a reader never sees a half-written list.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+inline constexpr int kLanguageEnglish = 1033;
+inline constexpr int kLanguageChineseSimplified = 2052;
+
+// The current interface language (a Windows language id). 2052 until start-up sets it.
+int CurrentLanguageId();
+void SetCurrentLanguageId(int language_id);
+
+// The installed languages, in the order config.xml lists them (an id listed twice is kept once).
+std::vector<int> SupportedLanguages();
+void SetSupportedLanguages(const std::vector<int>& language_ids);
+void ClearSupportedLanguages();
+void AddSupportedLanguage(int language_id);
+bool IsLanguageSupported(int language_id);
+
+// The folder holding the .lan files: GetModuleFolder()/language unless overridden (tests). An empty path
+// restores the default.
+std::filesystem::path LanguageFolder();
+void SetLanguageFolder(const std::filesystem::path& folder);
+
+// The file of a language: LanguageFolder()/<language_id>.lan.
+std::filesystem::path LanguageFilePath(int language_id);
+
+// The text of id in the current language; the file is read anew for every call, so a language change
+// takes effect at the next lookup. Empty when the key is missing from the file. When the current language
+// has no file at all, the text comes from the English (1033) file, so an unshipped system language never
+// gives a window without texts; a missing English file then gives empty texts.
+std::u16string GetLanText(int id);
+// The same for a given language, without the English fallback.
+std::u16string GetLanTextIn(int language_id, int id);
+
+// One entry of the language list of the options page.
+struct LanguageChoice {
+  int language_id = 0;
+  std::u16string label;  // the language's own name
+};
+
+// The languages Korvane knows a name for, in the fixed order of the options page, filtered by
+// SupportedLanguages. Whatever the order in config.xml, the order here is the fixed one.
+std::vector<LanguageChoice> LanguageChoices();
+// Index into LanguageChoices() of the entry whose id is CurrentLanguageId, or -1.
+int CurrentLanguageChoiceIndex(const std::vector<LanguageChoice>& choices);
