@@ -1,0 +1,34 @@
+#include "app/device_task_dispatcher.h"
+
+#include "base/log.h"
+
+static_assert(
+    [] {
+      for (DeviceTask task : kAllDeviceTasks) {
+        if (static_cast<int>(task) < 0 || static_cast<int>(task) > 27) return false;
+      }
+      return true;
+    }(),
+    "the handler table is indexed by code");
+
+void DeviceTaskDispatcher::SetHandler(DeviceTask task, Handler handler) {
+  handlers_[static_cast<int>(task)] = std::move(handler);
+}
+
+void DeviceTaskDispatcher::SetIdlePoll(Handler poll) {
+  idle_poll_ = std::move(poll);
+}
+
+void DeviceTaskDispatcher::RunStep() {
+  if (std::optional<int> code = queue_.TakeFront()) {
+    if (!DeviceTaskFromCode(*code)) return;
+    const Handler& handler = handlers_[*code];
+    if (handler) {
+      handler();
+    } else {
+      Log(kLogDebug, "device task %d (%s) has no handler", *code, DeviceTaskName(*code));
+    }
+    return;
+  }
+  if (device_connected_.load() && idle_poll_) idle_poll_();
+}

@@ -1,0 +1,68 @@
+#include "app/startup.h"
+
+#include <string_view>
+
+#include "catalogue/language.h"
+#include "platform/option_store.h"
+#include "platform/ui_language.h"
+
+CommandLine ParseCommandLine(int argc, const char* const* argv) {
+  CommandLine line;
+  std::string text;
+  for (int i = 1; i < argc; ++i) {
+    std::string_view arg = argv[i];
+    if (i > 1) text += ' ';
+    text += arg;
+    if (arg == "--help" || arg == "-h") {
+      line.help = true;
+    } else if (arg == "--version") {
+      line.version = true;
+    } else if (arg == "--simulate") {
+      line.simulate = true;
+      line.simulate_devices = "cable";
+    } else if (arg.rfind("--simulate=", 0) == 0) {
+      line.simulate = true;
+      line.simulate_devices = std::string(arg.substr(11));
+    } else if (arg == "--log" && i + 1 < argc) {
+      line.log_file = argv[++i];
+      text += ' ';
+      text += line.log_file;
+    } else if (arg.rfind("--log=", 0) == 0) {
+      line.log_file = std::string(arg.substr(6));
+    }
+  }
+  line.hide = text.find("-hide") != std::string::npos;
+  return line;
+}
+
+std::string VersionText() {
+  return std::string("Korvane ") + KORVANE_VERSION;
+}
+
+std::string UsageText() {
+  return "Usage: korvane [options]\n"
+         "  -hide            start with the main window hidden in the notification area\n"
+         "  --simulate[=DEVICES]\n"
+         "                   use virtual devices instead of the system's HID devices; DEVICES is\n"
+         "                   cable (the default), receiver, both or none\n"
+         "  --log FILE       append diagnostic lines to FILE (also: KORVANE_LOG=FILE)\n"
+         "  --version        print the version and exit\n"
+         "  --help           print this text and exit\n";
+}
+
+int SelectUiLanguage(platform::OptionStore& options, const std::function<bool(int)>& is_supported,
+                     int user_default) {
+  int language = options.ReadSavedLanguage();
+  if (language == 0) {
+    language = user_default;
+    options.SaveLanguage(is_supported(language) ? language : platform::kDefaultLanguageId);
+  }
+  if (!is_supported(language)) options.SaveLanguage(platform::kDefaultLanguageId);
+  return language;
+}
+
+void SelectUiLanguage() {
+  int language = SelectUiLanguage(platform::OptionStore::Default(), IsLanguageSupported,
+                                  platform::UserDefaultUiLanguage());
+  SetCurrentLanguageId(language);
+}

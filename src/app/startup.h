@@ -1,0 +1,37 @@
+// Start-up decisions that need no window: the command line and the choice of the interface language.
+#pragma once
+
+#include <functional>
+#include <string>
+
+namespace platform {
+class OptionStore;
+}
+
+struct CommandLine {
+  bool hide = false;             // "-hide" occurs anywhere in the arguments' text (case-sensitive substring)
+  bool help = false;             // --help or -h
+  bool version = false;          // --version
+  bool simulate = false;         // --simulate[=DEVICES]: virtual devices in place of the system's HID
+  std::string simulate_devices;  // "cable" (the default), "receiver", "both" or "none"
+  std::string log_file;          // --log FILE or --log=FILE; empty when not given
+};
+
+// Reads the arguments after the program name. Unknown options are ignored, so the " -autorun" that the
+// autostart entry appends changes nothing.
+CommandLine ParseCommandLine(int argc, const char* const* argv);
+
+// "Korvane <version>".
+std::string VersionText();
+// The --help text, one option a line.
+std::string UsageText();
+
+// Chooses the interface language and returns it (the caller makes it current):
+//   the saved language; when that is 0, user_default, which is saved when supported, else 1033 is
+//   saved; and when the chosen id is not supported, 1033 is saved for the next start while this run
+//   keeps the chosen id.
+int SelectUiLanguage(platform::OptionStore& options, const std::function<bool(int)>& is_supported,
+                     int user_default);
+// The same over the process-wide option store, the catalogue's supported languages and the locale;
+// sets CurrentLanguageId. Main thread, before any window exists.
+void SelectUiLanguage();

@@ -1,0 +1,29 @@
+#include "app/task_queue.h"
+
+void TaskQueue::Push(int code) {
+  std::lock_guard lock(mutex_);
+  codes_.push_back(code);
+}
+
+std::optional<int> TaskQueue::TakeFront() {
+  std::lock_guard lock(mutex_);
+  if (codes_.empty()) return std::nullopt;
+  int code = codes_.front();
+  codes_.pop_front();
+  return code;
+}
+
+bool TaskQueue::Empty() const {
+  std::lock_guard lock(mutex_);
+  return codes_.empty();
+}
+
+size_t TaskQueue::Size() const {
+  std::lock_guard lock(mutex_);
+  return codes_.size();
+}
+
+void TaskQueue::Clear() {
+  std::lock_guard lock(mutex_);
+  codes_.clear();
+}

@@ -1,0 +1,203 @@
+#include "platform/option_store.h"
+
+#include <cstdlib>
+#include <system_error>
+
+#include "base/app_paths.h"
+#include "base/files.h"
+#include "base/text.h"
+#include "platform/option_store_p.h"
+
+namespace platform {
+namespace internal {
+namespace {
+
+constexpr std::string_view kSpace = " \t\r";
+
+std::string_view Trim(std::string_view text) {
+  size_t begin = text.find_first_not_of(kSpace);
+  if (begin == std::string_view::npos) return {};
+  size_t end = text.find_last_not_of(kSpace);
+  return text.substr(begin, end - begin + 1);
+}
+
+bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    if (AsciiToLower(static_cast<unsigned char>(a[i])) != AsciiToLower(static_cast<unsigned char>(b[i])))
+      return false;
+  }
+  return true;
+}
+
+// Calls visit(line_begin, line_end_including_newline, key) for every "key=value" line.
+template <typename Visit>
+void ForEachPair(std::string_view content, Visit visit) {
+  size_t pos = 0;
+  while (pos < content.size()) {
+    size_t newline = content.find('\n', pos);
+    size_t end = newline == std::string_view::npos ? content.size() : newline + 1;
+    std::string_view line =
+        Trim(content.substr(pos, (newline == std::string_view::npos ? end : newline) - pos));
+    if (!line.empty() && line[0] != '[' && line[0] != ';' && line[0] != '#') {
+      size_t equals = line.find('=');
+      if (equals != std::string_view::npos) {
+        if (visit(pos, end, Trim(line.substr(0, equals)), Trim(line.substr(equals + 1)))) return;
+      }
+    }
+    pos = end;
+  }
+}
+
+}  // namespace
+
+std::optional<std::string> FindIniValue(std::string_view content, std::string_view name) {
+  std::optional<std::string> found;
+  ForEachPair(content, [&](size_t, size_t, std::string_view key, std::string_view value) {
+    if (!EqualsIgnoringCase(key, name)) return false;
+    found = std::string(value);
+    return true;
+  });
+  return found;
+}
+
+std::string SetIniValue(std::string_view content, std::string_view name, std::string_view value) {
+  std::string line = std::string(name) + "=" + std::string(value) + "\n";
+  std::string result;
+  bool replaced = false;
+  ForEachPair(content, [&](size_t begin, size_t end, std::string_view key, std::string_view) {
+    if (!EqualsIgnoringCase(key, name)) return false;
+    result = std::string(content.substr(0, begin)) + line + std::string(content.substr(end));
+    replaced = true;
+    return true;
+  });
+  if (replaced) return result;
+  result = std::string(content);
+  if (Trim(result).empty()) {
+    result = "[General]\n";
+  } else if (result.back() != '\n') {
+    result += '\n';
+  }
+  return result + line;
+}
+
+bool IsStorableIniPair(std::string_view name, std::string_view value) {
+  std::string_view trimmed = Trim(name);
+  if (trimmed.empty() || trimmed != name) return false;
+  if (name.find_first_of("=\n\r") != std::string_view::npos) return false;
+  if (name[0] == '[' || name[0] == ';' || name[0] == '#') return false;
+  return value.find_first_of("\n\r") == std::string_view::npos;
+}
+
+std::string SafeFileComponent(std::string_view name) {
+  std::string safe;
+  for (char c : name) {
+    bool keep = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' ||
+                c == '-' || c == '_' || c == ' ';
+    safe += keep ? c : '_';
+  }
+  if (safe.empty() || safe == "." || safe == "..") return "Korvane";
+  return safe;
+}
+
+}  // namespace internal
+
+namespace {
+
+constexpr size_t kMaxValueBytes = 254;  // the read buffer takes 255 bytes with the terminating null
+constexpr size_t kMaxFileBytes = 1 << 20;
+constexpr int kUnreadableLanguage = 2052;
+
+int ValueToInt(const std::optional<std::string>& value) {
+  if (!value || value->size() > kMaxValueBytes) return 0;
+  return AtoI(*value);
+}
+
+std::filesystem::path HomeFolder() {
+  if (const char* home = std::getenv("HOME"); home && *home) return home;
+  return "/tmp";
+}
+
+}  // namespace
+
+OptionStore& OptionStore::Default() {
+  static OptionStore store;
+  return store;
+}
+
+std::filesystem::path OptionStore::DefaultFile() {
+  std::filesystem::path base;
+  if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg && *xdg == '/') {
+    base = xdg;
+  } else {
+    base = HomeFolder() / ".config";
+  }
+  std::string name = internal::SafeFileComponent(ApplicationName());
+  return base / name / (name + ".conf");
+}
+
+std::filesystem::path OptionStore::File() const {
+  return file_ ? *file_ : DefaultFile();
+}
+
+OptionStore::Open OptionStore::ReadContent(const std::filesystem::path& file, std::string& content) const {
+  std::error_code ec;
+  auto status = std::filesystem::status(file, ec);
+  if (status.type() == std::filesystem::file_type::not_found) return Open::kMissing;
+  if (ec || status.type() != std::filesystem::file_type::regular) return Open::kFailed;
+  return ReadFileBytes(file, content, kMaxFileBytes) ? Open::kOpened : Open::kFailed;
+}
+
+std::optional<int> OptionStore::ReadCreating(std::string_view name) {
+  std::lock_guard lock(mutex_);
+  std::filesystem::path file = File();
+  std::string content;
+  switch (ReadContent(file, content)) {
+    case Open::kOpened:
+      return ValueToInt(internal::FindIniValue(content, name));
+    case Open::kMissing:
+      if (CreateDirectoryTree(file.parent_path()) && WriteFileAtomic(file, "")) return 0;
+      return std::nullopt;
+    case Open::kFailed:
+      break;
+  }
+  return std::nullopt;
+}
+
+int OptionStore::ReadSavedLanguage() {
+  return ReadCreating("LCID").value_or(kUnreadableLanguage);
+}
+
+int OptionStore::ReadOptionInt(std::string_view name) {
+  return ReadCreating(name).value_or(0);
+}
+
+int OptionStore::ReadSavedDeviceType() {
+  std::lock_guard lock(mutex_);
+  std::string content;
+  if (ReadContent(File(), content) != Open::kOpened) return 0;
+  return ValueToInt(internal::FindIniValue(content, "DeviceType"));
+}
+
+bool OptionStore::WriteValue(std::string_view name, std::string_view text) {
+  if (!internal::IsStorableIniPair(name, text)) return false;
+  std::lock_guard lock(mutex_);
+  std::filesystem::path file = File();
+  std::string content;
+  if (ReadContent(file, content) != Open::kOpened) return false;
+  return WriteFileAtomic(file, internal::SetIniValue(content, name, text));
+}
+
+void OptionStore::SaveLanguage(int id) {
+  WriteValue("LCID", std::to_string(id));
+}
+
+void OptionStore::SaveDeviceType(int type) {
+  WriteValue("DeviceType", std::to_string(type));
+}
+
+bool OptionStore::SaveOption(std::string_view name, std::string_view text) {
+  return WriteValue(name, text);
+}
+
+}  // namespace platform

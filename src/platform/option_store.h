@@ -1,0 +1,68 @@
+// The application's own key-value options (language, remembered device type, exit mode, ...), kept as
+// decimal text in an INI file: $XDG_CONFIG_HOME/<app name>/<app name>.conf (default ~/.config/...).
+// "The key" of the options is that file: it exists when the file exists. Value names are matched without
+// regard to ASCII case. Every write replaces the file atomically, so a crash leaves the old or the new
+// file, never a torn one.
+//
+// The reads differ on purpose, and callers rely on the differences:
+//   ReadSavedLanguage   file missing -> created, 0; cannot be created or read -> 2052
+//   ReadOptionInt       file missing -> created, 0; cannot be created or read -> 0
+//   ReadSavedDeviceType file missing or unreadable -> 0; never creates it
+// A missing, empty or non-numeric value reads as 0 (decimal text as atoi reads it); a value longer than
+// 254 bytes does not fit the read buffer and reads as 0 too.
+// Writes do nothing when the file does not exist or cannot be read or replaced (start-up creates it
+// with its first read of the language).
+//
+// Thread safety: every operation takes the store's own lock, so the UI thread and the worker may both
+// call it. Another process writing the same file at the same time may lose one of the two writes.
+#pragma once
+
+#include <filesystem>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+class OptionStore {
+ public:
+  // Uses the default file, worked out anew for each operation from ApplicationName() and the
+  // environment, so a name set later during start-up is honoured.
+  OptionStore() = default;
+  // Uses the given file (tests, other locations).
+  explicit OptionStore(std::filesystem::path file) : file_(std::move(file)) {}
+  OptionStore(const OptionStore&) = delete;
+  OptionStore& operator=(const OptionStore&) = delete;
+
+  // The process-wide store over the default file.
+  static OptionStore& Default();
+  // $XDG_CONFIG_HOME (when absolute, else ~/.config) / <name> / <name>.conf, name = ApplicationName()
+  // made safe as a file name.
+  static std::filesystem::path DefaultFile();
+
+  std::filesystem::path File() const;
+
+  int ReadSavedLanguage();        // value "LCID"
+  void SaveLanguage(int id);      // "LCID" := "%d"
+  int ReadSavedDeviceType();      // value "DeviceType"
+  void SaveDeviceType(int type);  // "DeviceType" := "%d"
+  int ReadOptionInt(std::string_view name);
+  // False when nothing was written: the file is missing or unusable, or name or text hold a line
+  // break, or name is empty or holds '=' or starts with '[', ';' or '#'.
+  bool SaveOption(std::string_view name, std::string_view text);
+
+ private:
+  enum class Open { kOpened, kMissing, kFailed };
+  // Reads the file's content when it exists and is readable.
+  Open ReadContent(const std::filesystem::path& file, std::string& content) const;
+  // ReadSavedLanguage / ReadOptionInt: open, creating an empty file when it is missing. nullopt on
+  // failure; 0 when the file was created.
+  std::optional<int> ReadCreating(std::string_view name);
+  bool WriteValue(std::string_view name, std::string_view text);
+
+  std::optional<std::filesystem::path> file_;
+  std::mutex mutex_;
+};
+
+}  // namespace platform

@@ -1,0 +1,64 @@
+// Numbers the main window is built on: control ids, text ids of the frame, window messages and the
+// tray icon. Pages added later put their ids here too, so the router and the pages agree.
+#pragma once
+
+namespace main_window {
+
+// Controls of the frame.
+inline constexpr int kBackgroundPicture = 30;
+inline constexpr int kFramePicture = 31;
+inline constexpr int kCaptionPicture = 32;
+inline constexpr int kBottomPicture = 33;
+inline constexpr int kLogoPicture = 34;
+inline constexpr int kTitleText = 35;
+inline constexpr int kVersionText = 36;
+inline constexpr int kWebsiteButton = 37;
+inline constexpr int kCloseButton = 38;
+inline constexpr int kMinimiseButton = 39;
+inline constexpr int kOptionsButton = 40;
+inline constexpr int kMaximiseButton = 41;
+inline constexpr int kBatteryIndicator = 43;
+inline constexpr int kConnectionText = 44;
+inline constexpr int kProfileButton = 45;
+inline constexpr int kResetButton = 46;
+inline constexpr int kTabBackground = 47;
+inline constexpr int kTabBar = 48;
+
+// Text ids of the frame.
+inline constexpr int kTextTitle = 1;
+inline constexpr int kTextCloseTooltip = 5;
+inline constexpr int kTextMinimiseTooltip = 6;
+inline constexpr int kTextMaximiseTooltip = 7;
+inline constexpr int kTextOptionsTooltip = 11;
+inline constexpr int kTextTrayExit = 12;
+
+// Window messages of the application.
+inline constexpr unsigned kTrayMessage = 1690;  // lParam: 513 left click, 515 double click, 517 right
+inline constexpr unsigned kEndMessage = 1691;   // lParam kEndMessageParam ends the program
+inline constexpr long kEndMessageParam = 610;
+inline constexpr unsigned kUpdateFoundMessage = 1692;  // wParam 1 software, 2 firmware
+inline constexpr unsigned kDownloadProgressMessage = 1694;
+inline constexpr unsigned kLanguageChangedMessage = 2022;
+
+// Tray icon and its menu.
+inline constexpr int kTrayIconId = 109;
+inline constexpr int kTrayMenuExit = 100;    // WM_COMMAND wParam
+inline constexpr int kTrayMenuAbout = 102;   // WM_COMMAND wParam
+inline constexpr int kTrayTooltipMax = 127;  // characters of the tooltip
+
+// Geometry in design units.
+inline constexpr int kWindowWidth = 1300;
+inline constexpr int kWindowHeight = 788;
+inline constexpr int kCaptionHeight = 50;
+inline constexpr int kWindowButtonSize = 30;
+inline constexpr int kWindowButtonTop = 10;
+inline constexpr int kCloseFromRight = 50;
+inline constexpr int kMinimiseFromRight = 82;
+inline constexpr int kOptionsFromRight = 114;
+inline constexpr int kTitleWidth = 260;
+
+// The window style the main window and its popups are created with: popup, visible, clip siblings,
+// clip children.
+inline constexpr unsigned kPopupWindowStyle = 0x96000000u;
+
+}  // namespace main_window

@@ -1,0 +1,89 @@
+#include "app/startup.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <vector>
+
+#include "base/files.h"
+#include "platform/option_store.h"
+#include "test_support/temp_dir.h"
+
+namespace {
+
+CommandLine Parse(std::vector<const char*> args) {
+  args.insert(args.begin(), "korvane");
+  return ParseCommandLine(static_cast<int>(args.size()), args.data());
+}
+
+TEST(CommandLineTest, Switches) {
+  EXPECT_FALSE(Parse({}).hide);
+  EXPECT_TRUE(Parse({"-hide"}).hide);
+  EXPECT_TRUE(Parse({"--x-hidey"}).hide);  // any text holding the five characters
+  EXPECT_TRUE(Parse({"a", "b-hide"}).hide);
+  EXPECT_FALSE(Parse({"-Hide"}).hide);      // case-sensitive
+  EXPECT_FALSE(Parse({"-hid", "e"}).hide);  // "-hid e": not across the space
+  EXPECT_FALSE(Parse({" -autorun"}).hide);  // what the autostart entry appends does nothing
+  EXPECT_TRUE(Parse({"--log", "/tmp/x-hide.txt"}).hide);
+
+  CommandLine all = Parse({"--simulate", "--version", "--help", "--unknown", "-autorun", "--log", "f.log"});
+  EXPECT_TRUE(all.simulate);
+  EXPECT_TRUE(all.version);
+  EXPECT_TRUE(all.help);
+  EXPECT_EQ(all.log_file, "f.log");
+  EXPECT_EQ(all.simulate_devices, "cable");
+  EXPECT_EQ(Parse({"--simulate=none"}).simulate_devices, "none");
+  EXPECT_FALSE(Parse({"--simulated"}).simulate);
+  EXPECT_EQ(Parse({"--log=a b.log"}).log_file, "a b.log");
+  EXPECT_EQ(Parse({"--log"}).log_file, "");  // no file name: ignored
+  EXPECT_EQ(VersionText().rfind("Korvane ", 0), 0u);
+}
+
+struct LanguageCase {
+  const char* name;
+  const char* file;  // content of the options file; nullptr: no file
+  int user_default;
+  int chosen;
+  int saved;  // LCID after the choice
+};
+
+TEST(SelectUiLanguageTest, Table) {
+  const std::set<int> supported = {1033, 2052, 1031};
+  const LanguageCase kCases[] = {
+      {"first run, supported system language", nullptr, 1031, 1031, 1031},
+      {"first run, unlisted system language", nullptr, 1049, 1049, 1033},
+      {"saved zero", "LCID=0\n", 2052, 2052, 2052},
+      {"saved empty", "LCID=\n", 1049, 1049, 1033},
+      {"saved supported", "LCID=1031\n", 2052, 1031, 1031},
+      {"saved unlisted: kept this run, 1033 next time", "LCID=1040\n", 1031, 1040, 1033},
+      {"unreadable store: Chinese", "<directory>", 1031, 2052, -1},
+  };
+  for (const LanguageCase& c : kCases) {
+    TempDir dir;
+    std::filesystem::path file = dir.path() / "Korvane.conf";
+    if (c.file && std::string(c.file) == "<directory>") {
+      CreateDirectoryTree(file);
+    } else if (c.file) {
+      WriteFileAtomic(file, c.file);
+    }
+    platform::OptionStore store(file);
+    int chosen = SelectUiLanguage(
+        store, [&](int id) { return supported.count(id) > 0; }, c.user_default);
+    EXPECT_EQ(chosen, c.chosen) << c.name;
+    if (c.saved >= 0) {
+      EXPECT_EQ(store.ReadSavedLanguage(), c.saved) << c.name;
+    }
+  }
+}
+
+TEST(SelectUiLanguageTest, NothingSupportedSavesEnglish) {
+  TempDir dir;
+  platform::OptionStore store(dir.path() / "Korvane.conf");
+  EXPECT_EQ(SelectUiLanguage(
+                store, [](int) { return false; }, 1033),
+            1033);
+  EXPECT_EQ(store.ReadSavedLanguage(), 1033);
+}
+
+}  // namespace

@@ -1,0 +1,164 @@
+#include "platform/option_store.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <string>
+
+#include "base/app_paths.h"
+#include "base/files.h"
+#include "platform/option_store_p.h"
+#include "test_support/temp_dir.h"
+
+namespace {
+
+using platform::OptionStore;
+
+std::string Content(const std::filesystem::path& file) {
+  std::string text;
+  ReadFileBytes(file, text);
+  return text;
+}
+
+enum class FileState { kMissing, kContent, kDirectory, kUncreatable };
+
+struct ReadCase {
+  const char* name;
+  FileState state;
+  std::string content;
+  int language;     // ReadSavedLanguage
+  int option;       // ReadOptionInt("exit_mode")
+  int device_type;  // ReadSavedDeviceType
+  bool created;     // the file exists after the reads
+};
+
+void PrintTo(const ReadCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class OptionStoreReads : public testing::TestWithParam<ReadCase> {};
+
+// Each read runs on a fresh copy of the state, so one read's creating the file does not hide another's.
+TEST_P(OptionStoreReads, FollowTheRegistrySemantics) {
+  const ReadCase& c = GetParam();
+  for (int read = 0; read < 3; ++read) {
+    TempDir dir;
+    std::filesystem::path file = dir.path() / "cfg" / "Korvane.conf";
+    switch (c.state) {
+      case FileState::kMissing:
+        break;
+      case FileState::kContent:
+        ASSERT_TRUE(CreateDirectoryTree(file.parent_path()));
+        ASSERT_TRUE(WriteFileAtomic(file, c.content));
+        break;
+      case FileState::kDirectory:
+        ASSERT_TRUE(CreateDirectoryTree(file));
+        break;
+      case FileState::kUncreatable:  // the parent "folder" is a file
+        ASSERT_TRUE(WriteFileAtomic(dir.path() / "cfg", "x"));
+        break;
+    }
+    OptionStore store(file);
+    int got = 0, want = 0;
+    bool creates = c.created;
+    if (read == 0) {
+      got = store.ReadSavedLanguage(), want = c.language;
+    } else if (read == 1) {
+      got = store.ReadOptionInt("exit_mode"), want = c.option;
+    } else {
+      got = store.ReadSavedDeviceType(), want = c.device_type;
+      creates = c.state == FileState::kContent;  // never creates
+    }
+    EXPECT_EQ(got, want) << "read " << read;
+    EXPECT_EQ(std::filesystem::is_regular_file(file), creates) << "read " << read;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, OptionStoreReads,
+    testing::Values(
+        ReadCase{"MissingFileIsCreatedAndReadsZero", FileState::kMissing, "", 0, 0, 0, true},
+        ReadCase{"UncreatableGivesChineseForLanguageOnly", FileState::kUncreatable, "", 2052, 0, 0, false},
+        ReadCase{"UnreadableGivesChineseForLanguageOnly", FileState::kDirectory, "", 2052, 0, 0, false},
+        ReadCase{"EmptyFileHasNoValues", FileState::kContent, "", 0, 0, 0, true},
+        ReadCase{"DecimalValues", FileState::kContent, "[General]\nLCID=1031\nexit_mode=1\nDeviceType=101\n",
+                 1031, 1, 101, true},
+        ReadCase{"NamesIgnoreCaseAndSpaces", FileState::kContent,
+                 "lcid = 1049\r\nEXIT_MODE=1\r\n  devicetype=7\r\n", 1049, 1, 7, true},
+        ReadCase{"TextReadsAsAtoiDoes", FileState::kContent, "LCID=abc\nexit_mode=1x\nDeviceType=-5\n", 0, 1,
+                 -5, true},
+        ReadCase{"EmptyValuesAreZero", FileState::kContent, "LCID=\nexit_mode=\nDeviceType=\n", 0, 0, 0,
+                 true},
+        ReadCase{"CommentsAndSectionsAreNotValues", FileState::kContent,
+                 "; LCID=1033\n#exit_mode=1\n[DeviceType=3]\n", 0, 0, 0, true},
+        ReadCase{"FirstOfTwoWins", FileState::kContent, "LCID=1036\nLCID=1040\n", 1036, 0, 0, true},
+        ReadCase{"ValueTooLongForTheBufferIsZero", FileState::kContent,
+                 "LCID=" + std::string(255, '7') + "\nexit_mode=" + std::string(253, '0') + "1\n", 0, 1, 0,
+                 true}),
+    [](const testing::TestParamInfo<ReadCase>& info) { return std::string(info.param.name); });
+
+TEST(OptionStore, SavesReplaceInPlaceAndKeepOtherLines) {
+  TempDir dir;
+  std::filesystem::path file = dir.path() / "Korvane.conf";
+  OptionStore store(file);
+  EXPECT_EQ(store.ReadSavedLanguage(), 0);  // creates the file
+  store.SaveLanguage(1033);
+  store.SaveDeviceType(101);
+  EXPECT_TRUE(store.SaveOption("exit_mode", "1"));
+  EXPECT_EQ(Content(file), "[General]\nLCID=1033\nDeviceType=101\nexit_mode=1\n");
+  store.SaveLanguage(2052);
+  EXPECT_TRUE(store.SaveOption("EXIT_MODE", "0"));
+  EXPECT_EQ(Content(file), "[General]\nLCID=2052\nDeviceType=101\nEXIT_MODE=0\n");
+  EXPECT_EQ(store.ReadSavedLanguage(), 2052);
+  EXPECT_EQ(store.ReadOptionInt("exit_mode"), 0);
+  EXPECT_EQ(store.ReadSavedDeviceType(), 101);
+  EXPECT_FALSE(std::filesystem::exists(dir.path() / "Korvane.conf.tmp"));
+}
+
+TEST(OptionStore, SavesDoNothingWithoutTheFileOrWithUnsafeText) {
+  TempDir dir;
+  std::filesystem::path file = dir.path() / "Korvane.conf";
+  OptionStore store(file);
+  store.SaveLanguage(1033);
+  store.SaveDeviceType(101);
+  EXPECT_FALSE(store.SaveOption("exit_mode", "1"));
+  EXPECT_FALSE(std::filesystem::exists(file));
+
+  ASSERT_TRUE(WriteFileAtomic(file, "LCID=1033\n"));
+  // A line break would smuggle in another value; a name with '=' or a section mark would be misread.
+  EXPECT_FALSE(store.SaveOption("exit_mode", "1\nLCID=1049"));
+  EXPECT_FALSE(store.SaveOption("exit=mode", "1"));
+  EXPECT_FALSE(store.SaveOption("[x", "1"));
+  EXPECT_FALSE(store.SaveOption("", "1"));
+  EXPECT_EQ(Content(file), "LCID=1033\n");
+  EXPECT_TRUE(store.SaveOption("autorun_minimize", "1"));
+  EXPECT_EQ(Content(file), "LCID=1033\nautorun_minimize=1\n");
+}
+
+TEST(OptionStore, DefaultFileFollowsXdgConfigHomeAndASafeName) {
+  TempDir dir;
+  std::string saved_name = ApplicationName();
+  const char* old = getenv("XDG_CONFIG_HOME");
+  std::string old_value = old ? old : "";
+  setenv("XDG_CONFIG_HOME", dir.path().c_str(), 1);
+  SetApplicationName("Mouse/../Pro");
+  EXPECT_EQ(OptionStore::DefaultFile(), dir.path() / "Mouse_.._Pro" / "Mouse_.._Pro.conf");
+  SetApplicationName("..");
+  EXPECT_EQ(OptionStore::DefaultFile(), dir.path() / "Korvane" / "Korvane.conf");
+  setenv("XDG_CONFIG_HOME", "relative/path", 1);  // not absolute: ignored, as XDG says
+  EXPECT_NE(OptionStore::DefaultFile().string().rfind("relative", 0), 0u);
+  SetApplicationName(saved_name);
+  if (old) {
+    setenv("XDG_CONFIG_HOME", old_value.c_str(), 1);
+  } else {
+    unsetenv("XDG_CONFIG_HOME");
+  }
+}
+
+TEST(OptionStoreIni, SetValueOnTextWithoutFinalNewline) {
+  EXPECT_EQ(platform::internal::SetIniValue("a=1", "b", "2"), "a=1\nb=2\n");
+  EXPECT_EQ(platform::internal::SetIniValue("a=1\nb=2", "B", "3"), "a=1\nB=3\n");
+}
+
+}  // namespace

@@ -1,0 +1,214 @@
+#include "ui/device_main_dlg.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <atomic>
+#include <chrono>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "base/app_paths.h"
+#include "base/files.h"
+#include "dui/manager.h"
+#include "dui/window_messages.h"
+#include "platform/option_store.h"
+#include "test_support/temp_dir.h"
+#include "ui/main_window_ids.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using namespace main_window;
+
+// Reaches the window's routing functions the way the library calls them.
+class TestMainDlg : public DeviceMainDlg {
+ public:
+  using DeviceMainDlg::DeviceMainDlg;
+  using DeviceMainDlg::OnMessage;
+  using DeviceMainDlg::OnWindowMessage;
+
+  bool CreateOnly() {
+    return Create(nullptr, DUI::Manager::GetDeviceName(), kPopupWindowStyle, 0,
+                  DUI::Rect{0, 0, kWindowWidth, kWindowHeight});
+  }
+};
+
+template <typename Condition>
+bool Eventually(Condition condition) {
+  for (auto end = std::chrono::steady_clock::now() + 5s; std::chrono::steady_clock::now() < end;) {
+    if (condition()) return true;
+    std::this_thread::sleep_for(1ms);
+  }
+  return condition();
+}
+
+class MainWindowTest : public testing::Test {
+ protected:
+  // Options file with the given text; nullptr: the file exists but is empty.
+  std::unique_ptr<TestMainDlg> MakeWindow(const char* options_text = nullptr) {
+    std::filesystem::path file = dir_.path() / "Korvane.conf";
+    WriteFileAtomic(file, options_text ? options_text : "");
+    options_ = std::make_unique<platform::OptionStore>(file);
+    DeviceMainDlg::Services services;
+    services.options = options_.get();
+    services.end_process = [this](int code) { ends_.push_back(code); };
+    services.on_ready = [this] { ++ready_calls_; };
+    services.config_file = dir_.path() / "missing-config.xml";
+    return std::make_unique<TestMainDlg>(std::move(services));
+  }
+
+  TempDir dir_;
+  std::unique_ptr<platform::OptionStore> options_;
+  std::vector<int> ends_;
+  int ready_calls_ = 0;
+};
+
+TEST_F(MainWindowTest, InitDialogBuildsFrameTrayPopupAndStartsTheWorker) {
+  auto window = MakeWindow("DeviceType=7\n");
+  std::mutex mutex;
+  std::vector<int> ran;
+  for (DeviceTask task : {DeviceTask::ConnectAtStart, DeviceTask::CheckSoftwareUpdate}) {
+    window->Dispatcher().SetHandler(task, [&, task] {
+      std::lock_guard lock(mutex);
+      ran.push_back(static_cast<int>(task));
+    });
+  }
+  ASSERT_TRUE(window->CreateOnly());
+
+  EXPECT_EQ(window->GetTitle(), DUI::Manager::GetDeviceName());
+  EXPECT_EQ(window->GetClientRect(), (DUI::Rect{0, 0, kWindowWidth, kWindowHeight}));
+  for (int id :
+       {kBackgroundPicture, kCaptionPicture, kTitleText, kCloseButton, kMinimiseButton, kOptionsButton}) {
+    EXPECT_NE(window->GetControl(id), nullptr) << id;
+  }
+  EXPECT_EQ(window->GetControl(kCloseButton)->GetRect(), (DUI::Rect{1250, 10, 1280, 40}));
+  EXPECT_EQ(window->GetControl(kMinimiseButton)->GetRect(), (DUI::Rect{1218, 10, 1248, 40}));
+  EXPECT_EQ(window->GetControl(kOptionsButton)->GetRect(), (DUI::Rect{1186, 10, 1216, 40}));
+  EXPECT_TRUE(window->HasTrayIcon());
+  EXPECT_EQ(ready_calls_, 1);
+  EXPECT_EQ(options_->ReadSavedDeviceType(), 101);
+
+  ASSERT_NE(window->dpi_popup_, nullptr);
+  EXPECT_EQ(DUI::MWindow::FindWindow(u"MWindow", u"DPIMsgDlg"), window->dpi_popup_);
+  EXPECT_FALSE(window->dpi_popup_->IsWindowVisible());
+
+  EXPECT_TRUE(window->IsRunning());
+  EXPECT_TRUE(Eventually([&] {
+    std::lock_guard lock(mutex);
+    return ran.size() == 2;
+  }));
+  {
+    std::lock_guard lock(mutex);
+    EXPECT_EQ(ran, (std::vector<int>{1, 23}));
+  }
+  EXPECT_EQ(window->GetMTimer(), 10);
+
+  window->DestroyWindow();
+  EXPECT_TRUE(window->WorkerFinished());
+  EXPECT_FALSE(window->HasTrayIcon());
+  EXPECT_EQ(window->dpi_popup_, nullptr);
+  EXPECT_TRUE(ends_.empty());
+}
+
+TEST_F(MainWindowTest, CloseButtonFollowsExitMode) {
+  const struct {
+    const char* options;
+    bool hides;
+  } kCases[] = {
+      {"exit_mode=1\n", true},  {"exit_mode= 1\n", true},   {"exit_mode=0\n", false}, {"", false},
+      {"exit_mode=2\n", false}, {"exit_mode=yes\n", false},
+  };
+  for (const auto& c : kCases) {
+    ends_.clear();
+    auto window = MakeWindow(c.options);
+    ASSERT_TRUE(window->CreateOnly());
+    window->ShowWindow(DUI::SW_SHOW);
+    EXPECT_EQ(window->OnMessage(kCloseButton, DUI::kNotifyChange, 0), 0) << "only a click closes";
+    EXPECT_TRUE(window->IsWindowVisible());
+
+    EXPECT_NE(window->OnMessage(kCloseButton, DUI::kNotifyClick, 0), 0);
+    if (c.hides) {
+      EXPECT_FALSE(window->IsWindowVisible()) << c.options;
+      EXPECT_TRUE(ends_.empty()) << c.options;
+      EXPECT_TRUE(window->HasTrayIcon()) << c.options;
+    } else {
+      EXPECT_EQ(ends_, (std::vector<int>{0})) << c.options;
+      EXPECT_FALSE(window->HasTrayIcon()) << c.options;
+    }
+    window->DestroyWindow();
+  }
+}
+
+TEST_F(MainWindowTest, TrayClicksShowTheWindowAndItsMenuEndsTheProgram) {
+  auto window = MakeWindow("exit_mode=1\n");
+  ASSERT_TRUE(window->CreateOnly());
+  for (DUI::LParam click : {DUI::LParam(DUI::WM_LBUTTONDOWN), DUI::LParam(DUI::WM_LBUTTONDBLCLK)}) {
+    window->ShowWindow(DUI::SW_HIDE);
+    window->OnWindowMessage(kTrayMessage, kTrayIconId, click);
+    EXPECT_TRUE(window->IsWindowVisible()) << click;
+  }
+  window->ShowWindow(DUI::SW_HIDE);
+  window->OnWindowMessage(kTrayMessage, kTrayIconId, DUI::WM_RBUTTONUP);  // the menu, nothing else
+  window->OnWindowMessage(kTrayMessage, kTrayIconId, DUI::WM_MOUSEMOVE);
+  EXPECT_FALSE(window->IsWindowVisible());
+  EXPECT_TRUE(ends_.empty());
+
+  window->OnWindowMessage(DUI::WM_COMMAND, kTrayMenuExit, 0);
+  EXPECT_EQ(ends_, (std::vector<int>{0}));
+  EXPECT_FALSE(window->HasTrayIcon());
+  window->DestroyWindow();
+}
+
+TEST_F(MainWindowTest, EndMessageOnlyWithItsParameter) {
+  auto window = MakeWindow();
+  ASSERT_TRUE(window->CreateOnly());
+  window->OnWindowMessage(kEndMessage, 0, 611);
+  window->OnWindowMessage(kEndMessage, 0, 0);
+  EXPECT_TRUE(ends_.empty());
+  EXPECT_TRUE(window->HasTrayIcon());
+  window->OnWindowMessage(kEndMessage, 0, kEndMessageParam);
+  EXPECT_EQ(ends_, (std::vector<int>{0}));
+  EXPECT_FALSE(window->HasTrayIcon());
+  window->DestroyWindow();
+}
+
+TEST_F(MainWindowTest, DestroyWaitsAtMostOneSecondForALongTaskAndKeepsItsState) {
+  auto window = MakeWindow();
+  std::atomic<bool> inside{false};
+  std::atomic<bool> release{false};
+  std::atomic<bool> popup_seen_after_wait{false};
+  window->Dispatcher().SetHandler(DeviceTask::DownloadSoftwareUpdate, [&] {
+    inside = true;
+    while (!release) std::this_thread::sleep_for(1ms);
+    popup_seen_after_wait = window->dpi_popup_ != nullptr;  // the state the handler may use is intact
+  });
+  ASSERT_TRUE(window->CreateOnly());
+  window->QueueTask(DeviceTask::DownloadSoftwareUpdate);
+  ASSERT_TRUE(Eventually([&] { return inside.load(); }));
+
+  auto before = std::chrono::steady_clock::now();
+  window->DestroyWindow();
+  auto waited = std::chrono::steady_clock::now() - before;
+  EXPECT_GE(waited, 1000ms);
+  EXPECT_LT(waited, 3000ms);
+  EXPECT_FALSE(window->WorkerFinished());
+  EXPECT_FALSE(window->HasTrayIcon());
+
+  release = true;
+  EXPECT_TRUE(Eventually([&] { return window->WorkerFinished(); }));
+  EXPECT_TRUE(popup_seen_after_wait);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  // CTest lists the cases without the test environment; never reach for a real display.
+  setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  testing::InitGoogleTest(&argc, argv);
+  if (!DUI::Manager::SetInstance(argc, argv)) return 1;
+  return RUN_ALL_TESTS();
+}
