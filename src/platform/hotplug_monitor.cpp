@@ -1,0 +1,343 @@
+#include "platform/hotplug_monitor.h"
+
+#include <libudev.h>
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cctype>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <mutex>
+#include <thread>
+
+#include "base/files.h"
+#include "base/log.h"
+
+namespace platform {
+namespace {
+
+constexpr size_t kMaxDescriptorBytes = 4096;
+constexpr int kCommandInterfaceNumber = 2;
+
+bool IsCommandCollection(const HidUsage& usage) {
+  return (usage.usage_page == 0x0001 && usage.usage == 0x0000) ||
+         (usage.usage_page == 0xFF01 && usage.usage == 0x0010);
+}
+
+bool IsHexDigits(std::string_view text) {
+  if (text.empty()) return false;
+  for (char c : text) {
+    if (!std::isxdigit(static_cast<unsigned char>(c))) return false;
+  }
+  return true;
+}
+
+bool IsDecimalDigits(std::string_view text) {
+  if (text.empty()) return false;
+  for (char c : text) {
+    if (c < '0' || c > '9') return false;
+  }
+  return true;
+}
+
+// Parses hex text that must fit 16 bits (sysfs ids, HID_ID fields); false otherwise.
+bool ParseHex16(std::string_view text, uint16_t& out) {
+  while (text.size() > 4 && text.front() == '0') text.remove_prefix(1);
+  if (!IsHexDigits(text) || text.size() > 4) return false;
+  out = static_cast<uint16_t>(std::strtoul(std::string(text).c_str(), nullptr, 16));
+  return true;
+}
+
+// "BBBB:VVVV:PPPP.NNNN", the name the kernel gives a HID device.
+bool ParseHidDeviceName(std::string_view name, uint16_t& vendor_id, uint16_t& product_id) {
+  if (name.size() < 16 || name[4] != ':' || name[9] != ':' || name[14] != '.') return false;
+  if (!IsHexDigits(name.substr(0, 4)) || !IsHexDigits(name.substr(15))) return false;
+  return ParseHex16(name.substr(5, 4), vendor_id) && ParseHex16(name.substr(10, 4), product_id);
+}
+
+// "<bus>-<port>[.<port>...]:<config>.<interface>", the name of a USB interface.
+bool ParseUsbInterfaceName(std::string_view name, int& interface_number) {
+  const size_t colon = name.find(':');
+  const size_t dash = name.find('-');
+  if (colon == std::string_view::npos || dash == std::string_view::npos || dash > colon) return false;
+  const std::string_view tail = name.substr(colon + 1);
+  const size_t dot = tail.find('.');
+  if (dot == std::string_view::npos || !IsDecimalDigits(tail.substr(0, dot))) return false;
+  const std::string_view number = tail.substr(dot + 1);
+  if (!IsDecimalDigits(number) || number.size() > 3) return false;
+  interface_number = std::atoi(std::string(number).c_str());
+  return true;
+}
+
+// HID_ID of a hid device: "BBBB:VVVVVVVV:PPPPPPPP".
+bool ParseHidId(const char* hid_id, uint16_t& vendor_id, uint16_t& product_id) {
+  if (hid_id == nullptr) return false;
+  const std::string_view text(hid_id);
+  const size_t first = text.find(':');
+  const size_t second = first == std::string_view::npos ? first : text.find(':', first + 1);
+  if (second == std::string_view::npos) return false;
+  uint16_t vendor = 0;
+  uint16_t product = 0;
+  if (!ParseHex16(text.substr(first + 1, second - first - 1), vendor) ||
+      !ParseHex16(text.substr(second + 1), product)) {
+    return false;
+  }
+  vendor_id = vendor;
+  product_id = product;
+  return true;
+}
+
+bool SysattrHex16(udev_device* device, const char* name, uint16_t& out) {
+  const char* value = udev_device_get_sysattr_value(device, name);
+  if (value == nullptr) return false;
+  std::string_view text(value);
+  while (!text.empty() && (text.back() == '\n' || text.back() == ' ')) text.remove_suffix(1);
+  return ParseHex16(text, out);
+}
+
+// The parts of the record that the udev device and its sysfs parents tell. Parents that are gone (a
+// removal racing the teardown of the USB device) leave the device-path fallback in place.
+DeviceChangeRecord BuildRecord(udev_device* device, DeviceChangeRecord::Event event) {
+  DeviceChangeRecord record;
+  record.event = event;
+  const char* devnode = udev_device_get_devnode(device);
+  const char* sysname = udev_device_get_sysname(device);
+  if (devnode != nullptr) {
+    record.path = devnode;
+  } else if (sysname != nullptr) {
+    record.path = std::string("/dev/") + sysname;
+  }
+  if (const char* devpath = udev_device_get_devpath(device)) FillIdsFromDevicePath(devpath, record);
+
+  udev_device* hid = udev_device_get_parent_with_subsystem_devtype(device, "hid", nullptr);
+  if (hid != nullptr)
+    ParseHidId(udev_device_get_property_value(hid, "HID_ID"), record.vendor_id, record.product_id);
+  if (udev_device* usb = udev_device_get_parent_with_subsystem_devtype(device, "usb", "usb_device")) {
+    uint16_t vendor = 0;
+    uint16_t product = 0;
+    if (SysattrHex16(usb, "idVendor", vendor) && SysattrHex16(usb, "idProduct", product)) {
+      record.vendor_id = vendor;
+      record.product_id = product;
+    }
+  }
+  if (udev_device* intf = udev_device_get_parent_with_subsystem_devtype(device, "usb", "usb_interface")) {
+    uint16_t number = 0;
+    if (SysattrHex16(intf, "bInterfaceNumber", number)) record.interface_number = number;
+  }
+
+  if (event == DeviceChangeRecord::Event::kArrival) {
+    // Read the descriptor as a file: a sysattr value stops at the first zero byte.
+    std::string descriptor;
+    const char* hid_syspath = hid != nullptr ? udev_device_get_syspath(hid) : nullptr;
+    const char* own_syspath = udev_device_get_syspath(device);
+    std::filesystem::path file;
+    if (hid_syspath != nullptr) {
+      file = std::filesystem::path(hid_syspath) / "report_descriptor";
+    } else if (own_syspath != nullptr) {
+      file = std::filesystem::path(own_syspath) / "device" / "report_descriptor";
+    }
+    if (!file.empty() && ReadFileBytes(file, descriptor, kMaxDescriptorBytes)) {
+      record.collections =
+          TopLevelCollections({reinterpret_cast<const uint8_t*>(descriptor.data()), descriptor.size()});
+    }
+  }
+  return record;
+}
+
+}  // namespace
+
+DeviceChange ClassifyDeviceChange(const DeviceChangeRecord& record, std::span<const SupportedId> supported,
+                                  bool connected) {
+  if (record.event == DeviceChangeRecord::Event::kRemoval && !connected) return DeviceChange::kNone;
+  for (const SupportedId& id : supported) {
+    if (id.vendor_id != record.vendor_id || id.product_id != record.product_id) continue;
+    // The first record with these ids decides, whatever it decides.
+    if (record.event == DeviceChangeRecord::Event::kArrival) {
+      for (const HidUsage& usage : record.collections) {
+        if (IsCommandCollection(usage)) return DeviceChange::kArrival;
+      }
+      return DeviceChange::kNone;
+    }
+    return record.interface_number == kCommandInterfaceNumber ? DeviceChange::kRemoval : DeviceChange::kNone;
+  }
+  return DeviceChange::kNone;
+}
+
+std::vector<HidUsage> TopLevelCollections(std::span<const uint8_t> descriptor) {
+  std::vector<HidUsage> result;
+  std::vector<uint16_t> pushed_pages;
+  uint16_t usage_page = 0;
+  bool have_usage = false;
+  uint32_t usage = 0;
+  int depth = 0;
+  size_t pos = 0;
+  while (pos < descriptor.size()) {
+    const uint8_t prefix = descriptor[pos];
+    if (prefix == 0xFE) {  // long item: size byte, tag byte, data
+      if (pos + 1 >= descriptor.size()) break;
+      pos += 3 + size_t(descriptor[pos + 1]);
+      continue;
+    }
+    const size_t size = (prefix & 0x03) == 3 ? 4 : (prefix & 0x03);
+    if (pos + 1 + size > descriptor.size()) break;
+    uint32_t data = 0;
+    for (size_t i = 0; i < size; ++i) data |= uint32_t(descriptor[pos + 1 + i]) << (8 * i);
+    pos += 1 + size;
+    switch (prefix & 0xFC) {
+      case 0x04:  // Usage Page (global)
+        usage_page = static_cast<uint16_t>(data);
+        break;
+      case 0xA4:  // Push
+        pushed_pages.push_back(usage_page);
+        break;
+      case 0xB4:  // Pop
+        if (!pushed_pages.empty()) {
+          usage_page = pushed_pages.back();
+          pushed_pages.pop_back();
+        }
+        break;
+      case 0x08:  // Usage (local); the first one of a main item counts
+        if (!have_usage) {
+          usage = size == 4 ? data : (uint32_t(usage_page) << 16) | data;
+          have_usage = true;
+        }
+        break;
+      case 0xA0:  // Collection
+        if (depth == 0 && data == 0x01) {
+          const uint32_t full = have_usage ? usage : uint32_t(usage_page) << 16;
+          result.push_back({static_cast<uint16_t>(full >> 16), static_cast<uint16_t>(full & 0xFFFF)});
+        }
+        ++depth;
+        have_usage = false;
+        break;
+      case 0xC0:  // End Collection
+        if (depth > 0) --depth;
+        have_usage = false;
+        break;
+      case 0x80:  // Input, Output, Feature end the local items too
+      case 0x90:
+      case 0xB0:
+        have_usage = false;
+        break;
+      default:
+        break;
+    }
+  }
+  return result;
+}
+
+void FillIdsFromDevicePath(std::string_view devpath, DeviceChangeRecord& record) {
+  size_t start = 0;
+  while (start <= devpath.size()) {
+    size_t end = devpath.find('/', start);
+    if (end == std::string_view::npos) end = devpath.size();
+    const std::string_view part = devpath.substr(start, end - start);
+    uint16_t vendor = 0;
+    uint16_t product = 0;
+    int number = -1;
+    if (ParseHidDeviceName(part, vendor, product)) {
+      record.vendor_id = vendor;
+      record.product_id = product;
+    } else if (ParseUsbInterfaceName(part, number)) {
+      record.interface_number = number;
+    }
+    start = end + 1;
+  }
+}
+
+struct HotplugMonitor::Impl {
+  std::mutex lifecycle;  // Start and Stop
+  udev* context = nullptr;
+  udev_monitor* monitor = nullptr;
+  int wake_fd = -1;
+  std::thread thread;
+  std::atomic<bool> running{false};
+
+  void Run(const Callback& callback) {
+    const int monitor_fd = udev_monitor_get_fd(monitor);
+    for (;;) {
+      pollfd fds[2] = {{wake_fd, POLLIN, 0}, {monitor_fd, POLLIN, 0}};
+      const int ready = ::poll(fds, 2, -1);
+      if (ready < 0) {
+        if (errno == EINTR) continue;
+        Log(kLogError, "Hotplug monitor: poll failed (%s); no more device changes", std::strerror(errno));
+        return;
+      }
+      if (fds[0].revents != 0) return;
+      if ((fds[1].revents & (POLLERR | POLLHUP | POLLNVAL)) != 0 && (fds[1].revents & POLLIN) == 0) {
+        Log(kLogError, "Hotplug monitor: the udev socket failed; no more device changes");
+        return;
+      }
+      if ((fds[1].revents & POLLIN) == 0) continue;
+      udev_device* device = udev_monitor_receive_device(monitor);
+      if (device == nullptr) continue;
+      const char* action = udev_device_get_action(device);
+      if (action != nullptr && (std::strcmp(action, "add") == 0 || std::strcmp(action, "remove") == 0)) {
+        const auto event =
+            action[0] == 'a' ? DeviceChangeRecord::Event::kArrival : DeviceChangeRecord::Event::kRemoval;
+        const DeviceChangeRecord record = BuildRecord(device, event);
+        Log(kLogDebug, "Hotplug %s: %s VID=0x%04X PID=0x%04X MI=%d", action, record.path.c_str(),
+            record.vendor_id, record.product_id, record.interface_number);
+        callback(record);
+      }
+      udev_device_unref(device);
+    }
+  }
+
+  void Release() {
+    if (monitor != nullptr) udev_monitor_unref(monitor);
+    if (context != nullptr) udev_unref(context);
+    if (wake_fd >= 0) ::close(wake_fd);
+    monitor = nullptr;
+    context = nullptr;
+    wake_fd = -1;
+  }
+};
+
+HotplugMonitor::HotplugMonitor() : impl_(std::make_unique<Impl>()) {}
+
+HotplugMonitor::~HotplugMonitor() {
+  Stop();
+}
+
+bool HotplugMonitor::Start(Callback callback) {
+  std::lock_guard lock(impl_->lifecycle);
+  if (impl_->thread.joinable()) return false;
+  Impl& impl = *impl_;
+  impl.context = udev_new();
+  if (impl.context != nullptr) impl.monitor = udev_monitor_new_from_netlink(impl.context, "udev");
+  impl.wake_fd = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+  if (impl.monitor == nullptr || impl.wake_fd < 0 ||
+      udev_monitor_filter_add_match_subsystem_devtype(impl.monitor, "hidraw", nullptr) < 0 ||
+      udev_monitor_enable_receiving(impl.monitor) < 0) {
+    Log(kLogError, "Hotplug monitor: udev is not available; plugging will not be noticed");
+    impl.Release();
+    return false;
+  }
+  impl.running = true;
+  impl.thread = std::thread([&impl, callback = std::move(callback)] {
+    impl.Run(callback);
+    impl.running = false;
+  });
+  return true;
+}
+
+void HotplugMonitor::Stop() {
+  std::lock_guard lock(impl_->lifecycle);
+  if (!impl_->thread.joinable()) return;
+  const uint64_t one = 1;
+  // An eventfd write only fails when the counter would overflow, which a single Stop cannot cause.
+  [[maybe_unused]] const ssize_t written = ::write(impl_->wake_fd, &one, sizeof(one));
+  impl_->thread.join();
+  impl_->Release();
+}
+
+bool HotplugMonitor::Running() const {
+  return impl_->running;
+}
+
+}  // namespace platform

@@ -1,0 +1,152 @@
+// The pure parts of hotplug handling: which change the program acts on, the usages of a report
+// descriptor, and the identification of a removed device from its path alone.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "platform/hotplug_monitor.h"
+
+namespace {
+
+using platform::ClassifyDeviceChange;
+using platform::DeviceChange;
+using platform::DeviceChangeRecord;
+using platform::HidUsage;
+using Event = DeviceChangeRecord::Event;
+
+const std::vector<platform::SupportedId> kCatalogue = {{0x1209, 0x0001}, {0x1209, 0x0002}};
+
+DeviceChangeRecord Record(Event event, uint16_t product_id, int interface_number,
+                          std::vector<HidUsage> collections = {}) {
+  DeviceChangeRecord record;
+  record.event = event;
+  record.path = "/dev/hidraw5";
+  record.vendor_id = 0x1209;
+  record.product_id = product_id;
+  record.interface_number = interface_number;
+  record.collections = std::move(collections);
+  return record;
+}
+
+TEST(ClassifyDeviceChange, Table) {
+  const HidUsage vendor{0xFF01, 0x0010};
+  const HidUsage receiver{0x0001, 0x0000};
+  const HidUsage pointer{0x0001, 0x0002};
+  struct Case {
+    const char* name;
+    DeviceChangeRecord record;
+    bool connected;
+    DeviceChange expected;
+  };
+  const Case cases[] = {
+      {"cable command interface arrives", Record(Event::kArrival, 0x0001, 2, {vendor}), false,
+       DeviceChange::kArrival},
+      {"receiver command interface arrives", Record(Event::kArrival, 0x0002, 2, {receiver}), false,
+       DeviceChange::kArrival},
+      {"arrival counts while connected too", Record(Event::kArrival, 0x0001, 2, {vendor}), true,
+       DeviceChange::kArrival},
+      {"pointer collection of a supported device", Record(Event::kArrival, 0x0001, 0, {pointer}), false,
+       DeviceChange::kNone},
+      {"command collection second of several", Record(Event::kArrival, 0x0001, 1, {pointer, vendor}), false,
+       DeviceChange::kArrival},
+      {"vendor page with the wrong usage", Record(Event::kArrival, 0x0001, 2, {{0xFF01, 0x0000}}), false,
+       DeviceChange::kNone},
+      {"generic page with the vendor usage", Record(Event::kArrival, 0x0001, 2, {{0x0001, 0x0010}}), false,
+       DeviceChange::kNone},
+      {"descriptor could not be read", Record(Event::kArrival, 0x0001, 2), false, DeviceChange::kNone},
+      {"arrival of an unsupported product", Record(Event::kArrival, 0x0003, 2, {vendor}), false,
+       DeviceChange::kNone},
+      {"interface 2 removed while connected", Record(Event::kRemoval, 0x0001, 2), true,
+       DeviceChange::kRemoval},
+      {"receiver interface 2 removed while connected", Record(Event::kRemoval, 0x0002, 2), true,
+       DeviceChange::kRemoval},
+      {"removal while no device was connected", Record(Event::kRemoval, 0x0001, 2), false,
+       DeviceChange::kNone},
+      {"another interface removed", Record(Event::kRemoval, 0x0001, 0), true, DeviceChange::kNone},
+      {"removal with unknown interface", Record(Event::kRemoval, 0x0001, -1), true, DeviceChange::kNone},
+      {"removal of an unsupported product", Record(Event::kRemoval, 0x0003, 2), true, DeviceChange::kNone},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(ClassifyDeviceChange(c.record, kCatalogue, c.connected), c.expected) << c.name;
+  }
+  EXPECT_EQ(ClassifyDeviceChange(Record(Event::kArrival, 0x0001, 2, {vendor}), {}, false),
+            DeviceChange::kNone)
+      << "empty catalogue";
+}
+
+TEST(TopLevelCollections, Table) {
+  struct Case {
+    const char* name;
+    std::vector<uint8_t> descriptor;
+    std::vector<HidUsage> expected;
+  };
+  const Case cases[] = {
+      {"vendor command collection",
+       {0x06, 0x01, 0xFF, 0x09, 0x10, 0xA1, 0x01, 0x75, 0x08, 0x95, 0x40, 0x81, 0x02, 0xC0},
+       {{0xFF01, 0x0010}}},
+      {"nested physical collection is not top level",
+       {0x05, 0x01, 0x09, 0x02, 0xA1, 0x01, 0x09, 0x01, 0xA1, 0x00, 0x81, 0x02, 0xC0, 0xC0},
+       {{0x0001, 0x0002}}},
+      {"two application collections with report ids",
+       {0x05, 0x01, 0x09, 0x02, 0xA1, 0x01, 0x85, 0x01, 0x81, 0x02, 0xC0, 0x06,
+        0x01, 0xFF, 0x09, 0x10, 0xA1, 0x01, 0x85, 0x02, 0x91, 0x02, 0xC0},
+       {{0x0001, 0x0002}, {0xFF01, 0x0010}}},
+      {"extended usage names its own page",
+       {0x05, 0x01, 0x0B, 0x10, 0x00, 0x01, 0xFF, 0xA1, 0x01, 0xC0},
+       {{0xFF01, 0x0010}}},
+      {"pop restores the pushed page",
+       {0x05, 0x01, 0xA4, 0x06, 0x01, 0xFF, 0xB4, 0x09, 0x00, 0xA1, 0x01, 0xC0},
+       {{0x0001, 0x0000}}},
+      {"unbalanced pop and end collection are ignored",
+       {0xB4, 0xC0, 0x05, 0x01, 0x09, 0x02, 0xA1, 0x01, 0xC0},
+       {{0x0001, 0x0002}}},
+      {"long item is skipped",
+       {0xFE, 0x02, 0x10, 0xAA, 0xBB, 0x05, 0x01, 0x09, 0x02, 0xA1, 0x01, 0xC0},
+       {{0x0001, 0x0002}}},
+      {"truncated after the first collection",
+       {0x05, 0x01, 0x09, 0x02, 0xA1, 0x01, 0xC0, 0x06, 0x01},
+       {{0x0001, 0x0002}}},
+      {"truncated long item", {0xFE}, {}},
+      {"empty", {}, {}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(platform::TopLevelCollections(c.descriptor), c.expected) << c.name;
+}
+
+TEST(FillIdsFromDevicePath, Table) {
+  struct Case {
+    const char* name;
+    const char* devpath;
+    uint16_t vendor_id;
+    uint16_t product_id;
+    int interface_number;
+  };
+  const Case cases[] = {
+      {"usb interface 2",
+       "/devices/pci0000:00/0000:00:14.0/usb1/1-1/1-1:1.2/0003:1209:0001.0005/hidraw/hidraw3", 0x1209, 0x0001,
+       2},
+      {"behind a hub",
+       "/devices/pci0000:00/0000:00:14.0/usb3/3-2/3-2.4/3-2.4:1.0/0003:1209:00AB.000C/hidraw/hidraw7", 0x1209,
+       0x00AB, 0},
+      {"two-digit interface", "/devices/usb1/1-1/1-1:1.10/0003:1209:0002.0001/hidraw/hidraw0", 0x1209, 0x0002,
+       10},
+      {"not on usb", "/devices/virtual/misc/uhid/0005:1209:0002.0003/hidraw/hidraw2", 0x1209, 0x0002, -1},
+      {"nothing to go by", "/devices/virtual/misc/hidraw9", 0, 0, -1},
+      {"almost a hid name", "/devices/usb1/1-1/1-1:1.x/0003:12G9:0001.0005/hidraw/hidraw3", 0, 0, -1},
+      {"empty", "", 0, 0, -1},
+  };
+  for (const Case& c : cases) {
+    DeviceChangeRecord record;
+    platform::FillIdsFromDevicePath(c.devpath, record);
+    EXPECT_EQ(record.vendor_id, c.vendor_id) << c.name;
+    EXPECT_EQ(record.product_id, c.product_id) << c.name;
+    EXPECT_EQ(record.interface_number, c.interface_number) << c.name;
+  }
+}
+
+TEST(HotplugMonitor, StopWithoutStartIsHarmless) {
+  platform::HotplugMonitor monitor;
+  EXPECT_FALSE(monitor.Running());
+  monitor.Stop();
+}
+
+}  // namespace
