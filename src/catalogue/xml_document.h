@@ -22,7 +22,8 @@ class XmlDocument {
  public:
   // What one document may cost. Real configuration, device, profile and macro files are a few kilobytes;
   // these bounds are thousands of times larger and exist only so that a hostile file gives false, not a
-  // crash, a hang or unbounded memory.
+  // crash, a hang or unbounded memory. A parse that reaches one stops there, notes "limit_exceeded" in the
+  // result text and reports the document as not well-formed.
   static constexpr size_t kMaxFileBytes = size_t(32) << 20;      // 32 MiB on disk
   static constexpr size_t kMaxTextUnits = size_t(32) << 20;      // 32 Mi UTF-16 units (64 MB) in memory
   static constexpr uint32_t kMaxElements = uint32_t(1) << 21;    // 2,097,152 element records (64 MB)
@@ -55,7 +56,8 @@ class XmlDocument {
   bool SetText(std::u16string_view text = {});
 
   // Writes the text to the file: with the byte-order mark (and its encoding) of an earlier load, else in
-  // the encoding the text declares, else UTF-8 without a mark. The file is replaced atomically (written
+  // the encoding the text declares (UTF-16 then gets its mark, so the file can be read back), else UTF-8
+  // without a mark. Characters the encoding cannot hold are written as '?' (noted in the result text). The file is replaced atomically (written
   // beside it, then renamed), so a failed save never leaves a half-written file. False when the file
   // cannot be written; the old file then stays as it was.
   bool SaveFile(const std::filesystem::path& path);
@@ -82,12 +84,14 @@ class XmlDocument {
   // Inserts the empty element <name/> followed by CR LF: after the current element if there is one,
   // else as the last child of the parent position (of the document at the top level); an empty-element
   // parent <p/> is first opened up as <p> CR LF </p>. The new element becomes the current element and
-  // the child position is cleared. False (nothing changed) if name is empty or a bound would be passed.
+  // the child position is cleared. False (nothing changed) if name is empty, holds white space or one of
+  // / > < = & " ', or a bound would be passed.
   bool AddElement(std::u16string_view name);
 
   // Sets the attribute on the current element, escaping & < > ' and ": an existing attribute's value is
   // replaced in place (in double quotes), a new one is appended at the end of the start tag. False
-  // (nothing changed) if there is no current element, name is empty, or a bound would be passed.
+  // (nothing changed) if there is no current element, name is not writable (as for AddElement), or a
+  // bound would be passed.
   bool SetAttribute(std::u16string_view name, std::u16string_view value);
 
   // The tag name of the current element; empty if there is none.

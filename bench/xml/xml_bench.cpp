@@ -1,0 +1,135 @@
+// Loads the same documents with XmlDocument, pugixml and tinyxml2 in one run and prints the time
+// ratios: the shipped data files when present (else generated config/device-like documents), each
+// parsed many times, and one synthetic document of about 10 MB. Prints, never asserts.
+#include <tinyxml2.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <pugixml.hpp>
+#include <string>
+#include <vector>
+
+#include "base/files.h"
+#include "catalogue/xml_document.h"
+
+namespace {
+
+struct Input {
+  std::string name;
+  std::string bytes;
+};
+
+std::string ConfigLike() {
+  std::string s = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<config>\r\n";
+  s += "  <software caption=\"Korvane\" version=\"1.0.3\" update_url=\"https://example.invalid/v.txt\"/>\r\n";
+  s += "  <language.info default_lan=\"1033\">\r\n";
+  for (int id : {1033, 2052, 1028, 1031, 1036, 1041, 1042, 1049, 3082, 1040}) {
+    s += "    <lan value=\"" + std::to_string(id) + "\"/>\r\n";
+  }
+  s += "  </language.info>\r\n  <devices>\r\n";
+  for (int i = 0; i < 12; ++i) {
+    s += "    <device name=\"Mouse " + std::to_string(i) + "\" file=\"m" + std::to_string(i) +
+         ".xml\" vid=\"0x1209\" pid=\"0x" + std::to_string(5000 + i) + "\"/>\r\n";
+  }
+  s += "  </devices>\r\n</config>\r\n";
+  return s;
+}
+
+std::string DeviceLike(int stages_groups) {
+  std::string s = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<!-- device description -->\r\n<device>\r\n";
+  s +=
+      "  <info model=\"KV-100\" sensor=\"3395\" rates=\"125,250,500,1000\" firmware_key=\"abcdef0123\"/>\r\n";
+  for (int g = 0; g < stages_groups; ++g) {
+    s += "  <dpi default_stage=\"2\" min=\"100\" max=\"26000\" step=\"50\">\r\n";
+    for (int i = 0; i < 6; ++i) {
+      s += "    <stage index=\"" + std::to_string(i) + "\" value=\"" + std::to_string(400 * (i + 1)) +
+           "\" color=\"#FF" + std::to_string(10 + i) + "00\"/>\r\n";
+    }
+    s += "  </dpi>\r\n  <buttons>\r\n";
+    for (int i = 0; i < 8; ++i) {
+      s += "    <button id=\"" + std::to_string(i) + "\" type=\"1\" value=\"" + std::to_string(i + 1) +
+           "\" name=\"Button &amp; " + std::to_string(i) + "\"/>\r\n";
+    }
+    s += "  </buttons>\r\n  <lighting effect=\"3\" speed=\"2\" brightness=\"80\">breathing</lighting>\r\n";
+  }
+  s += "</device>\r\n";
+  return s;
+}
+
+std::string Synthetic(size_t target_bytes) {
+  std::string s = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<profiles>\r\n";
+  for (int p = 0; s.size() < target_bytes; ++p) {
+    s += "  <profile index=\"" + std::to_string(p) + "\" name=\"Profile " + std::to_string(p) + "\">\r\n";
+    s += "    <!-- settings of one profile -->\r\n    <settings rate=\"1000\" lod=\"2\" sleep=\"300\"/>\r\n";
+    s += "    <macro name=\"Macro &#233;&amp;" + std::to_string(p) + "\">\r\n";
+    for (int i = 0; i < 20; ++i) {
+      s += "      <item key=\"" + std::to_string(65 + i) + "\" down=\"" + std::to_string(i % 2) +
+           "\" delay=\"" + std::to_string(10 * i) + "\"/>\r\n";
+    }
+    s += "    </macro>\r\n    <note>Text content with some words in it, &lt;escaped&gt; too.</note>\r\n";
+    s += "  </profile>\r\n";
+  }
+  s += "</profiles>\r\n";
+  return s;
+}
+
+template <typename F>
+double BestSecondsPerRun(F&& load, int runs) {
+  double best = 1e30;
+  for (int round = 0; round < 5; ++round) {
+    auto begin = std::chrono::steady_clock::now();
+    for (int i = 0; i < runs; ++i) load();
+    std::chrono::duration<double> took = std::chrono::steady_clock::now() - begin;
+    best = std::min(best, took.count() / runs);
+  }
+  return best;
+}
+
+void Measure(const Input& input) {
+  // Enough runs for about 50 ms per round.
+  int runs = static_cast<int>(std::clamp<size_t>(20'000'000 / (input.bytes.size() + 1), 1, 20000));
+  XmlDocument ours;
+  pugi::xml_document pugi_doc;
+  tinyxml2::XMLDocument tiny_doc;
+  bool ok_ours = ours.LoadBytes(input.bytes);
+  bool ok_pugi = pugi_doc.load_buffer(input.bytes.data(), input.bytes.size());
+  bool ok_tiny = tiny_doc.Parse(input.bytes.data(), input.bytes.size()) == tinyxml2::XML_SUCCESS;
+  double t_ours = BestSecondsPerRun([&] { ours.LoadBytes(input.bytes); }, runs);
+  double t_pugi =
+      BestSecondsPerRun([&] { pugi_doc.load_buffer(input.bytes.data(), input.bytes.size()); }, runs);
+  double t_tiny = BestSecondsPerRun([&] { tiny_doc.Parse(input.bytes.data(), input.bytes.size()); }, runs);
+  std::printf(
+      "%-28s %9zu B %s%s%s  XmlDocument %9.1f us  pugixml %9.1f us  tinyxml2 %9.1f us  "
+      "ratio/pugixml %.2f (goal <= 1.5)  ratio/tinyxml2 %.2f (goal <= 0.3)\n",
+      input.name.c_str(), input.bytes.size(), ok_ours ? "" : "[ours:false]", ok_pugi ? "" : "[pugi:false]",
+      ok_tiny ? "" : "[tiny:false]", t_ours * 1e6, t_pugi * 1e6, t_tiny * 1e6, t_ours / t_pugi,
+      t_ours / t_tiny);
+}
+
+}  // namespace
+
+int main() {
+  std::vector<Input> inputs;
+  std::filesystem::path data(KORVANE_DATA_DIR);
+  std::error_code ec;
+  if (std::filesystem::is_directory(data, ec)) {
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(data, ec)) {
+      if (entry.path().extension() != ".xml") continue;
+      Input input{entry.path().lexically_relative(data).string(), {}};
+      if (ReadFileBytes(entry.path(), input.bytes) && !input.bytes.empty())
+        inputs.push_back(std::move(input));
+    }
+  }
+  std::sort(inputs.begin(), inputs.end(), [](const Input& a, const Input& b) { return a.name < b.name; });
+  if (inputs.empty()) {
+    inputs.push_back({"generated config.xml", ConfigLike()});
+    inputs.push_back({"generated device.xml", DeviceLike(1)});
+    inputs.push_back({"generated device (x8).xml", DeviceLike(8)});
+  }
+  inputs.push_back({"synthetic profiles (10 MB)", Synthetic(10u << 20)});
+  std::printf("Load times, best of 5 rounds, in one run (lower ratio is better for XmlDocument):\n");
+  for (const Input& input : inputs) Measure(input);
+  return 0;
+}
