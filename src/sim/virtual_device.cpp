@@ -22,4 +22,53 @@ std::shared_ptr<VirtualInterface> VirtualDevice::AddInterface(uint16_t usage_pag
   return interface;
 }
 
+void VirtualDevice::AddBootloaderInterface() {
+  bootloader_interface_ = AddInterface(kUsagePageBootloader, 0x0000, kBootloaderInterfaceNumber,
+                                       kBootloaderReportLength, kBootloaderReportLength);
+  VirtualInterface* interface = bootloader_interface_.get();
+  // The interface belongs to this device, so `this` outlives every call of its handler.
+  interface->SetOutputHandler([this, interface](std::span<const uint8_t> report) {
+    bool ended = false;
+    std::optional<std::vector<uint8_t>> answer = bootloader_.Receive(report, &ended);
+    if (answer) {
+      // One status report waits at most: the host reads only after a failed write, and must then see
+      // the answer to the report it just repeated, not a stale one.
+      interface->ClearInput();
+      interface->QueueInput(std::move(*answer));
+    }
+    if (ended) SetUpdateMode(false);
+  });
+}
+
+void VirtualDevice::DropOutputHandlers() {
+  for (const auto& interface : interfaces_) interface->SetOutputHandler({});
+}
+
+bool VirtualDevice::Shows(const VirtualInterface& interface) const {
+  if (&interface != bootloader_interface_.get()) return true;
+  std::lock_guard lock(mutex_);
+  return update_mode_;
+}
+
+void VirtualDevice::SetUpdateMode(bool update_mode) {
+  std::function<void()> listener;
+  {
+    std::lock_guard lock(mutex_);
+    if (update_mode_ == update_mode) return;
+    update_mode_ = update_mode;
+    listener = shown_changed_;
+  }
+  if (listener) listener();
+}
+
+bool VirtualDevice::InUpdateMode() const {
+  std::lock_guard lock(mutex_);
+  return update_mode_;
+}
+
+void VirtualDevice::SetShownChangedListener(std::function<void()> listener) {
+  std::lock_guard lock(mutex_);
+  shown_changed_ = std::move(listener);
+}
+
 }  // namespace sim

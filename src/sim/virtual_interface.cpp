@@ -51,11 +51,12 @@ void VirtualInterface::FailNextWrites(int writes) {
   failing_writes_ = std::max(writes, 0);
 }
 
-int VirtualInterface::HostWrite(std::span<const uint8_t> report) {
+int VirtualInterface::HostWrite(std::span<const uint8_t> report, int64_t attachment) {
   OutputHandler handler;
   {
     std::lock_guard lock(mutex_);
-    if (!attached_ || output_report_length_ == 0 || report.empty() || report.size() > output_report_length_) {
+    if (!attached_ || (attachment >= 0 && attachment != attachment_) || output_report_length_ == 0 ||
+        report.empty() || report.size() > output_report_length_) {
       return -1;
     }
     if (failing_writes_ > 0) {
@@ -86,7 +87,7 @@ Clock::time_point VirtualInterface::NextReadyLocked() const {
   return next;
 }
 
-int VirtualInterface::HostRead(std::span<uint8_t> buffer, int timeout_ms) {
+int VirtualInterface::HostRead(std::span<uint8_t> buffer, int timeout_ms, int64_t attachment) {
   std::unique_lock lock(mutex_);
   ++read_count_;
   const Clock::time_point deadline =
@@ -98,7 +99,7 @@ int VirtualInterface::HostRead(std::span<uint8_t> buffer, int timeout_ms) {
     }
   };
   for (;;) {
-    if (!attached_) return -1;
+    if (!attached_ || (attachment >= 0 && attachment != attachment_)) return -1;
     const Clock::time_point now = Clock::now();
     const int ready = FirstReadyLocked(now);
     if (ready >= 0) {
@@ -120,9 +121,15 @@ int VirtualInterface::HostRead(std::span<uint8_t> buffer, int timeout_ms) {
 void VirtualInterface::SetAttached(bool attached) {
   {
     std::lock_guard lock(mutex_);
+    if (attached && !attached_) ++attachment_;
     attached_ = attached;
   }
   input_ready_.notify_all();
+}
+
+int64_t VirtualInterface::Attachment() const {
+  std::lock_guard lock(mutex_);
+  return attachment_;
 }
 
 bool VirtualInterface::Attached() const {

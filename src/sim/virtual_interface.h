@@ -47,13 +47,17 @@ class VirtualInterface {
   // Records the report and hands it to the output handler. -1 when detached, when the interface takes
   // no output reports, when the report is longer than the output report, or when told to fail; else
   // report.size(). A shorter report is taken as it is (a short transfer).
-  int HostWrite(std::span<const uint8_t> report);
+  // `attachment` (from Attachment() when the handle was opened) makes a handle of an earlier plug fail
+  // as a closed node does, even after the interface was plugged in again; -1 skips the check.
+  int HostWrite(std::span<const uint8_t> report, int64_t attachment = -1);
   // As device::HidDevice::ReadTimeout; waits on a steady clock.
-  int HostRead(std::span<uint8_t> buffer, int timeout_ms);
+  int HostRead(std::span<uint8_t> buffer, int timeout_ms, int64_t attachment = -1);
 
   // Unplugged interfaces fail every host read and write; pending reads wake up.
   void SetAttached(bool attached);
   bool Attached() const;
+  // Counts the times the interface was attached; a new value each time it comes back.
+  int64_t Attachment() const;
 
   // ---- observation for tests ----
   int ReadCount() const;                              // host reads started
@@ -80,6 +84,7 @@ class VirtualInterface {
   std::deque<Pending> input_;
   OutputHandler output_handler_;
   bool attached_ = true;
+  int64_t attachment_ = 0;
   int read_count_ = 0;
   int write_count_ = 0;
   int failing_writes_ = 0;

@@ -8,30 +8,16 @@ namespace {
 constexpr size_t kAnswerDataOffset = 4;
 constexpr size_t kAnswerDataMax = 27;
 constexpr size_t kAnswerChecksumOffset = 31;
+constexpr size_t kRequestLength = 33;
+constexpr size_t kRequestChecksumOffset = 32;
 
-CommandAnswer AnswerDeviceInfo(MouseState& state, std::span<const uint8_t> /*request*/) {
-  CommandAnswer answer;
-  answer.data.assign(11, 0);
-  for (size_t i = 0; i < 4 && i < state.device_id.size(); ++i) {
-    answer.data[i] = static_cast<uint8_t>(state.device_id[i]);
-  }
-  answer.data[4] = static_cast<uint8_t>(state.info_word & 0xFF);
-  answer.data[5] = static_cast<uint8_t>(state.info_word >> 8);
-  answer.data[6] = state.sensor_id;
-  answer.data[7] = state.report_rate_capability;
-  answer.data[8] = state.battery_first;
-  answer.data[9] = state.battery_second;
-  answer.data[10] = state.link;
-  return answer;
+uint8_t RequestChecksum(std::span<const uint8_t> request) {
+  unsigned sum = 0;
+  for (size_t i = 5; i < kRequestChecksumOffset && i < request.size(); ++i) sum += request[i];
+  return static_cast<uint8_t>(sum & 0xFF);
 }
 
 }  // namespace
-
-std::map<uint8_t, CommandHandler> DefaultCommandHandlers() {
-  std::map<uint8_t, CommandHandler> handlers;
-  handlers[kCommandGetDeviceInfo] = AnswerDeviceInfo;
-  return handlers;
-}
 
 VirtualMouse::VirtualMouse(MouseState state)
     : state_(std::move(state)), handlers_(DefaultCommandHandlers()) {}
@@ -75,6 +61,51 @@ void VirtualMouse::SetLateAnswerMissedReads(int reads) {
 void VirtualMouse::SetBadStatus(uint8_t status) {
   std::lock_guard lock(mutex_);
   bad_status_ = status == 0 ? 0x01 : status;
+}
+
+void VirtualMouse::SetBattery(uint8_t first, uint8_t second) {
+  std::lock_guard lock(mutex_);
+  state_.battery_first = first;
+  state_.battery_second = second;
+}
+
+int VirtualMouse::PressDpiButton() {
+  std::vector<uint8_t> report;
+  int stage = 0;
+  {
+    std::lock_guard lock(mutex_);
+    MouseSettings& s = state_.settings;
+    const int stages = std::clamp<int>(s.dpi_count, 1, kSimDpiStages);
+    stage = (s.dpi_index + 1) % stages;
+    s.dpi_index = static_cast<uint8_t>(stage);
+    report = {0xC2, static_cast<uint8_t>((stage << 4) | (s.dpi_count & 0x0F))};
+  }
+  Notify(report);
+  return stage;
+}
+
+int VirtualMouse::AddNotificationSink(NotificationSink sink) {
+  std::lock_guard lock(mutex_);
+  const int id = next_sink_++;
+  sinks_[id] = std::move(sink);
+  return id;
+}
+
+void VirtualMouse::RemoveNotificationSink(int id) {
+  std::lock_guard lock(mutex_);
+  sinks_.erase(id);
+}
+
+bool VirtualMouse::Notify(const std::vector<uint8_t>& report) {
+  std::vector<NotificationSink> sinks;
+  {
+    std::lock_guard lock(mutex_);
+    for (const auto& [id, sink] : sinks_) sinks.push_back(sink);
+  }
+  // Outside the lock: a sink queues on an interface, and a reader there may be asking the mouse.
+  bool delivered = false;
+  for (const NotificationSink& sink : sinks) delivered = sink(report) || delivered;
+  return delivered;
 }
 
 std::vector<std::vector<uint8_t>> VirtualMouse::ReceivedReports() const {
@@ -131,10 +162,16 @@ std::optional<MouseReply> VirtualMouse::Receive(std::span<const uint8_t> report,
 
   const uint8_t command = report[1];
   CommandAnswer answer;
-  auto handler = handlers_.find(command);
-  if (handler != handlers_.end()) answer = handler->second(state_, report);
+  if (fault == Fault::kBadStatus) {
+    answer.status = bad_status_;
+  } else if (report.size() < kRequestLength) {
+    answer.status = kStatusMalformed;
+  } else if (report[kRequestChecksumOffset] != RequestChecksum(report)) {
+    answer.status = kStatusBadChecksum;
+  } else if (auto handler = handlers_.find(command); handler != handlers_.end()) {
+    answer = handler->second(state_, report);
+  }
   if (answer.silent) return std::nullopt;
-  if (fault == Fault::kBadStatus) answer.status = bad_status_;
 
   MouseReply reply{Frame(command, answer, answer_length), latency_, 0};
   if (fault == Fault::kLateAnswer) reply.missed_reads = late_missed_reads_;

@@ -1,8 +1,9 @@
 // The command side of a virtual mouse: it takes CommandReport requests (report id first, as written by
 // the host) and produces answers (without report id, the length of the interface's input report), after a
 // per-report latency. A table of handlers, one per command code, decides each answer from the MouseState;
-// codes without a handler are acknowledged with an empty answer. GetDeviceInfo (0x10) has a handler from
-// the start. Faults can be injected for the next reports.
+// codes without a handler are acknowledged with an empty answer. DefaultCommandHandlers() holds one for
+// every command of the mouse's command set. Faults can be injected for the next reports. The mouse also
+// speaks unprompted: PressDpiButton sends the 0xC2 notification through every link it has.
 //
 // Threads: the device side (Receive) runs on whatever thread writes to the interface (the worker); the
 // test thread sets state, handlers and faults and reads the records. All of it is under one lock.
@@ -23,6 +24,10 @@ namespace sim {
 
 inline constexpr uint8_t kCommandGetDeviceInfo = 0x10;
 
+// Status bytes of a refused request (the answer's byte 1). A refused write changes nothing.
+inline constexpr uint8_t kStatusMalformed = 0x02;    // length byte, packet byte or a field out of order
+inline constexpr uint8_t kStatusBadChecksum = 0x03;  // byte 32 is not the sum of bytes 5..31
+
 // What a handler answers. The mouse frames it: byte 0 command code, byte 1 status, byte 2 packet,
 // byte 3 data length, data from byte 4, checksum of bytes 4..30 at byte 31.
 struct CommandAnswer {
@@ -35,9 +40,11 @@ struct CommandAnswer {
 // Runs under the mouse's lock: may change state, must not call back into the mouse.
 using CommandHandler = std::function<CommandAnswer(MouseState& state, std::span<const uint8_t> request)>;
 
+// A faulted report is always recorded. Only kLateAnswer lets it change the state: the others model a
+// report the mouse lost or refused.
 enum class Fault {
   kNone,
-  kNoAnswer,    // the report is recorded, nothing comes back
+  kNoAnswer,    // nothing comes back
   kLateAnswer,  // the answer comes only after the host's transaction gave up (see SetLateAnswerMissedReads)
   kBadStatus,   // the answer carries a non-zero status (SetBadStatus)
   kGarbage,     // a report of pseudo-random bytes comes back in place of the answer
@@ -69,6 +76,22 @@ class VirtualMouse {
   void SetLateAnswerMissedReads(int reads);
   // Status byte of a kBadStatus answer; default 0x01.
   void SetBadStatus(uint8_t status);
+  // Battery values of GetDeviceInfo (bytes 12 and 13) and of the receiver's link reports.
+  void SetBattery(uint8_t first, uint8_t second);
+
+  // ---- what the user does on the mouse (any thread) ----
+  // The DPI button: the current stage moves to the next of the first min(count, 6) stages (wrapping)
+  // and the notification [0xC2, stage << 4 | count] goes to every link. Returns the new stage.
+  int PressDpiButton();
+
+  // ---- links (the devices that carry the mouse's reports; any thread) ----
+  // A sink takes an unprompted report (no report id) and returns whether it reached the host. The
+  // returned id removes it; a device removes its sink before it goes away.
+  using NotificationSink = std::function<bool(const std::vector<uint8_t>& report)>;
+  int AddNotificationSink(NotificationSink sink);
+  void RemoveNotificationSink(int id);
+  // Sends a report through every sink, outside the mouse's lock. True when some sink delivered it.
+  bool Notify(const std::vector<uint8_t>& report);
 
   // ---- records (any thread) ----
   // Every report that reached the mouse, as the host wrote it, faulted or not.
@@ -78,7 +101,9 @@ class VirtualMouse {
   // ---- device side ----
   // Handles one output report and returns the answer, answer_length bytes long (the input report
   // length of the interface it came through), or nothing. Never fails on a short or garbled report: a
-  // report shorter than 2 bytes is recorded and not answered.
+  // report shorter than 2 bytes is recorded and not answered; one shorter than 33 bytes is refused with
+  // kStatusMalformed and one whose byte 32 is not its checksum with kStatusBadChecksum, before any
+  // handler sees it.
   std::optional<MouseReply> Receive(std::span<const uint8_t> report, size_t answer_length);
 
  private:
@@ -95,9 +120,14 @@ class VirtualMouse {
   uint8_t bad_status_ = 0x01;
   uint32_t garbage_seed_ = 0x2545F491u;
   std::vector<std::vector<uint8_t>> received_;
+  std::map<int, NotificationSink> sinks_;
+  int next_sink_ = 1;
 };
 
-// The handler table a new mouse starts with (GetDeviceInfo). Later handlers are added here.
+// The handler table a new mouse starts with: every command of the command set, each parsing its request
+// and applying it to (or answering it from) the MouseState. Writes check their length byte (and the
+// packet byte where it matters) and refuse anything else with kStatusMalformed, leaving the state as it
+// was. Read requests are answered whatever their other bytes hold.
 std::map<uint8_t, CommandHandler> DefaultCommandHandlers();
 
 }  // namespace sim

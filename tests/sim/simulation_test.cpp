@@ -36,4 +36,51 @@ TEST(Simulation, BothDevicesIdentifyThroughTheTransport) {
   EXPECT_EQ(wireless_only.api->Enumerate().size(), 2u);
 }
 
+// The scenarios of --simulate: what enumeration shows, which mouse answers, and the latency it answers
+// with.
+TEST(Simulation, ScenariosPlugTheirDevices) {
+  struct Case {
+    const char* text;
+    size_t interfaces;
+    bool cable, receiver;
+  };
+  const Case cases[] = {
+      {"cable", 2, true, false},
+      {"receiver", 2, false, true},
+      {"both", 4, true, true},
+      {"none", 0, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    const auto scenario = sim::ParseScenario(c.text);
+    ASSERT_TRUE(scenario);
+    sim::Simulation simulation = sim::CreateSimulation(*scenario, std::chrono::microseconds(250));
+    EXPECT_EQ(simulation.api->Enumerate().size(), c.interfaces);
+    EXPECT_EQ(simulation.cable != nullptr, c.cable);
+    EXPECT_EQ(simulation.receiver != nullptr, c.receiver);
+    EXPECT_EQ(simulation.mouse != nullptr, c.cable || c.receiver);
+    if (simulation.cable) {
+      EXPECT_EQ(&simulation.cable->Mouse(), simulation.mouse.get());
+    }
+    if (simulation.receiver) {
+      EXPECT_EQ(&simulation.receiver->Mouse(), simulation.mouse.get());
+    }
+  }
+  EXPECT_FALSE(sim::ParseScenario("Cable"));
+  EXPECT_FALSE(sim::ParseScenario(""));
+}
+
+TEST(Simulation, LatencyIsThatOfTheScenario) {
+  sim::Simulation simulation = sim::CreateSimulation(sim::Scenario::kCable, std::chrono::milliseconds(40));
+  auto handle = simulation.api->OpenPath(simulation.cable->CommandInterface()->Info().path);
+  std::vector<uint8_t> request(33, 0);
+  request[1] = 0x12;
+  const auto start = std::chrono::steady_clock::now();
+  ASSERT_EQ(handle->Write(request), 33);
+  std::vector<uint8_t> answer(64);
+  EXPECT_EQ(handle->ReadTimeout(answer, 0), 0) << "not at once";
+  EXPECT_EQ(handle->ReadTimeout(answer, 5000), 64);
+  EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(40));
+}
+
 }  // namespace

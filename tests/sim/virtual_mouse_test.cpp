@@ -5,6 +5,7 @@
 #include <string>
 #include <thread>
 
+#include "sim/bootloader.h"
 #include "sim/virtual_hid_api.h"
 #include "sim/virtual_mice.h"
 
@@ -71,26 +72,39 @@ TEST(VirtualMouse, AnswersGetDeviceInfoFromItsState) {
   EXPECT_EQ(answer[31], sum & 0xFF) << "answer checksum";
 }
 
-TEST(VirtualMouse, AcknowledgesOtherCommandsAndRecordsEveryReport) {
+TEST(VirtualMouse, RefusesBrokenFramingAcknowledgesUnknownCodesAndRecordsEveryReport) {
   Rig rig;
-  for (uint8_t command : {0x02, 0x03, 0x09, 0x11, 0x20, 0x7F}) {
-    const std::vector<uint8_t> answer = rig.Exchange(Request(command, 65));
-    ASSERT_EQ(answer.size(), 64u) << int(command);
-    EXPECT_EQ(answer[0], command);
-    EXPECT_EQ(answer[1], 0);
-    EXPECT_EQ(answer[3], 0);
+  struct Case {
+    const char* name;
+    std::vector<uint8_t> request;
+    uint8_t status;
+  };
+  std::vector<uint8_t> bad_checksum = Request(0x7F);
+  bad_checksum[5] = 0xAB;  // byte 32 still 0
+  std::vector<uint8_t> good_checksum = bad_checksum;
+  good_checksum[32] = 0xAB;
+  const Case cases[] = {
+      {"unknown code, 65 bytes: plain acknowledgement", Request(0x7F, 65), 0},
+      {"unknown code with its checksum", good_checksum, 0},
+      {"checksum does not match bytes 5..31", bad_checksum, sim::kStatusBadChecksum},
+      {"short transfer without a checksum byte", Request(0x12, 20), sim::kStatusMalformed},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::vector<uint8_t> answer = rig.Exchange(c.request);
+    ASSERT_EQ(answer.size(), 64u);
+    EXPECT_EQ(answer[0], c.request[1]);
+    EXPECT_EQ(answer[1], c.status);
+    EXPECT_EQ(answer[3], 0) << "no data";
   }
-  std::vector<uint8_t> odd = Request(0x05);
-  odd[5] = 0xAB;
-  rig.Exchange(odd);
   rig.handle->Write(std::vector<uint8_t>{0x00});  // too short to carry a command: recorded, not answered
   EXPECT_TRUE(rig.Read(5).empty());
 
   const auto received = rig.cable->Mouse().ReceivedReports();
-  ASSERT_EQ(received.size(), 8u);
-  EXPECT_EQ(received[0], Request(0x02, 65));
-  EXPECT_EQ(received[6], odd);
-  EXPECT_EQ(received[7], std::vector<uint8_t>{0x00});
+  ASSERT_EQ(received.size(), 5u);
+  EXPECT_EQ(received[0], Request(0x7F, 65));
+  EXPECT_EQ(received[2], bad_checksum);
+  EXPECT_EQ(received[4], std::vector<uint8_t>{0x00});
 }
 
 TEST(VirtualMouse, Faults) {
@@ -234,6 +248,35 @@ TEST(VirtualMouse, ControlsFromAnotherThreadWhileTrafficRuns) {
   }
   worker.join();
   EXPECT_EQ(rig.cable->Mouse().ReceivedReports().size(), size_t{kExchanges});
+}
+
+// Whatever the host writes, the mouse and the bootloader answer or refuse it; nothing reads outside the
+// report (the sanitizers watch) and the mouse keeps answering afterwards.
+TEST(VirtualMouse, ArbitraryReportsNeverBreakTheDevice) {
+  sim::VirtualMouse mouse;
+  sim::Bootloader bootloader;
+  uint32_t seed = 12345;
+  auto next = [&seed] {
+    seed = seed * 1103515245u + 12345u;
+    return static_cast<uint8_t>(seed >> 16);
+  };
+  for (int i = 0; i < 3000; ++i) {
+    std::vector<uint8_t> report(next() % 70);
+    for (uint8_t& byte : report) byte = next();
+    if (report.size() > 1 && i % 2 == 0) report[1] = static_cast<uint8_t>(next() % 0x22);  // known codes
+    if (report.size() > 32) {
+      unsigned sum = 0;
+      for (size_t b = 5; b < 32; ++b) sum += report[b];
+      report[32] = static_cast<uint8_t>(sum);  // past the checksum, into the handlers
+    }
+    mouse.Receive(report, i % 3 == 0 ? 32 : 64);
+    bool ended = false;
+    bootloader.Receive(report, &ended);
+  }
+  const auto answer = mouse.Receive(Request(sim::kCommandGetDeviceInfo), 64);
+  ASSERT_TRUE(answer);
+  EXPECT_EQ(answer->bytes[1], 0);
+  EXPECT_EQ(std::string(answer->bytes.begin() + 4, answer->bytes.begin() + 8), "M001");
 }
 
 }  // namespace
