@@ -1,0 +1,259 @@
+// Discovery and the device load: which interfaces are listed and identified, what the device list and
+// status show, the first start on a model, and the hotplug and device-list decisions.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "base/log.h"
+#include "base/text.h"
+#include "device/command_set_reports.h"
+#include "device/device_discovery.h"
+#include "device/device_session_tasks.h"
+#include "device/device_settings_io.h"
+#include "session/session_bed.h"
+
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+
+constexpr uint8_t kGetDeviceInfo = 0x10;
+
+struct StartCase {
+  const char* name;
+  int plug;
+  size_t entries;
+  size_t cable_identity_reads;
+  size_t wireless_identity_reads;
+  int connection_text;
+  int item_mode;
+};
+
+class StartTest : public ::testing::TestWithParam<StartCase> {};
+
+TEST_P(StartTest, ListsIdentifiesAndSendsToTheRightDevice) {
+  const StartCase& c = GetParam();
+  SessionBed bed(c.plug);
+  RunConnectAtStart(bed.session);
+
+  const std::vector<HidDeviceEntry> entries = bed.manager->GetEntries();
+  ASSERT_EQ(entries.size(), c.entries);
+  if (bed.cable) {
+    EXPECT_EQ(SessionBed::Sent(bed.cable->Mouse(), kGetDeviceInfo).size(), c.cable_identity_reads);
+  }
+  if (bed.receiver) {
+    EXPECT_EQ(SessionBed::Sent(bed.receiver->Mouse(), kGetDeviceInfo).size(), c.wireless_identity_reads);
+  }
+  EXPECT_TRUE(bed.state.device_connected);
+  EXPECT_TRUE(bed.state.connection_mode_known);
+  EXPECT_EQ(bed.state.selected_device_type, 1);
+  EXPECT_EQ(bed.saved_type, 1);  // the remembered 101 is absent: the connected mouse is chosen
+  EXPECT_TRUE(bed.sink.Has("SetConnectionText(" + std::to_string(c.connection_text) + ")"));
+  EXPECT_TRUE(bed.sink.Has("ShowHomeView(Device)"));
+  ASSERT_EQ(bed.sink.last_list.items.size(), 1u);
+  EXPECT_EQ(bed.sink.last_list.items[0].state, 1);
+  EXPECT_EQ(bed.sink.last_list.items[0].mode, c.item_mode);
+  EXPECT_EQ(bed.sink.last_list.selected_type, 1);
+  EXPECT_EQ(bed.firmware_checks, 1);
+
+  // Traffic goes to the cable whenever it is there.
+  sim::VirtualMouse& target = bed.cable ? bed.cable->Mouse() : bed.receiver->Mouse();
+  ASSERT_TRUE(WriteReportRate(bed.session));
+  EXPECT_EQ(SessionBed::Sent(target, 0x02).size(), 1u);
+  if (bed.cable && bed.receiver) {
+    EXPECT_TRUE(SessionBed::Sent(bed.receiver->Mouse(), 0x02).empty());
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Plugs, StartTest,
+                         ::testing::Values(StartCase{"Cable", SessionBed::kCable, 1, 2, 0, 51, 0},
+                                           StartCase{"Receiver", SessionBed::kReceiver, 1, 0, 2, 52, 1},
+                                           // Only the cable entry is asked who it is (once by
+                                           // each of the two enumerations of a start).
+                                           StartCase{"Both", SessionBed::kBoth, 2, 2, 0, 51, 0}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(DiscoveryTest, LogsEveryStepAndSkipsTheReceiverBesideACable) {
+  SessionBed bed(SessionBed::kBoth);
+  const std::filesystem::path log_file = bed.dir.path() / "log.txt";
+  ASSERT_TRUE(LogOpenFile(log_file));
+  RebuildDeviceList(bed.session);
+  LogClose();
+  std::stringstream text;
+  text << std::ifstream(log_file).rdbuf();
+  const std::string log = text.str();
+  const char* lines[] = {
+      "========== EnumerateDevice Start ==========",
+      "Step 1: Quick scan - collecting basic device info",
+      "  Found [0]: VID=0x1209, PID=0x0001, Mode=USB",
+      "  Found [1]: VID=0x1209, PID=0x0002, Mode=2.4G",
+      "Step 2: USB device found, SKIP reading 2.4G details (reduce HID traffic)",
+      "  [0] USB device - reading details...",
+      "  [0] DeviceId: M001, DeviceType: 1",
+      "  [0] Final: VID=0x1209, PID=0x0001, Type=1, Mode=0",
+      "  [1] 2.4G device - SKIP (USB exists)",
+      "  [1] Final: VID=0x1209, PID=0x0002, Type=0, Mode=1",
+      "========== EnumerateDevice Complete! Total=2, HasUSB=YES ==========",
+  };
+  size_t at = 0;
+  for (const char* line : lines) {
+    const size_t found = log.find(line, at);
+    EXPECT_NE(found, std::string::npos) << line;
+    if (found != std::string::npos) at = found;
+  }
+}
+
+TEST(DiscoveryTest, FailedIdentityIsRetriedOnceAfterAPause) {
+  SessionBed bed(SessionBed::kCable);
+  bed.cable->Mouse().InjectFault(sim::Fault::kNoAnswer, 1);
+  RebuildDeviceList(bed.session);
+  ASSERT_EQ(bed.manager->GetEntries().size(), 1u);
+  EXPECT_EQ(bed.manager->GetEntries()[0].device_type, 1);
+  EXPECT_THAT(bed.pauses, ElementsAre(500));
+
+  // Two failures: listed, unidentified, and not shown in the device list.
+  bed.cable->Mouse().InjectFault(sim::Fault::kNoAnswer, 2);
+  UpdateDeviceList(bed.session);
+  ASSERT_EQ(bed.manager->GetEntries().size(), 1u);
+  EXPECT_EQ(bed.manager->GetEntries()[0].device_type, 0);
+  EXPECT_TRUE(bed.manager->GetEntries()[0].device_id.empty());
+  EXPECT_EQ(bed.sink.last_list.GetOnlineDevCount(), 0);
+  EXPECT_FALSE(bed.state.connection_mode_known);
+  EXPECT_TRUE(bed.sink.Has("ShowHomeView(NoDevice)"));
+}
+
+TEST(DiscoveryTest, ReceiverWithoutItsMouseStaysUnidentifiedAndNothingIsRead) {
+  SessionBed bed(SessionBed::kReceiver);
+  bed.receiver->SetMouseInReach(false);
+  bed.receiver->CommandInterface()->ClearInput();
+  RunConnectAtStart(bed.session);
+  ASSERT_EQ(bed.manager->GetEntries().size(), 1u);
+  EXPECT_EQ(bed.manager->GetEntries()[0].device_type, 0);
+  EXPECT_TRUE(bed.state.device_connected);  // the poll must run to hear the mouse come
+  EXPECT_EQ(bed.manager->GetConnectionMode(), -1);
+  EXPECT_TRUE(bed.sink.Has("SetConnectionText(50)"));
+  EXPECT_FALSE(bed.sink.Has("RefreshProfiles"));
+}
+
+TEST(DiscoveryTest, NothingPluggedClearsTheConnectedFlag) {
+  SessionBed bed(0);
+  bed.state.device_connected = true;
+  RunConnectAtStart(bed.session);
+  EXPECT_FALSE(bed.state.device_connected);
+  EXPECT_TRUE(bed.sink.Has("ShowDeviceList(0)"));
+  EXPECT_TRUE(bed.sink.Has("ClosePopups"));
+}
+
+TEST(DiscoveryTest, FirstStartCreatesFourProfilesWithTheModelDefaults) {
+  SessionBed bed(SessionBed::kCable);
+  RunConnectAtStart(bed.session);
+  ProfileList profiles;
+  ASSERT_EQ(bed.store.ListProfiles(profiles), 4);
+  for (int n = 1; n <= 4; ++n) {
+    EXPECT_EQ(WideToUtf8(profiles[n - 1]->name), "Profile " + std::to_string(n));
+  }
+  // Profiles 2..4 keep the model defaults; profile 1 then took the mouse's own settings.
+  for (int n = 2; n <= 4; ++n) {
+    EXPECT_EQ(bed.Config("liftoff_height", n), "2") << n;
+    EXPECT_EQ(bed.Config("sleep_light", n), "60") << n;
+  }
+  EXPECT_EQ(bed.store.GetActiveProfile(), 1);
+  EXPECT_EQ(bed.state.current_profile, 1);
+  EXPECT_EQ(bed.Config("dpi_count", 2), "5");
+  EXPECT_EQ(bed.Config("dpi_group0_value", 2), "800");
+  EXPECT_EQ(bed.Config("dpi_group0_rgb", 2), "255");
+
+  // A second start finds them and adds none.
+  RunConnectAtStart(bed.session);
+  EXPECT_EQ(bed.store.ListProfiles(profiles), 4);
+}
+
+TEST(DiscoveryTest, DeviceTypeLookup) {
+  const std::vector<HidModelId> ids = {
+      {0x1209, 0x0001, "", 7, 0, "M001"},
+      {0x1209, 0x0001, "", 8, 0, "M002"},
+      {0x1209, 0x0002, "", 9, 1, "M0"},  // short: any device behind these ids
+      {0x1209, 0x0002, "", 10, 1, "M003"},
+  };
+  struct Case {
+    uint16_t product_id;
+    const char* device_id;
+    int type;
+  } cases[] = {
+      {0x0001, "M001", 7}, {0x0001, "M002", 8},   {0x0001, "m001", 0},  // case-sensitive
+      {0x0001, "X999", 0}, {0x0002, "M003", 101},                       // the short id comes first
+      {0x0003, "M001", 0},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(LookupDeviceType(ids, 0x1209, c.product_id, c.device_id), c.type) << c.device_id;
+  }
+}
+
+TEST(DiscoveryTest, HotplugQueuesOnlyForCommandInterfacesAndInterfaceTwo) {
+  SessionBed bed(SessionBed::kCable);
+  const device::HidInterfaceInfo pointer = bed.cable->PointerInterface()->Info();
+  const device::HidInterfaceInfo command = bed.cable->CommandInterface()->Info();
+  auto change = [](const device::HidInterfaceInfo& info) {
+    return UsbDeviceChange{info.path, info.vendor_id, info.product_id, info.interface_number};
+  };
+
+  UpdateUSBDevice(bed.session, UsbEvent::Arrival, nullptr);
+  UsbDeviceChange pointer_arrived = change(pointer);
+  UpdateUSBDevice(bed.session, UsbEvent::Arrival, &pointer_arrived);
+  EXPECT_TRUE(bed.queued.empty());
+  UsbDeviceChange arrived = change(command);
+  UpdateUSBDevice(bed.session, UsbEvent::Arrival, &arrived);
+  EXPECT_THAT(bed.queued, ElementsAre(2));
+
+  bed.queued.clear();
+  UsbDeviceChange removed = change(command);
+  UpdateUSBDevice(bed.session, UsbEvent::RemovalComplete, &removed);  // nothing was connected
+  EXPECT_TRUE(bed.queued.empty());
+  bed.state.device_connected = true;
+  UsbDeviceChange other = change(pointer);
+  UpdateUSBDevice(bed.session, UsbEvent::RemovalComplete, &other);
+  EXPECT_TRUE(bed.queued.empty());
+  UpdateUSBDevice(bed.session, UsbEvent::RemovalComplete, &removed);
+  EXPECT_THAT(bed.queued, ElementsAre(3));
+}
+
+TEST(DiscoveryTest, ChoosingADevice) {
+  SessionBed both(SessionBed::kBoth);
+  RunConnectAtStart(both.session);
+  OnDeviceChosen(both.session, 1);  // on cable: nothing to reload
+  EXPECT_TRUE(both.queued.empty());
+  OnDeviceChosen(both.session, 2);  // not connected
+  EXPECT_TRUE(both.sink.Has("ShowDeviceNotReady"));
+
+  SessionBed wireless(SessionBed::kReceiver);
+  RunConnectAtStart(wireless.session);
+  OnDeviceChosen(wireless.session, 1);
+  EXPECT_THAT(wireless.queued, ElementsAre(4));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(DeviceRemovedTest, UnpluggingTheCableFallsBackToTheReceiverWithoutReadingAgain) {
+  SessionBed bed(SessionBed::kBoth);
+  RunConnectAtStart(bed.session);
+  bed.api->Unplug(bed.cable);
+  bed.sink.calls.clear();
+  bed.pauses.clear();
+
+  RunDeviceRemoved(bed.session);
+  EXPECT_THAT(bed.pauses, ::testing::ElementsAre(500));
+  EXPECT_EQ(bed.manager->GetConnectionMode(), 1);
+  EXPECT_TRUE(bed.sink.Has("SetConnectionText(52)"));
+  EXPECT_TRUE(SessionBed::Sent(bed.receiver->Mouse(), 0x11).empty());  // this type was read already
+  EXPECT_TRUE(bed.sink.Has("RefreshPerformance"));
+
+  bed.receiver->Mouse().ClearReceivedReports();
+  ASSERT_TRUE(WriteReportRate(bed.session));
+  EXPECT_EQ(SessionBed::Sent(bed.receiver->Mouse(), 0x02).size(), 1u);
+}
+
+}  // namespace

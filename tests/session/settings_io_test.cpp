@@ -1,0 +1,351 @@
+// The command set against the virtual mouse: the once-per-run settings read, the bytes of every write,
+// the pending macro, the profile switch, the factory reset, and what an unanswered command does.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
+
+#include "base/text.h"
+#include "device/device_discovery.h"
+#include "device/device_session_tasks.h"
+#include "device/device_settings_io.h"
+#include "device/dpi_codes.h"
+#include "device/sensor_limits.h"
+#include "session/session_bed.h"
+
+namespace {
+
+using ::testing::ElementsAre;
+
+std::vector<uint8_t> CommandsOf(sim::VirtualMouse& mouse) {
+  std::vector<uint8_t> codes;
+  for (const auto& report : mouse.ReceivedReports()) codes.push_back(report.size() > 1 ? report[1] : 0);
+  return codes;
+}
+
+TEST(SettingsReadTest, ReadsOncePerRunIntoTheCurrentProfile) {
+  SessionBed bed(SessionBed::kCable);
+  RunConnectAtStart(bed.session);
+  // The virtual mouse's own settings (sensor 150 reads code 15 as 750 DPI).
+  EXPECT_EQ(bed.Config("report_rate"), "2");
+  EXPECT_EQ(bed.Config("report_rate_wireless"), "2");
+  EXPECT_EQ(bed.Config("dpi_count"), "6");
+  EXPECT_EQ(bed.Config("dpi_index"), "1");
+  EXPECT_EQ(bed.Config("dpi_group0_value"), "750");
+  EXPECT_EQ(bed.Config("sensor_flag"), "4");
+  EXPECT_EQ(bed.Config("button_respondtime"), "8");
+  EXPECT_EQ(bed.state.report_rate_level, 7);
+  EXPECT_FALSE(bed.sink.Has("ShowFirmwareVersion(Mouse firmware: 1.05)"));  // cable: not asked
+  // Refreshed from the store before the read and again after it.
+  EXPECT_EQ(bed.sink.Count("RefreshDpi"), 2);
+  EXPECT_EQ(bed.sink.Count("RefreshPerformance"), 1);
+
+  bed.cable->Mouse().ClearReceivedReports();
+  bed.sink.calls.clear();
+  RunReloadSettings(bed.session);
+  EXPECT_EQ(SessionBed::Commands(bed.cable->Mouse()), 0u);
+  EXPECT_TRUE(bed.sink.Has("RefreshPerformance"));  // the pages still show the stored settings
+}
+
+TEST(SettingsReadTest, ReceiverReadAlsoAsksForTheFirmwareVersion) {
+  SessionBed bed(SessionBed::kReceiver);
+  RunConnectAtStart(bed.session);
+  EXPECT_TRUE(bed.sink.Has("ShowFirmwareVersion(Mouse firmware: 1.05)"));
+  EXPECT_EQ(bed.state.firmware_version, "105");
+}
+
+TEST(SettingsReadTest, UnreachableMouseRunsTheFailureRoutineAndReadsNothing) {
+  auto mouse = std::make_shared<sim::VirtualMouse>();
+  sim::MouseState state = mouse->State();
+  state.link = 0;  // switched off, but the receiver still answers for it
+  mouse->SetState(state);
+  SessionBed bed(0);
+  bed.receiver = std::make_shared<sim::Receiver>(mouse);
+  bed.api->Plug(bed.receiver);
+
+  RunConnectAtStart(bed.session);
+  EXPECT_TRUE(SessionBed::Sent(*mouse, 0x11).empty());
+  EXPECT_EQ(bed.firmware_checks, 0);
+  EXPECT_EQ(bed.sink.Count("RefreshPerformance"), 0);
+  EXPECT_TRUE(bed.state.link_up);  // the failure routine shows the receiver connection
+  EXPECT_TRUE(bed.state.devices_read.empty());
+}
+
+TEST(SettingsReadTest, FailedGroupKeepsItsStoredValuesAndTheNextGroupIsStillRead) {
+  SessionBed bed(SessionBed::kCable);
+  RebuildDeviceList(bed.session);
+  UpdateDeviceList(bed.session);
+  LoadProfiles(bed.session);
+  bed.SetConfig("report_rate", 16);
+  bed.cable->Mouse().SetHandler(0x12, [](sim::MouseState&, std::span<const uint8_t>) {
+    sim::CommandAnswer answer;
+    answer.status = 1;
+    return answer;
+  });
+  ASSERT_TRUE(ReadDeviceSettings(bed.session, SettingsRead::Full));
+  EXPECT_EQ(bed.Config("report_rate"), "16");
+  EXPECT_EQ(bed.Config("dpi_count"), "6");
+}
+
+struct WriteCase {
+  const char* name;
+  std::function<void(SessionBed&)> setup;
+  std::function<bool(DeviceSession&)> write;
+  uint8_t command;
+  std::map<size_t, uint8_t> bytes;  // offset in the report as written (report id first)
+};
+
+std::vector<WriteCase> WriteCases() {
+  const SensorDpiLimits limits = DpiLimitsForSensor(150);
+  const int low = DpiToCode(150, limits.minimum);
+  const int high = DpiToCode(150, limits.maximum);
+  const int mid = DpiToCode(150, 1600);
+  return {
+      {"ReportRate",
+       [](SessionBed& b) { b.SetConfig("report_rate", 4); },
+       WriteReportRate,
+       0x02,
+       {{3, 0x01}, {4, 1}, {5, 4}}},
+      {"LiftOffAndSensorSendsOnlyBits8And4",
+       [](SessionBed& b) {
+         b.SetConfig("liftoff_height", 3);
+         b.SetConfig("sensor_flag", 8 | 4 | 1);
+       },
+       WriteLiftOffAndSensor,
+       0x06,
+       {{4, 5}, {5, 3}, {6, 1}, {7, 1}, {8, 0}}},
+      {"PowerSaving",
+       [](SessionBed& b) {
+         b.SetConfig("sleep_light", 10);
+         b.SetConfig("move_wakeup", 1);
+         b.SetConfig("move_closelight", 0);
+         b.SetConfig("button_respondtime", 4);
+       },
+       WritePowerSaving,
+       0x07,
+       {{4, 4}, {5, 10}, {6, 1}, {7, 0}, {8, 4}}},
+      {"DpiStagesClampedToTheSensor",
+       [](SessionBed& b) {
+         b.SetConfig("dpi_index", 2);
+         b.SetConfig("dpi_count", 7);  // the nibble carries it; six stages travel
+         b.SetConfig("dpi_group0_value", 0);
+         b.SetConfig("dpi_group1_value", 99999);
+         b.SetConfig("dpi_group2_value", 1600);
+       },
+       WriteDpiStages,
+       0x03,
+       {{4, 37},
+        {5, 0x27},
+        {6, uint8_t(low)},
+        {8, uint8_t(low)},
+        {10, uint8_t(high & 0xFF)},
+        {11, uint8_t(high >> 8)},
+        {14, uint8_t(mid)},
+        {16, uint8_t(mid)}}},
+      {"DpiColoursLowByteFirst",
+       [](SessionBed& b) { b.SetConfig("dpi_group1_rgb", 0x123456); },
+       WriteDpiColours,
+       0x04,
+       {{4, 18}, {8, 0x56}, {9, 0x34}, {10, 0x12}}},
+      {"LightingMode3",
+       [](SessionBed& b) {
+         LightEffect record;
+         ASSERT_TRUE(b.store.GetLight(b.state.current_profile, 3, record));
+         record.brightness = 3;
+         record.speed = 1;
+         record.color_value1 = 0x0A0B0C;
+         b.store.UpdateLight(3, record);
+         b.state.light_mode = 3;
+       },
+       WriteLighting,
+       0x05,
+       {{4, 5}, {5, 3}, {6, 0x31}, {7, 0x0C}, {8, 0x0B}, {9, 0x0A}}},
+  };
+}
+
+TEST(WriteTest, EachWriteSendsItsStoredValues) {
+  for (const WriteCase& c : WriteCases()) {
+    SCOPED_TRACE(c.name);
+    SessionBed bed(SessionBed::kCable);
+    RunConnectAtStart(bed.session);
+    c.setup(bed);
+    bed.cable->Mouse().ClearReceivedReports();
+    ASSERT_TRUE(c.write(bed.session));
+    const auto sent = SessionBed::Sent(bed.cable->Mouse(), c.command);
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(SessionBed::Commands(bed.cable->Mouse()), 1u);
+    for (const auto& [offset, value] : c.bytes) {
+      ASSERT_LT(offset, sent[0].size());
+      EXPECT_EQ(sent[0][offset], value) << "byte " << offset;
+    }
+  }
+}
+
+TEST(WriteTest, ButtonsWithoutSlotFiveStillSendItsDefault) {
+  SessionBed bed(SessionBed::kCable);
+  RunConnectAtStart(bed.session);
+  KeyAssignment disabled;
+  disabled.profile = 1;
+  disabled.key_code = 0;
+  disabled.macro_type = 9;
+  disabled.macro_value = 1;
+  ASSERT_GT(bed.store.SetKeyAssignment(disabled), 0);
+  bed.cable->Mouse().ClearReceivedReports();
+  ASSERT_TRUE(WriteButtons(bed.session));
+  const auto sent = SessionBed::Sent(bed.cable->Mouse(), 0x09);
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_EQ(sent[0][4], 15);
+  EXPECT_NE(std::vector<uint8_t>(sent[0].begin() + 5, sent[0].begin() + 8),
+            std::vector<uint8_t>({0x10, 0x01, 0x00}));
+  EXPECT_EQ(std::vector<uint8_t>(sent[0].begin() + 20, sent[0].begin() + 23),
+            std::vector<uint8_t>({0x40, 0x01, 0x00}));
+}
+
+TEST(WriteTest, PendingMacroTravelsBeforeTheButtonsOnce) {
+  SessionBed bed(SessionBed::kCable);
+  RunConnectAtStart(bed.session);
+  const int macro_id = bed.store.CreateMacro(u"seven");
+  ASSERT_GT(macro_id, 0);
+  MacroEventList events;
+  for (int i = 0; i < 7; ++i) {
+    auto event = std::make_unique<MacroEvent>();
+    event->macro_id = macro_id;
+    event->type = i % 2 == 0 ? 2 : 3;
+    event->record_index = i;
+    event->value = 0x41;
+    events.push_back(std::move(event));
+  }
+  bed.store.AddMacroEvents(std::move(events));
+  KeyAssignment assignment;
+  assignment.profile = 1;
+  assignment.key_code = 3;
+  assignment.macro_type = 4;
+  assignment.macro_value = macro_id;
+  ASSERT_GT(bed.store.SetKeyAssignment(assignment), 0);
+  bed.state.pending_macro_button = 3;
+  bed.state.macro_changed = true;
+
+  bed.cable->Mouse().ClearReceivedReports();
+  ASSERT_TRUE(WriteButtons(bed.session));
+  EXPECT_THAT(CommandsOf(bed.cable->Mouse()), ElementsAre(0x08, 0x08, 0x09));
+  const auto packets = SessionBed::Sent(bed.cable->Mouse(), 0x08);
+  EXPECT_EQ(packets[0][3], 0x02);
+  EXPECT_EQ(packets[0][4], 27);
+  EXPECT_EQ(packets[1][3], 0x12);
+  EXPECT_EQ(packets[1][4], 2);
+  EXPECT_EQ(bed.state.pending_macro_button, -1);
+  EXPECT_FALSE(bed.state.macro_changed);
+
+  bed.cable->Mouse().ClearReceivedReports();
+  ASSERT_TRUE(WriteButtons(bed.session));
+  EXPECT_THAT(CommandsOf(bed.cable->Mouse()), ElementsAre(0x09));
+}
+
+TEST(WriteTest, ProfileSwitchSendsEveryGroupInOrderEvenWhenTheyFail) {
+  SessionBed bed(SessionBed::kCable);
+  RunConnectAtStart(bed.session);
+  bed.cable->Mouse().ClearReceivedReports();
+  EXPECT_TRUE(WriteAllSettings(bed.session));
+  EXPECT_THAT(CommandsOf(bed.cable->Mouse()), ElementsAre(0x09, 0x05, 0x03, 0x04, 0x02, 0x06, 0x07));
+
+  bed.cable->Mouse().ClearReceivedReports();
+  bed.cable->Mouse().InjectFault(sim::Fault::kNoAnswer, sim::VirtualMouse::kAlways);
+  EXPECT_FALSE(WriteAllSettings(bed.session));
+  EXPECT_THAT(CommandsOf(bed.cable->Mouse()), ElementsAre(0x09, 0x05, 0x03, 0x04, 0x02, 0x06, 0x07));
+}
+
+TEST(WriteTest, UnansweredWriteThroughTheReceiverRunsTheFailureRoutineAndKeepsTheStore) {
+  SessionBed bed(SessionBed::kReceiver);
+  RunConnectAtStart(bed.session);
+  bed.SetConfig("report_rate", 8);
+  const std::string keys[] = {"report_rate", "report_rate_wireless", "dpi_count", "dpi_group0_value",
+                              "sleep_light"};
+  std::vector<std::string> before;
+  for (const std::string& key : keys) before.push_back(bed.Config(key));
+  bed.sink.calls.clear();
+  bed.state.link_up = false;
+
+  bed.receiver->Mouse().InjectFault(sim::Fault::kNoAnswer, sim::VirtualMouse::kAlways);
+  EXPECT_FALSE(WriteReportRate(bed.session));
+  EXPECT_TRUE(bed.sink.Has("ClosePopups"));
+  EXPECT_TRUE(bed.sink.Has("SetConnectionText(52)"));
+  EXPECT_TRUE(bed.state.link_up);
+  EXPECT_EQ(bed.sink.last_list.items[0].state, 1);
+  std::vector<std::string> after;
+  for (const std::string& key : keys) after.push_back(bed.Config(key));
+  EXPECT_EQ(after, before);
+
+  // On cable the routine does nothing.
+  SessionBed cable(SessionBed::kCable);
+  RunConnectAtStart(cable.session);
+  cable.sink.calls.clear();
+  cable.cable->Mouse().InjectFault(sim::Fault::kNoAnswer, sim::VirtualMouse::kAlways);
+  EXPECT_FALSE(WriteReportRate(cable.session));
+  EXPECT_FALSE(cable.sink.Has("ClosePopups"));
+}
+
+TEST(FactoryResetTest, RestoresEveryProfileAndEndsInLightingMode4) {
+  SessionBed bed(SessionBed::kCable);
+  RunConnectAtStart(bed.session);
+  bed.SetConfig("liftoff_height", 9, 2);
+  bed.SetConfig("dpi_group0_value", 5000, 1);
+  KeyAssignment assignment;
+  assignment.profile = 1;
+  assignment.key_code = 1;
+  assignment.macro_type = 9;
+  assignment.macro_value = 1;
+  bed.store.SetKeyAssignment(assignment);
+  // The device insists on mode 1 after the reset: the program still ends in mode 4.
+  bed.cable->Mouse().SetHandler(0x15, [](sim::MouseState&, std::span<const uint8_t>) {
+    sim::CommandAnswer answer;
+    answer.data = {1, 0x42};
+    return answer;
+  });
+  bed.cable->Mouse().ClearReceivedReports();
+  bed.pauses.clear();
+
+  RunFactoryReset(bed.session);
+  const auto codes = CommandsOf(bed.cable->Mouse());
+  EXPECT_THAT(codes, ElementsAre(0x0F, 0x0E, 0x15, 0x0E));
+  const auto reset = SessionBed::Sent(bed.cable->Mouse(), 0x0F);
+  EXPECT_EQ(reset[0][4], 1);
+  EXPECT_EQ(reset[0][5], 0xFF);
+  for (const auto& lighting : SessionBed::Sent(bed.cable->Mouse(), 0x0E)) {
+    EXPECT_EQ(lighting[4], 0x04);
+    EXPECT_EQ(lighting[5], 0x42);
+  }
+  EXPECT_THAT(bed.pauses, ElementsAre(100, 100, 50));
+  EXPECT_EQ(bed.state.light_mode, 4);
+  EXPECT_EQ(bed.store.GetActiveLightMode(1), 4);
+  EXPECT_EQ(bed.state.current_profile, 1);
+  EXPECT_EQ(bed.Config("liftoff_height", 2), "2");
+  EXPECT_EQ(bed.Config("dpi_group0_value", 1), "800");
+  KeyAssignmentList left;
+  EXPECT_EQ(bed.store.ListKeyAssignments(1, left), 0);
+  EXPECT_EQ(bed.store.CountLights(1), 5);  // light_1 .. light_5 enabled
+  EXPECT_TRUE(bed.sink.Has("RefreshLighting"));
+}
+
+TEST(FactoryResetTest, ModelWithoutLightsSendsNoLightingCommands) {
+  SessionBed bed(SessionBed::kCable, /*lights=*/false);
+  RunConnectAtStart(bed.session);
+  ASSERT_FALSE(bed.state.lighting_supported);
+  bed.cable->Mouse().ClearReceivedReports();
+  RunFactoryReset(bed.session);
+  EXPECT_THAT(CommandsOf(bed.cable->Mouse()), ElementsAre(0x0F));
+}
+
+TEST(ResetDpiStagesTest, RestoresTheDefaultStagesAndSendsStagesAndColours) {
+  SessionBed bed(SessionBed::kCable);
+  RunConnectAtStart(bed.session);
+  bed.SetConfig("dpi_group0_value", 5000);
+  bed.SetConfig("liftoff_height", 9);
+  bed.cable->Mouse().ClearReceivedReports();
+  RunResetDpiStages(bed.session);
+  EXPECT_EQ(bed.Config("dpi_group0_value"), "800");
+  EXPECT_EQ(bed.Config("liftoff_height"), "9");  // performance values are not part of it
+  EXPECT_THAT(CommandsOf(bed.cable->Mouse()), ElementsAre(0x03, 0x04));
+}
+
+}  // namespace
