@@ -250,27 +250,42 @@ void OnDeviceChosen(DeviceSession& session, int chosen_type) {
   session.sink.ShowHomeView(HomeView::Device);
 }
 
+DeviceChangeAction ClassifyDeviceChange(UsbEvent event, const UsbDeviceChange& change,
+                                        const std::vector<DeviceModel>& modes, bool connected) {
+  auto same_ids = [&](const DeviceModel& mode) {
+    return mode.vendor_id == change.vendor_id && mode.product_id == change.product_id;
+  };
+  if (std::none_of(modes.begin(), modes.end(), same_ids)) return DeviceChangeAction::kNone;
+  if (event == UsbEvent::Arrival) {
+    // Probe by usage: the mouse's pointer collection arrives too and must not trigger a rebuild.
+    const bool command = std::any_of(change.collections.begin(), change.collections.end(),
+                                     [](const UsbCollection& c) { return IsCommandUsage(c.usage_page, c.usage); });
+    return command ? DeviceChangeAction::kArrival : DeviceChangeAction::kNone;
+  }
+  if (event == UsbEvent::RemovalComplete && connected && change.interface_number == 2) {
+    return DeviceChangeAction::kRemoval;
+  }
+  return DeviceChangeAction::kNone;
+}
+
 void UpdateUSBDevice(DeviceSession& session, UsbEvent event, const UsbDeviceChange* change) {
   if (change == nullptr) return;
   Log(kLogInfo, "UpdateUSBDevice path: %s", AsciiUpper(change->path).c_str());
-  const std::vector<DeviceModel>& modes = session.state.catalogue.modes;
-  auto same_ids = [&](const DeviceModel& mode) {
-    return mode.vendor_id == change->vendor_id && mode.product_id == change->product_id;
-  };
-  auto record = std::find_if(modes.begin(), modes.end(), same_ids);
-  if (record == modes.end()) return;
-
-  if (event == UsbEvent::Arrival) {
-    // Probe by usage: the mouse's pointer collection arrives too and must not trigger a rebuild.
-    const std::vector<device::HidInterfaceInfo> interfaces =
-        session.manager.EnumerateInterfaces(change->vendor_id, change->product_id);
-    const bool accepted = std::any_of(interfaces.begin(), interfaces.end(), [&](const auto& info) {
-      return info.path == change->path && IsCommandUsage(info.usage_page, info.usage);
-    });
-    if (accepted && session.services.queue_task) session.services.queue_task(2);  // DeviceArrived
-  } else if (event == UsbEvent::RemovalComplete) {
-    if (session.state.device_connected && change->interface_number == 2 && session.services.queue_task) {
-      session.services.queue_task(3);  // DeviceRemoved
+  UsbDeviceChange probed = *change;
+  if (event == UsbEvent::Arrival && probed.collections.empty()) {
+    for (const device::HidInterfaceInfo& info :
+         session.manager.EnumerateInterfaces(change->vendor_id, change->product_id)) {
+      if (info.path == change->path) probed.collections.push_back({info.usage_page, info.usage});
     }
+  }
+  switch (ClassifyDeviceChange(event, probed, session.state.catalogue.modes, session.state.device_connected)) {
+    case DeviceChangeAction::kArrival:
+      if (session.services.queue_task) session.services.queue_task(2);  // DeviceArrived
+      break;
+    case DeviceChangeAction::kRemoval:
+      if (session.services.queue_task) session.services.queue_task(3);  // DeviceRemoved
+      break;
+    case DeviceChangeAction::kNone:
+      break;
   }
 }

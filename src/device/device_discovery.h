@@ -51,12 +51,33 @@ void LoadDeviceModel(DeviceSession& session);
 // The user clicked a device in the list (UI thread).
 void OnDeviceChosen(DeviceSession& session, int chosen_type);
 
-// A hidraw node came or went (UI thread); the fields of the hotplug record.
+// One top-level collection of a HID interface.
+struct UsbCollection {
+  uint16_t usage_page = 0;
+  uint16_t usage = 0;
+};
+
+// A hidraw node came or went; the fields of the hotplug record.
 struct UsbDeviceChange {
   std::string path;
   uint16_t vendor_id = 0;
   uint16_t product_id = 0;
   int interface_number = -1;
+  // The interface's top-level collections, when the announcer knows them (arrival only). Empty: the
+  // interfaces are enumerated to find the node's usage.
+  std::vector<UsbCollection> collections;
 };
 enum class UsbEvent { Arrival = 0x8000, RemovalComplete = 0x8004, Other = 0 };
+
+enum class DeviceChangeAction { kNone, kArrival, kRemoval };
+
+// Which change the program acts on; pure. The first catalogue mode with the change's ids decides.
+// Arrival: one of its collections is a command collection (usage page 0x0001 usage 0, or usage page
+// 0xFF01 usage 0x10), whether or not a device is connected. Removal: USB interface 2, only while
+// connected. Everything else, and every change of ids the catalogue does not list, is kNone.
+DeviceChangeAction ClassifyDeviceChange(UsbEvent event, const UsbDeviceChange& change,
+                                        const std::vector<DeviceModel>& modes, bool connected);
+
+// A hidraw node came or went (UI thread): logs it and queues DeviceArrived (2) or DeviceRemoved (3) as
+// ClassifyDeviceChange decides.
 void UpdateUSBDevice(DeviceSession& session, UsbEvent event, const UsbDeviceChange* change);

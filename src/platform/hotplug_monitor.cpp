@@ -21,13 +21,6 @@ namespace platform {
 namespace {
 
 constexpr size_t kMaxDescriptorBytes = 4096;
-constexpr int kCommandInterfaceNumber = 2;
-
-bool IsCommandCollection(const HidUsage& usage) {
-  return (usage.usage_page == 0x0001 && usage.usage == 0x0000) ||
-         (usage.usage_page == 0xFF01 && usage.usage == 0x0010);
-}
-
 bool IsHexDigits(std::string_view text) {
   if (text.empty()) return false;
   for (char c : text) {
@@ -149,23 +142,6 @@ DeviceChangeRecord BuildRecord(udev_device* device, DeviceChangeRecord::Event ev
 }
 
 }  // namespace
-
-DeviceChange ClassifyDeviceChange(const DeviceChangeRecord& record, std::span<const SupportedId> supported,
-                                  bool connected) {
-  if (record.event == DeviceChangeRecord::Event::kRemoval && !connected) return DeviceChange::kNone;
-  for (const SupportedId& id : supported) {
-    if (id.vendor_id != record.vendor_id || id.product_id != record.product_id) continue;
-    // The first record with these ids decides, whatever it decides.
-    if (record.event == DeviceChangeRecord::Event::kArrival) {
-      for (const HidUsage& usage : record.collections) {
-        if (IsCommandCollection(usage)) return DeviceChange::kArrival;
-      }
-      return DeviceChange::kNone;
-    }
-    return record.interface_number == kCommandInterfaceNumber ? DeviceChange::kRemoval : DeviceChange::kNone;
-  }
-  return DeviceChange::kNone;
-}
 
 std::vector<HidUsage> TopLevelCollections(std::span<const uint8_t> descriptor) {
   std::vector<HidUsage> result;

@@ -2,8 +2,8 @@
 // and the rule that decides which of those changes the program acts on.
 //
 // HotplugMonitor only reports: each change becomes a DeviceChangeRecord handed to a callback on the
-// monitor's own thread. Whoever owns the window posts it to the UI thread, classifies it there with
-// ClassifyDeviceChange (which needs the window's connected flag) and queues the task the result names.
+// monitor's own thread. Whoever owns the window posts it to the UI thread, where the device layer decides
+// what the change means (UpdateUSBDevice).
 #pragma once
 
 #include <cstdint>
@@ -34,25 +34,6 @@ struct DeviceChangeRecord {
   // probe a device needs before it counts as a command interface). Empty on removal: the node is gone.
   std::vector<HidUsage> collections;
 };
-
-// One identifier of the catalogue's mode list.
-struct SupportedId {
-  uint32_t vendor_id = 0;
-  uint32_t product_id = 0;
-};
-
-enum class DeviceChange {
-  kNone,     // nothing to do
-  kArrival,  // a command interface of a supported device arrived: rebuild the device list
-  kRemoval,  // interface 02 of a supported device went away while a device was connected
-};
-
-// The program's reaction to one record; pure. Arrival: the first supported id with the record's ids
-// decides; the record counts when one of its collections is a command collection (usage page 0x0001 with
-// usage 0x0000, or usage page 0xFF01 with usage 0x0010). Removal: only while `connected`, and only for
-// USB interface 2 of a device whose ids are supported. Everything else is kNone.
-DeviceChange ClassifyDeviceChange(const DeviceChangeRecord& record, std::span<const SupportedId> supported,
-                                  bool connected);
 
 // The top-level (application) collections a report descriptor declares, in order. Stops quietly at a
 // truncated item; never reads past the span.

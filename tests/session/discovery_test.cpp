@@ -191,12 +191,53 @@ TEST(DiscoveryTest, DeviceTypeLookup) {
   }
 }
 
+TEST(DiscoveryTest, ClassifyDeviceChangeTable) {
+  std::vector<DeviceModel> modes(2);
+  modes[0].vendor_id = modes[1].vendor_id = 0x1209;
+  modes[0].product_id = 0x0001;
+  modes[1].product_id = 0x0002;
+  const UsbCollection vendor{0xFF01, 0x0010}, receiver{0x0001, 0x0000}, pointer{0x0001, 0x0002};
+  auto change = [](uint16_t product_id, int interface_number, std::vector<UsbCollection> collections = {}) {
+    return UsbDeviceChange{"/dev/hidraw5", 0x1209, product_id, interface_number, std::move(collections)};
+  };
+  using A = DeviceChangeAction;
+  constexpr UsbEvent kIn = UsbEvent::Arrival, kOut = UsbEvent::RemovalComplete;
+  struct Case {
+    const char* name;
+    UsbEvent event;
+    UsbDeviceChange change;
+    bool connected;
+    A expected;
+  } cases[] = {
+      {"cable command interface arrives", kIn, change(1, 2, {vendor}), false, A::kArrival},
+      {"receiver command interface arrives", kIn, change(2, 2, {receiver}), false, A::kArrival},
+      {"arrival counts while connected too", kIn, change(1, 2, {vendor}), true, A::kArrival},
+      {"pointer collection of a supported device", kIn, change(1, 0, {pointer}), false, A::kNone},
+      {"command collection second of several", kIn, change(1, 1, {pointer, vendor}), false, A::kArrival},
+      {"vendor page with the wrong usage", kIn, change(1, 2, {{0xFF01, 0x0000}}), false, A::kNone},
+      {"generic page with the vendor usage", kIn, change(1, 2, {{0x0001, 0x0010}}), false, A::kNone},
+      {"usage unknown", kIn, change(1, 2), false, A::kNone},
+      {"arrival of an unsupported product", kIn, change(3, 2, {vendor}), false, A::kNone},
+      {"interface 2 removed while connected", kOut, change(1, 2), true, A::kRemoval},
+      {"receiver interface 2 removed while connected", kOut, change(2, 2), true, A::kRemoval},
+      {"removal while no device was connected", kOut, change(1, 2), false, A::kNone},
+      {"another interface removed", kOut, change(1, 0), true, A::kNone},
+      {"removal with unknown interface", kOut, change(1, -1), true, A::kNone},
+      {"removal of an unsupported product", kOut, change(3, 2), true, A::kNone},
+      {"other device events", UsbEvent::Other, change(1, 2, {vendor}), true, A::kNone},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(ClassifyDeviceChange(c.event, c.change, modes, c.connected), c.expected) << c.name;
+  }
+  EXPECT_EQ(ClassifyDeviceChange(kIn, change(1, 2, {vendor}), {}, false), A::kNone) << "empty catalogue";
+}
+
 TEST(DiscoveryTest, HotplugQueuesOnlyForCommandInterfacesAndInterfaceTwo) {
   SessionBed bed(SessionBed::kCable);
   const device::HidInterfaceInfo pointer = bed.cable->PointerInterface()->Info();
   const device::HidInterfaceInfo command = bed.cable->CommandInterface()->Info();
   auto change = [](const device::HidInterfaceInfo& info) {
-    return UsbDeviceChange{info.path, info.vendor_id, info.product_id, info.interface_number};
+    return UsbDeviceChange{info.path, info.vendor_id, info.product_id, info.interface_number, {}};
   };
 
   UpdateUSBDevice(bed.session, UsbEvent::Arrival, nullptr);

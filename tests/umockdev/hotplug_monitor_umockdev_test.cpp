@@ -12,13 +12,11 @@
 
 namespace {
 
-using platform::DeviceChange;
 using platform::DeviceChangeRecord;
 using platform::HidUsage;
 using test_support::UmockdevHidBed;
 using umockdev_test::AddCableMouse;
 
-const platform::SupportedId kCatalogue[] = {{0x1209, 0x0001}, {0x1209, 0x0002}};
 
 class RecordSink {
  public:
@@ -64,7 +62,6 @@ TEST(HotplugMonitorUmockdev, ArrivalAndRemovalCarryNodeIdsAndInterface) {
   EXPECT_EQ(pointer.path, cable.pointer.devnode);
   EXPECT_EQ(pointer.interface_number, 0);
   EXPECT_EQ(pointer.collections, (std::vector<HidUsage>{{0x0001, 0x0002}}));
-  EXPECT_EQ(platform::ClassifyDeviceChange(pointer, kCatalogue, false), DeviceChange::kNone);
 
   const DeviceChangeRecord& command = arrivals[1];
   EXPECT_EQ(command.path, cable.command.devnode);
@@ -72,7 +69,6 @@ TEST(HotplugMonitorUmockdev, ArrivalAndRemovalCarryNodeIdsAndInterface) {
   EXPECT_EQ(command.product_id, 0x0001);
   EXPECT_EQ(command.interface_number, 2);
   EXPECT_EQ(command.collections, (std::vector<HidUsage>{{0xFF01, 0x0010}}));
-  EXPECT_EQ(platform::ClassifyDeviceChange(command, kCatalogue, false), DeviceChange::kArrival);
 
   bed.Uevent(cable.command.syspath, "remove");
   const auto all = sink.WaitFor(3);
@@ -84,8 +80,6 @@ TEST(HotplugMonitorUmockdev, ArrivalAndRemovalCarryNodeIdsAndInterface) {
   EXPECT_EQ(removal.product_id, 0x0001);
   EXPECT_EQ(removal.interface_number, 2);
   EXPECT_TRUE(removal.collections.empty());
-  EXPECT_EQ(platform::ClassifyDeviceChange(removal, kCatalogue, true), DeviceChange::kRemoval);
-  EXPECT_EQ(platform::ClassifyDeviceChange(removal, kCatalogue, false), DeviceChange::kNone);
 }
 
 // On a real unplug the USB parents may be gone from sysfs before the removal is read; the record still
@@ -120,7 +114,6 @@ TEST(HotplugMonitorUmockdev, RemovalReadAfterTheDeviceLeftSysfsStillIdentifiesIt
   EXPECT_EQ(records[1].vendor_id, 0x1209);
   EXPECT_EQ(records[1].product_id, 0x0001);
   EXPECT_EQ(records[1].interface_number, 2);
-  EXPECT_EQ(platform::ClassifyDeviceChange(records[1], kCatalogue, true), DeviceChange::kRemoval);
 }
 
 TEST(HotplugMonitorUmockdev, StopsPromptlyAndReportsNothingAfterwards) {

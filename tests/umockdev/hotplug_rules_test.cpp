@@ -1,5 +1,5 @@
-// The pure parts of hotplug handling: which change the program acts on, the usages of a report
-// descriptor, and the identification of a removed device from its path alone.
+// The pure parts of the hotplug monitor: the usages of a report descriptor, and the identification of a
+// removed device from its path alone.
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -8,71 +8,8 @@
 
 namespace {
 
-using platform::ClassifyDeviceChange;
-using platform::DeviceChange;
 using platform::DeviceChangeRecord;
 using platform::HidUsage;
-using Event = DeviceChangeRecord::Event;
-
-const std::vector<platform::SupportedId> kCatalogue = {{0x1209, 0x0001}, {0x1209, 0x0002}};
-
-DeviceChangeRecord Record(Event event, uint16_t product_id, int interface_number,
-                          std::vector<HidUsage> collections = {}) {
-  DeviceChangeRecord record;
-  record.event = event;
-  record.path = "/dev/hidraw5";
-  record.vendor_id = 0x1209;
-  record.product_id = product_id;
-  record.interface_number = interface_number;
-  record.collections = std::move(collections);
-  return record;
-}
-
-TEST(ClassifyDeviceChange, Table) {
-  const HidUsage vendor{0xFF01, 0x0010};
-  const HidUsage receiver{0x0001, 0x0000};
-  const HidUsage pointer{0x0001, 0x0002};
-  struct Case {
-    const char* name;
-    DeviceChangeRecord record;
-    bool connected;
-    DeviceChange expected;
-  };
-  const Case cases[] = {
-      {"cable command interface arrives", Record(Event::kArrival, 0x0001, 2, {vendor}), false,
-       DeviceChange::kArrival},
-      {"receiver command interface arrives", Record(Event::kArrival, 0x0002, 2, {receiver}), false,
-       DeviceChange::kArrival},
-      {"arrival counts while connected too", Record(Event::kArrival, 0x0001, 2, {vendor}), true,
-       DeviceChange::kArrival},
-      {"pointer collection of a supported device", Record(Event::kArrival, 0x0001, 0, {pointer}), false,
-       DeviceChange::kNone},
-      {"command collection second of several", Record(Event::kArrival, 0x0001, 1, {pointer, vendor}), false,
-       DeviceChange::kArrival},
-      {"vendor page with the wrong usage", Record(Event::kArrival, 0x0001, 2, {{0xFF01, 0x0000}}), false,
-       DeviceChange::kNone},
-      {"generic page with the vendor usage", Record(Event::kArrival, 0x0001, 2, {{0x0001, 0x0010}}), false,
-       DeviceChange::kNone},
-      {"descriptor could not be read", Record(Event::kArrival, 0x0001, 2), false, DeviceChange::kNone},
-      {"arrival of an unsupported product", Record(Event::kArrival, 0x0003, 2, {vendor}), false,
-       DeviceChange::kNone},
-      {"interface 2 removed while connected", Record(Event::kRemoval, 0x0001, 2), true,
-       DeviceChange::kRemoval},
-      {"receiver interface 2 removed while connected", Record(Event::kRemoval, 0x0002, 2), true,
-       DeviceChange::kRemoval},
-      {"removal while no device was connected", Record(Event::kRemoval, 0x0001, 2), false,
-       DeviceChange::kNone},
-      {"another interface removed", Record(Event::kRemoval, 0x0001, 0), true, DeviceChange::kNone},
-      {"removal with unknown interface", Record(Event::kRemoval, 0x0001, -1), true, DeviceChange::kNone},
-      {"removal of an unsupported product", Record(Event::kRemoval, 0x0003, 2), true, DeviceChange::kNone},
-  };
-  for (const Case& c : cases) {
-    EXPECT_EQ(ClassifyDeviceChange(c.record, kCatalogue, c.connected), c.expected) << c.name;
-  }
-  EXPECT_EQ(ClassifyDeviceChange(Record(Event::kArrival, 0x0001, 2, {vendor}), {}, false),
-            DeviceChange::kNone)
-      << "empty catalogue";
-}
 
 TEST(TopLevelCollections, Table) {
   struct Case {
