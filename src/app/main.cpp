@@ -65,7 +65,8 @@ int main(int argc, char** argv) {
 
   SelectUiLanguage();
   CreateDirectoryTree(GetAppDataFolder() / "db");  // the store reports its own failure later
-  if (line.simulate) InstallSimulation(line.simulate_devices);
+  std::shared_ptr<sim::VirtualHidApi> simulated;
+  if (line.simulate) simulated = InstallSimulation(line.simulate_devices, line.simulate_latency_us);
 
   DeviceMainDlg* window_for_requests = nullptr;
   DeviceMainDlg::Services services;

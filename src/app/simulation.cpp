@@ -1,23 +1,19 @@
 #include "app/simulation.h"
 
-#include <memory>
+#include <chrono>
 
 #include "base/log.h"
 #include "device/hid_device_manager.h"
-#include "sim/virtual_hid_api.h"
-#include "sim/virtual_mice.h"
+#include "sim/simulation.h"
 
-bool InstallSimulation(const std::string& devices) {
-  bool cable = devices == "cable" || devices == "both";
-  bool receiver = devices == "receiver" || devices == "both";
-  if (!cable && !receiver && devices != "none") {
-    Log(kLogWarn, "--simulate=%s: unknown devices (cable, receiver, both, none)", devices.c_str());
-    return false;
+std::shared_ptr<sim::VirtualHidApi> InstallSimulation(const std::string& devices, int latency_us) {
+  std::optional<sim::Scenario> scenario = sim::ParseScenario(devices);
+  if (!scenario) {
+    Log(kLogWarn, "--simulate=%s: unknown devices (both, cable, receiver, none)", devices.c_str());
+    return nullptr;
   }
-  auto api = std::make_shared<sim::VirtualHidApi>();
-  if (cable) api->Plug(std::make_shared<sim::CableMouse>());
-  if (receiver) api->Plug(std::make_shared<sim::Receiver>());
-  if (!HidDeviceManager::InstallProcessHidApi(api)) return false;
-  Log(kLogInfo, "simulated HID: %s", devices.c_str());
-  return true;
+  sim::Simulation simulation = sim::CreateSimulation(*scenario, std::chrono::microseconds(latency_us));
+  if (!HidDeviceManager::InstallProcessHidApi(simulation.api)) return nullptr;
+  Log(kLogInfo, "simulated HID: %s, %d us per report", devices.c_str(), latency_us);
+  return simulation.api;
 }

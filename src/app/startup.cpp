@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "base/text.h"
 #include "catalogue/language.h"
 #include "platform/option_store.h"
 #include "platform/ui_language.h"
@@ -19,10 +20,13 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
       line.version = true;
     } else if (arg == "--simulate") {
       line.simulate = true;
-      line.simulate_devices = "cable";
+      line.simulate_devices = "both";
     } else if (arg.rfind("--simulate=", 0) == 0) {
       line.simulate = true;
       line.simulate_devices = std::string(arg.substr(11));
+    } else if (arg.rfind("--latency-us=", 0) == 0) {
+      int value = AtoI(arg.substr(13));
+      if (value >= 0) line.simulate_latency_us = value;
     } else if (arg == "--log" && i + 1 < argc) {
       line.log_file = argv[++i];
       text += ' ';
@@ -44,7 +48,10 @@ std::string UsageText() {
          "  -hide            start with the main window hidden in the notification area\n"
          "  --simulate[=DEVICES]\n"
          "                   use virtual devices instead of the system's HID devices; DEVICES is\n"
-         "                   cable (the default), receiver, both or none\n"
+         "                   both (the default: a mouse on its cable and a receiver with its\n"
+         "                   wireless mouse), cable, receiver or none\n"
+         "  --latency-us=N   answer time of the virtual devices per report, in microseconds\n"
+         "                   (default 1000)\n"
          "  --log FILE       append diagnostic lines to FILE (also: KORVANE_LOG=FILE)\n"
          "  --version        print the version and exit\n"
          "  --help           print this text and exit\n";

@@ -13,7 +13,8 @@ struct CommandLine {
   bool help = false;             // --help or -h
   bool version = false;          // --version
   bool simulate = false;         // --simulate[=DEVICES]: virtual devices in place of the system's HID
-  std::string simulate_devices;  // "cable" (the default), "receiver", "both" or "none"
+  std::string simulate_devices;  // "both" (the default), "cable", "receiver" or "none"
+  int simulate_latency_us = 1000;  // --latency-us=N: the virtual devices' answer time per report
   std::string log_file;          // --log FILE or --log=FILE; empty when not given
 };
 

@@ -32,7 +32,9 @@ TEST(CommandLineTest, Switches) {
   EXPECT_TRUE(all.version);
   EXPECT_TRUE(all.help);
   EXPECT_EQ(all.log_file, "f.log");
-  EXPECT_EQ(all.simulate_devices, "cable");
+  EXPECT_EQ(all.simulate_devices, "both");
+  EXPECT_EQ(all.simulate_latency_us, 1000);
+  EXPECT_EQ(Parse({"--simulate", "--latency-us=125"}).simulate_latency_us, 125);
   EXPECT_EQ(Parse({"--simulate=none"}).simulate_devices, "none");
   EXPECT_FALSE(Parse({"--simulated"}).simulate);
   EXPECT_EQ(Parse({"--log=a b.log"}).log_file, "a b.log");
