@@ -68,7 +68,8 @@ class TextView : public ControlView {
     label_->setAlignment(ToQtAlignment(s.alignment));
     label_->setWordWrap((s.alignment & DT_WORDBREAK) != 0 && (s.alignment & DT_SINGLELINE) == 0);
     QPalette palette = label_->palette();
-    palette.setColor(QPalette::WindowText, TextColor(internal::Theme::kText));
+    palette.setColor(QPalette::WindowText, s.enabled ? TextColor(internal::Theme::kText)
+                                                     : internal::ToQColor(internal::Theme::kTextDisabled));
     if (IsSet(s.bk_color)) palette.setColor(QPalette::Window, ToQColor(s.bk_color));
     label_->setPalette(palette);
     label_->setAutoFillBackground(IsSet(s.bk_color));

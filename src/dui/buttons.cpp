@@ -6,6 +6,9 @@
 #include <QPainterPath>
 #include <QRadioButton>
 
+#include <QToolTip>
+
+#include "dui/button_p.h"
 #include "dui/common_controls.h"
 #include "dui/control_p.h"
 #include "dui/dialog.h"
@@ -40,8 +43,11 @@ QString GlyphFor(const std::u16string& image) {
 // One button widget for both kinds: skin image with hover / pressed / disabled looks, or the theme.
 class SkinButton : public QAbstractButton {
  public:
-  SkinButton(QWidget* parent, const ControlView* view, bool image_only)
-      : QAbstractButton(parent), view_(view), image_only_(image_only) {
+  SkinButton(QWidget* parent, const ControlView* view, ButtonLook look)
+      : QAbstractButton(parent),
+        view_(view),
+        look_(look),
+        image_only_(look == ButtonLook::kImage || look == ButtonLook::kHelp) {
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_Hover);
   }
@@ -73,14 +79,7 @@ class SkinButton : public QAbstractButton {
         p.drawPixmap(0, 0, tint);
       }
     } else {
-      QColor fill = ToQColor(IsSet(s.bk_color) ? s.bk_color : (image_only_ ? 0 : Theme::kSurface));
-      if (hover)
-        fill = image_only_ && GlyphFor(s.image) == QStringLiteral("\u2715") ? ToQColor(Theme::kDanger)
-                                                                            : ToQColor(Theme::kSurfaceHover);
-      if (pressed) fill = Accent().darker(130);
-      p.setPen(image_only_ ? Qt::NoPen : QPen(ToQColor(Theme::kBorder)));
-      p.setBrush(fill);
-      p.drawRoundedRect(box, 4, 4);
+      PaintFace(p, box, s, hover, pressed);
     }
     if (hasFocus() && keyboard_focus_) {
       p.setPen(QPen(Accent(), 1.5));
@@ -88,6 +87,7 @@ class SkinButton : public QAbstractButton {
       p.drawRoundedRect(box.adjusted(1, 1, -1, -1), 4, 4);
     }
     QString text = ToQ(s.title);
+    if (look_ == ButtonLook::kHelp && image.isNull()) text = QStringLiteral("?");
     if (image_only_ && image.isNull() && text.isEmpty()) text = GlyphFor(s.image);
     if (image_only_ && !image.isNull()) text.clear();  // the image is the whole button
     QRect text_rect = rect().adjusted(6, 0, -6, 0);
@@ -100,11 +100,65 @@ class SkinButton : public QAbstractButton {
     }
     if (text.isEmpty()) return;
     p.setFont(font());
-    p.setPen(ToQColor(!isEnabled()          ? Theme::kTextDisabled
-                      : IsSet(s.text_color) ? s.text_color
-                                            : Theme::kText));
+    QColor pen = ToQColor(!isEnabled()          ? Theme::kTextDisabled
+                          : IsSet(s.text_color) ? s.text_color
+                                                : Theme::kText);
+    if (look_ == ButtonLook::kText && isEnabled() && !IsSet(s.text_color))
+      pen = hover ? Accent().lighter(125) : Accent();
+    if (look_ == ButtonLook::kText && hover) {
+      QFont f = font();
+      f.setUnderline(true);
+      p.setFont(f);
+    }
+    p.setPen(pen);
     const unsigned align = s.alignment & (DT_CENTER | DT_RIGHT) ? s.alignment : (s.alignment | DT_CENTER);
     p.drawText(text_rect, static_cast<int>(ToQtAlignment(align | DT_VCENTER)), text);
+  }
+
+  // The theme's face of each look, for buttons without a skin image.
+  void PaintFace(QPainter& p, const QRectF& box, const ControlBaseState& s, bool hover, bool pressed) {
+    const bool custom = IsSet(s.bk_color);
+    switch (look_) {
+      case ButtonLook::kText:
+        if (pressed) p.fillRect(box, QColor(255, 255, 255, 20));
+        return;
+      case ButtonLook::kHelp: {
+        const qreal side = std::min({box.width(), box.height(), 24.0});
+        const QRectF circle(box.center().x() - side / 2, box.center().y() - side / 2, side, side);
+        p.setPen(QPen(hover || pressed ? Accent() : ToQColor(Theme::kTextDim), 1.2));
+        p.setBrush(ToQColor(pressed ? Theme::kSurfaceHover : Theme::kSurface));
+        p.drawEllipse(circle.adjusted(1, 1, -1, -1));
+        return;
+      }
+      case ButtonLook::kPrimary: {
+        QColor fill = custom ? ToQColor(s.bk_color) : Accent();
+        if (!isEnabled()) fill = ToQColor(Theme::kSurfaceHover);
+        if (hover) fill = fill.lighter(115);
+        if (pressed) fill = fill.darker(125);
+        p.setPen(Qt::NoPen);
+        p.setBrush(fill);
+        p.drawRoundedRect(box, 4, 4);
+        return;
+      }
+      case ButtonLook::kOutline: {
+        p.setPen(QPen(isEnabled() ? Accent() : ToQColor(Theme::kBorder), 1));
+        p.setBrush(pressed ? Accent().darker(160)
+                   : hover ? ToQColor(Theme::kSurfaceHover)
+                           : QColor(Qt::transparent));
+        p.drawRoundedRect(box, 4, 4);
+        return;
+      }
+      default:
+        break;
+    }
+    QColor fill = ToQColor(custom ? s.bk_color : (image_only_ ? 0 : Theme::kSurface));
+    if (hover)
+      fill = image_only_ && GlyphFor(s.image) == QStringLiteral("\u2715") ? ToQColor(Theme::kDanger)
+                                                                          : ToQColor(Theme::kSurfaceHover);
+    if (pressed) fill = Accent().darker(130);
+    p.setPen(image_only_ ? Qt::NoPen : QPen(ToQColor(Theme::kBorder)));
+    p.setBrush(fill);
+    p.drawRoundedRect(box, 4, 4);
   }
 
   void focusInEvent(QFocusEvent* event) override {
@@ -116,17 +170,24 @@ class SkinButton : public QAbstractButton {
 
  private:
   const ControlView* view_;
+  ButtonLook look_;
   bool image_only_;
   bool keyboard_focus_ = false;
 };
 
 class ButtonView : public ControlView {
  public:
-  ButtonView(MButton* control, bool image_only)
-      : ControlView(control), button_(control), image_only_(image_only) {}
+  ButtonView(MButton* control, ButtonLook look) : ControlView(control), button_(control), look_(look) {}
   QWidget* Build(QWidget* parent) override {
-    widget_ = skin_ = new SkinButton(parent, this, image_only_);
-    QObject::connect(skin_, &QAbstractButton::clicked, skin_, [this] { Notify(kNotifyClick, 0); });
+    widget_ = skin_ = new SkinButton(parent, this, look_);
+    if (look_ == ButtonLook::kText) skin_->setCursor(Qt::PointingHandCursor);
+    QObject::connect(skin_, &QAbstractButton::clicked, skin_, [this] {
+      // The help button shows its help where it sits, then reports the click like any button.
+      if (look_ == ButtonLook::kHelp && !state().tooltip.empty())
+        QToolTip::showText(skin_->mapToGlobal(QPoint(skin_->width(), skin_->height())), ToQ(state().tooltip),
+                           skin_);
+      Notify(kNotifyClick, 0);
+    });
     return skin_;
   }
 
@@ -135,7 +196,7 @@ class ButtonView : public ControlView {
 
  private:
   MButton* button_;
-  bool image_only_;
+  ButtonLook look_;
   SkinButton* skin_ = nullptr;
 };
 
@@ -207,11 +268,15 @@ std::u16string MButton::GetIcon() const {
   return icon_;
 }
 
+std::unique_ptr<ControlView> MakeButtonView(MButton* button, ButtonLook look) {
+  return std::make_unique<ButtonView>(button, look);
+}
+
 std::unique_ptr<ControlView> MButton::CreateView() {
-  return std::make_unique<ButtonView>(this, false);
+  return MakeButtonView(this, ButtonLook::kPush);
 }
 std::unique_ptr<ControlView> CImageButton::CreateView() {
-  return std::make_unique<ButtonView>(this, true);
+  return MakeButtonView(this, ButtonLook::kImage);
 }
 
 // ---- CCheckButton

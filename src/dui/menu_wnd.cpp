@@ -26,16 +26,35 @@ bool MenuWnd::Create(MWindow* parent, unsigned message, int width) {
   return parent != nullptr;
 }
 
-void MenuWnd::AddMenu(int id, std::u16string_view text, bool enabled) {
-  entries_.push_back({id, std::u16string(text), enabled, false});
+void MenuWnd::AddMenu(int id, std::u16string_view text, bool enabled, bool checked) {
+  entries_.push_back({id, std::u16string(text), enabled, checked, Entry::kItem});
 }
 
 void MenuWnd::AddSeparator() {
-  entries_.push_back({0, {}, true, true});
+  entries_.push_back({0, {}, true, false, Entry::kSeparator});
+}
+
+void MenuWnd::BeginSubMenu(std::u16string_view text) {
+  entries_.push_back({0, std::u16string(text), true, false, Entry::kSubBegin});
+  ++depth_;
+}
+
+void MenuWnd::EndSubMenu() {
+  if (depth_ == 0) return;
+  entries_.push_back({0, {}, true, false, Entry::kSubEnd});
+  --depth_;
 }
 
 void MenuWnd::Clear() {
   entries_.clear();
+  depth_ = 0;
+}
+
+bool MenuWnd::CloseOpenMenu() {
+  QMenu* menu = MenuAccess::Last().data();
+  if (!menu || !menu->isVisible()) return false;
+  menu->close();
+  return true;
 }
 
 bool MenuWnd::Popup() {
@@ -49,14 +68,30 @@ bool MenuWnd::PopupAt(Point screen) {
   menu->setStyleSheet(internal::ThemeStyleSheet());
   menu->setFont(internal::MakeFont({}, 0, false));
   if (width_ > 0) menu->setMinimumWidth(width_);
+  menu->setTitle(QStringLiteral("Menu Window"));
   auto handle = WindowAccess::Handle(parent_);
+  std::vector<QMenu*> stack{menu};
   for (const Entry& entry : entries_) {
-    if (entry.separator) {
-      menu->addSeparator();
+    QMenu* current = stack.back();
+    if (entry.kind == Entry::kSeparator) {
+      current->addSeparator();
       continue;
     }
-    QAction* action = menu->addAction(internal::ToQ(entry.text));
+    if (entry.kind == Entry::kSubBegin) {
+      stack.push_back(current->addMenu(internal::ToQ(entry.text)));
+      stack.back()->setStyleSheet(menu->styleSheet());
+      continue;
+    }
+    if (entry.kind == Entry::kSubEnd) {
+      if (stack.size() > 1) stack.pop_back();
+      continue;
+    }
+    QAction* action = current->addAction(internal::ToQ(entry.text));
     action->setEnabled(entry.enabled);
+    if (entry.checked) {
+      action->setCheckable(true);
+      action->setChecked(true);
+    }
     QObject::connect(action, &QAction::triggered, menu, [handle, message = message_, id = entry.id] {
       WindowAccess::Post(handle, message, static_cast<WParam>(id), 0);
     });

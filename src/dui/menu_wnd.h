@@ -24,13 +24,20 @@ class MenuWnd {
 
   // `width`: minimum width in pixels, 0 = as the texts need. False without a parent window.
   bool Create(MWindow* parent, unsigned message = WM_COMMAND, int width = 0);
-  void AddMenu(int id, std::u16string_view text, bool enabled = true);
+  // `checked` draws a check mark before the text.
+  void AddMenu(int id, std::u16string_view text, bool enabled = true, bool checked = false);
   void AddSeparator();
+  // Entries added until EndSubMenu open from an entry with this text. Nesting is allowed; an unmatched
+  // EndSubMenu is ignored, and Popup closes submenus left open.
+  void BeginSubMenu(std::u16string_view text);
+  void EndSubMenu();
   void Clear();
   // Shows the menu at the mouse cursor / at a screen point and returns at once; the menu stays open on its
   // own (the MenuWnd object may go). False without a parent, entries or a Qt application.
   bool Popup();
   bool PopupAt(Point screen);
+  // Closes the menu shown last, without a choice (as leaving it does). True when one was open.
+  static bool CloseOpenMenu();
 
  private:
   friend struct MenuAccess;
@@ -38,8 +45,10 @@ class MenuWnd {
     int id = 0;
     std::u16string text;
     bool enabled = true;
-    bool separator = false;
+    bool checked = false;
+    enum Kind { kItem, kSeparator, kSubBegin, kSubEnd } kind = kItem;
   };
+  int depth_ = 0;
   MWindow* parent_ = nullptr;
   unsigned message_ = WM_COMMAND;
   int width_ = 0;

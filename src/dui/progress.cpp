@@ -4,6 +4,7 @@
 #include "dui/common_controls.h"
 #include "dui/control_p.h"
 #include "dui/skin_p.h"
+#include "dui/variant_controls.h"
 
 namespace DUI {
 
@@ -32,16 +33,25 @@ class BarWidget : public QWidget {
           ToQColor(IsSet(view_->state().bk_color) ? view_->state().bk_color : internal::Theme::kSurface));
       p.drawRoundedRect(rect(), radius, radius);
     }
-    const int fill = range > 0 ? static_cast<int>(static_cast<long long>(width()) * pos / range) : 0;
-    if (fill <= 0) return;
     p.setPen(Qt::NoPen);
     p.setBrush(IsSet(bar_color) ? ToQColor(bar_color) : internal::Accent());
     if (!isEnabled()) p.setOpacity(0.4);
+    if (sweeping && range > 0) {
+      // A segment a third of the track wide enters at the left and leaves at the right.
+      const qreal segment = width() / 3.0;
+      const qreal left = -segment + (width() + segment) * pos / range;
+      p.setClipRect(rect());
+      p.drawRoundedRect(QRectF(left, 0, segment, height()), radius, radius);
+      return;
+    }
+    const int fill = range > 0 ? static_cast<int>(static_cast<long long>(width()) * pos / range) : 0;
+    if (fill <= 0) return;
     p.drawRoundedRect(QRect(0, 0, fill, height()), radius, radius);
   }
 
  public:
   Color bar_color = 0;
+  bool sweeping = false;
 
  private:
   MProgress* progress_;
@@ -51,7 +61,8 @@ class BarWidget : public QWidget {
 
 class ProgressView : public ControlView {
  public:
-  explicit ProgressView(MProgress* control) : ControlView(control), progress_(control) {}
+  ProgressView(MProgress* control, bool indeterminate)
+      : ControlView(control), progress_(control), indeterminate_(indeterminate) {}
   QWidget* Build(QWidget* parent) override {
     bar_ = new BarWidget(parent, progress_, this);
     widget_ = bar_;
@@ -74,11 +85,13 @@ class ProgressView : public ControlView {
       running = progress_->running_;
       bar_->bar_color = progress_->bar_color_;
     }
+    bar_->sweeping = indeterminate_ && running;
     SetAnimating(running);
   }
 
  private:
   MProgress* progress_;
+  bool indeterminate_;
   BarWidget* bar_ = nullptr;
 };
 
@@ -132,7 +145,10 @@ void MProgress::SetBarColor(Color color) {
 }
 
 std::unique_ptr<ControlView> MProgress::CreateView() {
-  return std::make_unique<ProgressView>(this);
+  return std::make_unique<ProgressView>(this, false);
+}
+std::unique_ptr<ControlView> MProgress2::CreateView() {
+  return std::make_unique<ProgressView>(this, true);
 }
 
 }  // namespace DUI

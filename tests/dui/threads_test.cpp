@@ -89,3 +89,40 @@ TEST_F(ThreadsTest, SettersFromAWorkerWaitForTheUiThreadAndNeverOutliveTheWindow
 }
 
 }  // namespace
+
+namespace {
+
+// The custom controls paint from the control's state under its lock: a worker rebuilding a list while
+// the UI thread paints must neither crash nor leave the view behind.
+TEST_F(ThreadsTest, WorkerRebuildsCustomControlsWhileTheyPaint) {
+  RecordingDialog dlg;
+  ASSERT_TRUE(dlg.CreateDefault());
+  dlg.ShowWindow(SW_SHOWNORMAL);
+  auto* stages = dlg.CreateControlAs<DPIControl>(u"DPIControl", 116, Rect{0, 0, 390, 90});
+  auto* devices = dlg.CreateControlAs<CDeviceList>(u"CDeviceList", 57, Rect{0, 100, 390, 290});
+  std::atomic<bool> done{false};
+  std::thread worker([&] {
+    for (int round = 0; round < 200; ++round) {
+      stages->ClearList();
+      for (int i = 0; i <= round % 6; ++i) stages->AddItem(400 * (i + 1), 255 << (i % 3) * 8);
+      stages->SetCurSel(round % 6);
+      devices->ClearList();
+      devices->AddDevice(u"M", 11, {});
+      devices->SetDeviceState(11, round % 2, 1);
+    }
+    done = true;
+  });
+  while (!done) {
+    WidgetOf(&dlg)->grab();
+    Pump(1);
+  }
+  worker.join();
+  Pump();
+  EXPECT_EQ(stages->GetCount(), 199 % 6 + 1);
+  EXPECT_EQ(stages->GetCurSel(), 199 % 6);
+  EXPECT_EQ(devices->GetOnlineDevCount(), 1);
+  EXPECT_FALSE(WidgetOf(&dlg)->grab().isNull());
+  dlg.DestroyWindow();
+}
+
+}  // namespace

@@ -1,0 +1,488 @@
+#include "dui/list_controls.h"
+
+#include <QLineEdit>
+#include <QWheelEvent>
+
+#include "dui/control_p.h"
+#include "dui/painted_p.h"
+
+namespace DUI {
+
+using namespace internal;
+
+namespace {
+constexpr int kRowHeight = 30;
+
+// The widget of a list: PaintedWidget plus the wheel.
+class ListWidget : public PaintedWidget {
+ public:
+  using PaintedWidget::PaintedWidget;
+  std::function<void(int)> on_wheel;
+
+ protected:
+  void wheelEvent(QWheelEvent* e) override {
+    if (on_wheel) on_wheel(e->angleDelta().y());
+    e->accept();
+  }
+};
+}  // namespace
+
+class ListView : public ControlView, public PaintHandler {
+ public:
+  explicit ListView(DListBox* control) : ControlView(control), list_(control) {}
+  QWidget* Build(QWidget* parent) override {
+    auto* w = new ListWidget(parent, this, true);
+    w->on_wheel = [this](int delta) { ScrollBy(delta > 0 ? -kRowHeight : kRowHeight); };
+    widget_ = painted_ = w;
+    return w;
+  }
+
+  void Paint(QPainter& p, QWidget* w) override {
+    std::vector<DListBox::Item> items;
+    int sel;
+    bool numbered;
+    {
+      std::lock_guard lock(Mutex());
+      items = list_->items_;
+      sel = list_->cur_sel_;
+      numbered = list_->numbered_;
+    }
+    const ControlBaseState& s = state();
+    const bool enabled = w->isEnabled();
+    p.setPen(QPen(ToQColor(Theme::kBorder), 1));
+    p.setBrush(ToQColor(IsSet(s.bk_color) ? s.bk_color : Theme::kSurface));
+    p.drawRoundedRect(QRectF(w->rect()).adjusted(0.5, 0.5, -0.5, -0.5), 6, 6);
+    p.setClipRect(w->rect().adjusted(1, 1, -1, -1));
+    p.setFont(w->font());
+    const int n = static_cast<int>(items.size());
+    for (int i = 0; i < n; ++i) {
+      const QRect r = RowRect(i);
+      if (r.bottom() < 0 || r.top() > w->height()) continue;
+      const bool hover = enabled && r.contains(painted_->hover_pos);
+      if (i == sel || hover) {
+        p.setPen(Qt::NoPen);
+        p.setBrush(i == sel ? (enabled ? Accent().darker(170) : ToQColor(Theme::kSurfaceHover))
+                            : ToQColor(Theme::kSurfaceHover));
+        p.drawRoundedRect(QRectF(r).adjusted(3, 1, -3, -1), 4, 4);
+      }
+      if (i == sel) {
+        p.setPen(Qt::NoPen);
+        p.setBrush(enabled ? Accent() : ToQColor(Theme::kTextDisabled));
+        p.drawRoundedRect(QRectF(r.left() + 3, r.top() + 7, 3, r.height() - 14), 1.5, 1.5);
+        if (painted_->KeyboardFocus()) DrawFocusRing(p, QRectF(r).adjusted(2, 0, -2, 0), 4);
+      }
+      int left = r.left() + 12;
+      if (numbered) {
+        p.setPen(ToQColor(enabled ? Theme::kTextDim : Theme::kTextDisabled));
+        p.drawText(QRect(left, r.top(), 24, r.height()), Qt::AlignVCenter | Qt::AlignRight,
+                   QString::number(i + 1));
+        left += 32;
+        DrawKindMark(p, QRectF(left, r.center().y() - 5, 10, 10), items[i].type, enabled);
+        left += 18;
+      }
+      if (editor_ && !editor_->isHidden() && edit_index_ == i) continue;
+      const QString desc = ToQ(items[i].desc);
+      const int desc_width =
+          desc.isEmpty() ? 0 : std::min(r.width() / 2, p.fontMetrics().horizontalAdvance(desc) + 8);
+      p.setPen(TextFor(enabled, s.text_color));
+      const QRect text_rect(left, r.top(), r.right() - left - desc_width - 10, r.height());
+      p.drawText(text_rect, Qt::AlignVCenter | Qt::AlignLeft,
+                 p.fontMetrics().elidedText(ToQ(items[i].text), Qt::ElideRight, text_rect.width()));
+      if (!desc.isEmpty()) {
+        p.setPen(ToQColor(enabled ? Theme::kTextDim : Theme::kTextDisabled));
+        const QRect desc_rect(r.right() - desc_width - 8, r.top(), desc_width, r.height());
+        p.drawText(desc_rect, Qt::AlignVCenter | Qt::AlignRight,
+                   p.fontMetrics().elidedText(desc, Qt::ElideLeft, desc_rect.width()));
+      }
+    }
+    p.setClipping(false);
+    const int content = n * kRowHeight;
+    if (content > w->height()) {  // a thin scroll indicator
+      const qreal bar_h = std::max<qreal>(20, w->height() * qreal(w->height()) / content);
+      const qreal bar_y = (w->height() - bar_h) * scroll_ / std::max(1, content - w->height());
+      p.setPen(Qt::NoPen);
+      p.setBrush(ToQColor(Theme::kBorder));
+      p.drawRoundedRect(QRectF(w->width() - 5, bar_y + 2, 3, bar_h - 4), 1.5, 1.5);
+    }
+  }
+
+  void MousePress(QMouseEvent* e) override {
+    const int i = RowAt(e->position().toPoint());
+    if (e->button() == Qt::RightButton) {
+      if (i >= 0) list_->SetCurSel(i);
+      Notify(DListBox::kNotifyContextMenu, i);
+      return;
+    }
+    if (e->button() != Qt::LeftButton || i < 0) return;
+    list_->SetCurSel(i);
+    Notify(kNotifyClick, i);
+  }
+  void MouseDoubleClick(QMouseEvent* e) override {
+    const int i = RowAt(e->position().toPoint());
+    if (e->button() != Qt::LeftButton || i < 0) return MousePress(e);
+    if (list_->GetCurSel() != i) {  // the press before may not have selected it (synthetic input)
+      list_->SetCurSel(i);
+      Notify(kNotifyClick, i);
+    }
+    Activate(i);
+  }
+  bool KeyPress(QKeyEvent* e) override {
+    const int n = list_->GetCount(), sel = list_->GetCurSel();
+    if (n == 0) return false;
+    switch (e->key()) {
+      case Qt::Key_Up:
+      case Qt::Key_Down: {
+        const int next = sel < 0 ? 0 : std::clamp(sel + (e->key() == Qt::Key_Down ? 1 : -1), 0, n - 1);
+        if (next != sel) {
+          list_->SetCurSel(next);
+          Notify(kNotifyClick, next);
+        }
+        return true;
+      }
+      case Qt::Key_Return:
+      case Qt::Key_Enter:
+        if (sel >= 0) Activate(sel);
+        return true;
+      case Qt::Key_F2:
+        if (sel >= 0 && list_->IsEditable()) StartEdit(sel);
+        return true;
+      case Qt::Key_Menu:
+        Notify(DListBox::kNotifyContextMenu, sel);
+        return true;
+      default:
+        return false;
+    }
+  }
+
+  void FinishEdit(bool commit) {
+    if (!editor_ || editor_->isHidden() || finishing_) return;
+    finishing_ = true;
+    const QString typed = editor_->text().trimmed();
+    const int index = edit_index_;
+    {
+      std::lock_guard lock(Mutex());
+      list_->editing_ = false;
+    }
+    editor_->hide();
+    painted_->setFocus(Qt::OtherFocusReason);
+    finishing_ = false;
+    if (commit && !typed.isEmpty() && list_->SetItemText(index, FromQ(typed))) {
+      Notify(DListBox::kNotifyRename, index);
+    }
+    painted_->update();
+  }
+
+ protected:
+  void SyncClass() override {
+    int request, sel;
+    {
+      std::lock_guard lock(Mutex());
+      request = list_->edit_request_;
+      list_->edit_request_ = -1;
+      sel = list_->cur_sel_;
+    }
+    if (sel != shown_sel_) {
+      shown_sel_ = sel;
+      if (sel >= 0) EnsureVisible(sel);
+    }
+    ScrollBy(0);  // keeps the offset valid after rows went
+    if (request >= 0) StartEdit(request);
+  }
+
+ private:
+  struct KeyFilter : QObject {
+    explicit KeyFilter(ListView* v) : view(v) {}
+    ListView* view;
+    bool eventFilter(QObject*, QEvent* e) override {
+      if (e->type() != QEvent::KeyPress) return false;
+      const int key = static_cast<QKeyEvent*>(e)->key();
+      if (key != Qt::Key_Escape && key != Qt::Key_Return && key != Qt::Key_Enter) return false;
+      view->FinishEdit(key != Qt::Key_Escape);
+      return true;
+    }
+  };
+
+  static void DrawKindMark(QPainter& p, const QRectF& r, int type, bool enabled) {
+    QColor c = type == 1                  ? ToQColor(Theme::kTextDim)
+               : (type == 2 || type == 4) ? Accent()
+                                          : ToQColor(Theme::kText);
+    if (!enabled) c = ToQColor(Theme::kTextDisabled);
+    p.save();
+    p.setPen(QPen(c, 1.4));
+    p.setBrush(Qt::NoBrush);
+    if (type == 1) {  // delay: a small clock
+      p.drawEllipse(r);
+      p.drawLine(r.center(), QPointF(r.center().x(), r.top() + 2));
+      p.drawLine(r.center(), QPointF(r.right() - 2, r.center().y()));
+    } else if (type == 6 || type == 7) {  // wheel: a small wheel with its direction
+      p.drawRoundedRect(r.adjusted(2, 0, -2, 0), 3, 3);
+      p.drawLine(QPointF(r.center().x(), r.top() + 2), QPointF(r.center().x(), r.center().y()));
+    } else if (type >= 2 && type <= 5) {  // press / release: the text carries the arrow; a dot marks it
+      p.setPen(Qt::NoPen);
+      p.setBrush(c);
+      p.drawEllipse(r.center(), 2.5, 2.5);
+    }
+    p.restore();
+  }
+  QRect RowRect(int i) const {
+    return QRect(1, 2 + i * kRowHeight - scroll_, painted_->width() - 2, kRowHeight);
+  }
+  int RowAt(QPoint pos) const {
+    const int n = list_->GetCount();
+    for (int i = 0; i < n; ++i) {
+      if (RowRect(i).contains(pos)) return i;
+    }
+    return -1;
+  }
+  void ScrollBy(int delta) {
+    const int max_scroll = std::max(0, list_->GetCount() * kRowHeight + 4 - painted_->height());
+    scroll_ = std::clamp(scroll_ + delta, 0, max_scroll);
+    if (delta != 0 && editor_ && !editor_->isHidden()) FinishEdit(true);  // the row moves away
+    painted_->update();
+  }
+  void EnsureVisible(int i) {
+    const QRect r = RowRect(i);
+    if (r.top() < 0) ScrollBy(r.top() - 2);
+    if (r.bottom() > painted_->height()) ScrollBy(r.bottom() - painted_->height() + 2);
+  }
+  void Activate(int i) {
+    if (list_->IsEditable()) return StartEdit(i);
+    Notify(DListBox::kNotifyActivate, i);
+  }
+  void StartEdit(int index) {
+    if (index < 0 || index >= list_->GetCount()) return;
+    if (!editor_) {
+      editor_ = new QLineEdit(painted_);
+      editor_->setStyleSheet(ThemeStyleSheet());
+      editor_->installEventFilter(&filter_);
+      QObject::connect(editor_, &QLineEdit::editingFinished, editor_, [this] { FinishEdit(true); });
+    }
+    EnsureVisible(index);
+    edit_index_ = index;
+    {
+      std::lock_guard lock(Mutex());
+      list_->editing_ = true;
+    }
+    editor_->setFont(painted_->font());
+    editor_->setGeometry(RowRect(index).adjusted(8, 2, -8, -2));
+    editor_->setText(ToQ(list_->GetItemText(index)));
+    editor_->selectAll();
+    editor_->show();
+    editor_->setFocus(Qt::OtherFocusReason);
+  }
+
+  DListBox* list_;
+  PaintedWidget* painted_ = nullptr;
+  QLineEdit* editor_ = nullptr;
+  KeyFilter filter_{this};
+  int edit_index_ = -1;
+  int scroll_ = 0;
+  int shown_sel_ = -1;
+  bool finishing_ = false;
+};
+
+// ---- DListBox
+
+namespace {
+bool InRange(int index, size_t size) {
+  return index >= 0 && index < static_cast<int>(size);
+}
+}  // namespace
+
+int DListBox::AddItem(std::u16string_view text, std::int64_t data) {
+  return InsertItem(GetCount(), text, data);
+}
+
+int DListBox::InsertItem(int index, std::u16string_view text, std::int64_t data) {
+  {
+    std::lock_guard lock(StateMutex());
+    index = std::clamp(index, 0, static_cast<int>(items_.size()));
+    Item item;
+    item.text = text;
+    item.data = data;
+    items_.insert(items_.begin() + index, std::move(item));
+    if (cur_sel_ >= index) ++cur_sel_;
+  }
+  UpdateView();
+  return index;
+}
+
+bool DListBox::DeleteItem(int index) {
+  {
+    std::lock_guard lock(StateMutex());
+    if (!InRange(index, items_.size())) return false;
+    items_.erase(items_.begin() + index);
+    if (cur_sel_ == index)
+      cur_sel_ = -1;
+    else if (cur_sel_ > index)
+      --cur_sel_;
+  }
+  UpdateView();
+  return true;
+}
+
+void DListBox::ResetContent() {
+  {
+    std::lock_guard lock(StateMutex());
+    items_.clear();
+    cur_sel_ = -1;
+  }
+  UpdateView();
+}
+
+int DListBox::GetCount() const {
+  std::lock_guard lock(StateMutex());
+  return static_cast<int>(items_.size());
+}
+
+#define DUI_LIST_SET(field, value)                    \
+  {                                                   \
+    std::lock_guard lock(StateMutex());               \
+    if (!InRange(index, items_.size())) return false; \
+    items_[index].field = value;                      \
+  }                                                   \
+  UpdateView();                                       \
+  return true;
+
+bool DListBox::SetItemText(int index, std::u16string_view text) {
+  DUI_LIST_SET(text, std::u16string(text))
+}
+bool DListBox::SetItemDesc(int index, std::u16string_view desc) {
+  DUI_LIST_SET(desc, std::u16string(desc))
+}
+bool DListBox::SetItemData(int index, std::int64_t data){DUI_LIST_SET(data, data)}
+#undef DUI_LIST_SET
+
+std::u16string DListBox::GetItemText(int index) const {
+  std::lock_guard lock(StateMutex());
+  return InRange(index, items_.size()) ? items_[index].text : std::u16string();
+}
+
+std::u16string DListBox::GetItemDesc(int index) const {
+  std::lock_guard lock(StateMutex());
+  return InRange(index, items_.size()) ? items_[index].desc : std::u16string();
+}
+
+std::int64_t DListBox::GetItemData(int index) const {
+  std::lock_guard lock(StateMutex());
+  return InRange(index, items_.size()) ? items_[index].data : -1;
+}
+
+int DListBox::FindData(std::int64_t data) const {
+  std::lock_guard lock(StateMutex());
+  for (size_t i = 0; i < items_.size(); ++i) {
+    if (items_[i].data == data) return static_cast<int>(i);
+  }
+  return -1;
+}
+
+bool DListBox::SetCurSel(int index) {
+  {
+    std::lock_guard lock(StateMutex());
+    if (index != -1 && !InRange(index, items_.size())) return false;
+    cur_sel_ = index;
+  }
+  UpdateView();
+  return true;
+}
+
+int DListBox::GetCurSel() const {
+  std::lock_guard lock(StateMutex());
+  return cur_sel_;
+}
+
+std::int64_t DListBox::GetCurData() const {
+  std::lock_guard lock(StateMutex());
+  return InRange(cur_sel_, items_.size()) ? items_[cur_sel_].data : -1;
+}
+
+bool DListBox::MoveItem(int from, int to) {
+  {
+    std::lock_guard lock(StateMutex());
+    if (!InRange(from, items_.size()) || !InRange(to, items_.size())) return false;
+    Item item = std::move(items_[from]);
+    items_.erase(items_.begin() + from);
+    items_.insert(items_.begin() + to, std::move(item));
+    if (cur_sel_ == from)
+      cur_sel_ = to;
+    else if (from < cur_sel_ && cur_sel_ <= to)
+      --cur_sel_;
+    else if (to <= cur_sel_ && cur_sel_ < from)
+      ++cur_sel_;
+  }
+  UpdateView();
+  return true;
+}
+
+void DListBox::SetEditable(bool editable) {
+  std::lock_guard lock(StateMutex());
+  editable_ = editable;
+}
+
+bool DListBox::IsEditable() const {
+  std::lock_guard lock(StateMutex());
+  return editable_;
+}
+
+bool DListBox::EditItem(int index) {
+  {
+    std::lock_guard lock(StateMutex());
+    if (!InRange(index, items_.size())) return false;
+    edit_request_ = index;
+  }
+  UpdateView();
+  return true;
+}
+
+bool DListBox::IsEditing() const {
+  std::lock_guard lock(StateMutex());
+  return editing_;
+}
+
+std::unique_ptr<ControlView> DListBox::CreateView() {
+  return std::make_unique<ListView>(this);
+}
+
+// ---- CRecordList
+
+int CRecordList::AddEvent(const RecordEvent& event) {
+  return InsertEvent(GetCount(), event);
+}
+
+int CRecordList::InsertEvent(int index, const RecordEvent& event) {
+  index = InsertItem(index, event.text, event.type);
+  SetEvent(index, event);
+  return index;
+}
+
+bool CRecordList::SetEvent(int index, const RecordEvent& event) {
+  {
+    std::lock_guard lock(StateMutex());
+    if (!InRange(index, items_.size())) return false;
+    Item& item = items_[index];
+    item.text = event.text;
+    item.data = event.type;
+    item.type = event.type;
+    item.value = event.value;
+    item.tag = event.delay_time;
+  }
+  UpdateView();
+  return true;
+}
+
+bool CRecordList::GetEvent(int index, RecordEvent* event) const {
+  std::lock_guard lock(StateMutex());
+  if (!event || !InRange(index, items_.size())) return false;
+  const Item& item = items_[index];
+  *event = {item.text, item.type, item.value, item.tag};
+  return true;
+}
+
+std::vector<RecordEvent> CRecordList::GetEvents() const {
+  std::lock_guard lock(StateMutex());
+  std::vector<RecordEvent> events;
+  for (const Item& item : items_) events.push_back({item.text, item.type, item.value, item.tag});
+  return events;
+}
+
+}  // namespace DUI

@@ -1,0 +1,40 @@
+// The slider shared by "DPISlider" and "LightSlider": a track from min to max with a thumb. Dragging
+// reports OnMessage(id, 1, value) at every step and OnMessage(id, 2, value) on release; arrow keys,
+// Page Up/Down, Home and End move it with a change and an end notification each. Programmatic moves do
+// not notify. Thread rules of control.h.
+#pragma once
+
+#include "dui/control.h"
+
+namespace DUI {
+
+class SliderControl : public MControl {
+ public:
+  // min <= max (swapped otherwise); the value is clamped into the new range.
+  void SetRange(int min, int max);
+  int GetMin() const;
+  int GetMax() const;
+  // Clamped into the range.
+  void SetValue(int value);
+  int GetValue() const;
+  // Fill colour of the passed part of the track; 0 means the accent colour.
+  void SetBarColor(Color color);
+
+ protected:
+  // `ticks`: every position gets a mark (for few positions).
+  explicit SliderControl(bool ticks = false) : ticks_(ticks) {}
+  std::unique_ptr<ControlView> CreateView() override;
+  // Labels drawn under the ends of the track (empty: none).
+  void SetEndLabels(std::u16string_view left, std::u16string_view right);
+
+ private:
+  friend class SliderView;
+  int min_ = 0;
+  int max_ = 100;
+  int value_ = 0;
+  Color bar_color_ = 0;
+  bool ticks_ = false;
+  std::u16string left_label_, right_label_;
+};
+
+}  // namespace DUI
