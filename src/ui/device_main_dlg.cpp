@@ -11,9 +11,24 @@
 #include "dui/menu_wnd.h"
 #include "dui/tray_icon.h"
 #include "dui/window_messages.h"
+#include "features/button_page.h"
+#include "features/device_page.h"
+#include "features/dpi_page.h"
+#include "features/home_page.h"
+#include "features/lighting_page.h"
+#include "features/macro_page.h"
+#include "features/options_page.h"
+#include "features/performance_page.h"
 #include "platform/option_store.h"
 #include "platform/process_exit.h"
+#include "ui/desktop_links.h"
+#include "ui/device_main_dlg_host_p.h"
+#include "ui/dpi_msg_dlg.h"
 #include "ui/main_window_ids.h"
+#include "ui/message_box.h"
+#include "ui/save_wait_dlg.h"
+#include "ui/ui_timers.h"
+#include "ui/update_dialogs.h"
 
 using namespace main_window;
 
@@ -23,10 +38,6 @@ constexpr auto kWorkerStopWait = std::chrono::milliseconds(1000);
 constexpr int kAnimationTimerMs = 10;
 constexpr int kRememberedDeviceTypeAtStart = 101;
 constexpr char16_t kWindowIcon[] = u"Korvane.ico";
-
-// The DPI popup's window: a tool window above the main window.
-constexpr char16_t kDpiPopupTitle[] = u"DPIMsgDlg";
-constexpr DUI::Rect kDpiPopupRect{0, 0, 300, 130};
 
 std::u16string TrayTooltip() {
   std::u16string name = DUI::Manager::GetDeviceName();
@@ -39,7 +50,16 @@ std::u16string TrayTooltip() {
 DeviceMainDlg::DeviceMainDlg() : DeviceMainDlg(Services{}) {}
 
 DeviceMainDlg::DeviceMainDlg(Services services)
-    : services_(std::move(services)), dispatcher_(device_connected_) {}
+    : services_(std::move(services)), dispatcher_(device_connected_), host_(std::make_unique<Host>(*this)) {
+  home_page_ = std::make_unique<HomePage>(*host_);
+  button_page_ = std::make_unique<ButtonPage>(*host_);
+  dpi_page_ = std::make_unique<DpiPage>(*host_);
+  performance_page_ = std::make_unique<PerformancePage>(*host_);
+  macro_page_ = std::make_unique<MacroPage>(*host_);
+  lighting_page_ = std::make_unique<LightingPage>(*host_);
+  device_page_ = std::make_unique<DevicePage>(*host_);
+  options_page_ = std::make_unique<OptionsPage>(*host_);
+}
 
 DeviceMainDlg::~DeviceMainDlg() {
   // The handlers use this object; never let the thread outlive it.
@@ -48,6 +68,23 @@ DeviceMainDlg::~DeviceMainDlg() {
 
 platform::OptionStore& DeviceMainDlg::Options() {
   return services_.options ? *services_.options : platform::OptionStore::Default();
+}
+
+DesktopLinks& DeviceMainDlg::Links() {
+  return services_.links ? *services_.links : DesktopLinks::System();
+}
+
+UiTimers& DeviceMainDlg::Timers() {
+  return services_.timers ? *services_.timers : UiTimers::WindowTimers();
+}
+
+int DeviceMainDlg::AskUser(int title_text_id, int message_text_id, int buttons) {
+  return AskUser(GetLanText(title_text_id), GetLanText(message_text_id), buttons);
+}
+
+int DeviceMainDlg::AskUser(std::u16string_view title, std::u16string_view message, int buttons) {
+  if (services_.message_box) return services_.message_box(title, message, buttons);
+  return ShowMessageBox(this, title, message, buttons);
 }
 
 int DeviceMainDlg::CreateMainWindow(int show) {
@@ -72,16 +109,17 @@ bool DeviceMainDlg::HasTrayIcon() const {
 }
 
 bool DeviceMainDlg::OnInitDialog() {
-  bool ok = MDialog::OnInitDialog();  // InitUI, then UISize
-  if (services_.on_ready) services_.on_ready();
-  AddTrayIcon();
-  CreatePopups();
-  Options().SaveDeviceType(kRememberedDeviceTypeAtStart);
+  // The catalogue first: InitUI shows its software version and uses its addresses.
   std::filesystem::path config = services_.config_file.empty() ? ConfigFilePath() : services_.config_file;
   if (!ReadDeviceCatalogue(config, DUI::Manager::GetSkinFolder(), catalogue_)) {
     Log(kLogInfo, "device catalogue not read from %s", config.c_str());
   }
   software_version_ = catalogue_.software.version;
+  bool ok = MDialog::OnInitDialog();  // InitUI, then UISize
+  if (services_.on_ready) services_.on_ready();
+  AddTrayIcon();
+  CreatePopups();
+  Options().SaveDeviceType(kRememberedDeviceTypeAtStart);
   QueueTask(DeviceTask::ConnectAtStart);
   QueueTask(DeviceTask::CheckSoftwareUpdate);
   if (!IsRunning()) StartThread(1, 2);
@@ -98,72 +136,38 @@ void DeviceMainDlg::AddTrayIcon() {
 }
 
 void DeviceMainDlg::CreatePopups() {
-  dpi_popup_window_ = std::make_unique<DUI::MDialog>();
-  if (dpi_popup_window_->Create(this, kDpiPopupTitle, kPopupWindowStyle, DUI::WS_EX_TOOLWINDOW,
-                                kDpiPopupRect)) {
-    dpi_popup_window_->ShowWindow(DUI::SW_HIDE);
-  }
-  dpi_popup_ = dpi_popup_window_.get();
+  dpi_msg_ = std::make_unique<DPIMsgDlg>(Timers());
+  if (!dpi_msg_->CreatePopup(this)) Log(kLogWarn, "DPI popup could not be made");
+  dpi_popup_ = dpi_msg_.get();
 }
 
 void DeviceMainDlg::DestroyPopups() {
   dpi_popup_ = nullptr;
-  if (dpi_popup_window_) dpi_popup_window_->DestroyWindow();
-  dpi_popup_window_.reset();
+  progress_dialog_ = nullptr;
+  if (dpi_msg_) dpi_msg_->DestroyWindow();
+  if (save_wait_) save_wait_->DestroyWindow();
+  if (update_process_) update_process_->DestroyWindow();
+  if (update_tip_) update_tip_->DestroyWindow();
+  dpi_msg_.reset();
+  save_wait_.reset();
+  update_process_.reset();
+  update_tip_.reset();
 }
 
-void DeviceMainDlg::InitUI() {
-  SetCaptionHeight(kCaptionHeight);
-  CreateControl(u"MPicture", kBackgroundPicture, {}, {});
-  CreateControl(u"MPicture", kCaptionPicture, {}, {});
-  CreateControl(u"MText", kTitleText, {}, {});
-  CreateControl(u"CImageButton", kOptionsButton, {}, {});
-  CreateControl(u"CImageButton", kMinimiseButton, {}, {});
-  CreateControl(u"CImageButton", kCloseButton, {}, {});
-  GetControl(kBackgroundPicture)->SetImage(u"main_bkg.png");
-  GetControl(kTitleText)->SetAlignment(DUI::DT_CENTER | DUI::DT_VCENTER | DUI::DT_SINGLELINE);
-  GetControl(kCloseButton)->SetImage(u"sysbtn_close.png");
-  GetControl(kMinimiseButton)->SetImage(u"sysbtn_min.png");
-  GetControl(kOptionsButton)->SetImage(u"sysbtn_setting.png");
-  ApplyFrameTexts();
+void DeviceMainDlg::ShowSavingNotice() {
+  if (!show_saving_wait_) return;
+  if (!save_wait_) save_wait_ = std::make_unique<SaveWaitDlg>(this, Timers());
+  save_wait_->ShowNotice();
 }
 
-void DeviceMainDlg::ApplyFrameTexts() {
-  GetControl(kTitleText)->SetTitle(GetLanText(kTextTitle));
-  GetControl(kCloseButton)->SetTooltip(GetLanText(kTextCloseTooltip));
-  GetControl(kMinimiseButton)->SetTooltip(GetLanText(kTextMinimiseTooltip));
-  GetControl(kOptionsButton)->SetTooltip(GetLanText(kTextOptionsTooltip));
+void DeviceMainDlg::ShowDpiPopup(int dpi) {
+  if (show_dpi_popup_ && dpi_msg_) dpi_msg_->Show(dpi);
 }
 
-void DeviceMainDlg::UISize() {
-  DUI::Rect client = GetClientRect();
-  int width = client.Width();
-  auto window_button = [&](int from_right) {
-    return DUI::Rect{width - from_right, kWindowButtonTop, width - from_right + kWindowButtonSize,
-                     kWindowButtonTop + kWindowButtonSize};
-  };
-  GetControl(kBackgroundPicture)->SetRect(client);
-  GetControl(kCaptionPicture)->SetRect({0, 0, width, kCaptionHeight});
-  GetControl(kTitleText)->SetRect({(width - kTitleWidth) / 2, 0, (width + kTitleWidth) / 2, kCaptionHeight});
-  GetControl(kCloseButton)->SetRect(window_button(kCloseFromRight));
-  GetControl(kMinimiseButton)->SetRect(window_button(kMinimiseFromRight));
-  GetControl(kOptionsButton)->SetRect(window_button(kOptionsFromRight));
-}
-
-DUI::LResult DeviceMainDlg::OnMessage(int id, int code, std::int64_t value) {
-  if (code != DUI::kNotifyClick) return MDialog::OnMessage(id, code, value);
-  switch (id) {
-    case kCloseButton:
-      OnCloseButton();
-      return 1;
-    case kMinimiseButton:
-      OnMinimize();
-      return 1;
-    case kOptionsButton:  // the options page comes with its own work
-      return 1;
-    default:
-      return MDialog::OnMessage(id, code, value);
-  }
+void DeviceMainDlg::SetAvailableUpdates(std::u16string software_version, std::u16string firmware_version) {
+  std::lock_guard lock(updates_mutex_);
+  new_software_version_ = std::move(software_version);
+  new_firmware_version_ = std::move(firmware_version);
 }
 
 void DeviceMainDlg::OnCloseButton() {
@@ -174,34 +178,12 @@ void DeviceMainDlg::OnCloseButton() {
   EndNow();
 }
 
-DUI::LResult DeviceMainDlg::OnWindowMessage(unsigned message, DUI::WParam wparam, DUI::LParam lparam) {
-  switch (message) {
-    case DUI::WM_COMMAND:
-      if (wparam == static_cast<DUI::WParam>(kTrayMenuExit)) {
-        EndNow();
-        return 0;
-      }
-      break;
-    case kTrayMessage:
-      OnTrayMessage(lparam);
-      return 0;
-    case kEndMessage:
-      if (lparam == kEndMessageParam) EndNow();
-      return 0;
-    case kLanguageChangedMessage:
-      ApplyFrameTexts();
-      break;
-    default:
-      break;
-  }
-  return MDialog::OnWindowMessage(message, wparam, lparam);
-}
-
 void DeviceMainDlg::OnTrayMessage(DUI::LParam mouse_message) {
   switch (mouse_message) {
     case DUI::WM_LBUTTONDOWN:
     case DUI::WM_LBUTTONDBLCLK:
       SetForegroundWindow();
+      Invalidate();
       break;
     case DUI::WM_RBUTTONUP:
       tray_menu_ = std::make_unique<DUI::MenuWnd>();

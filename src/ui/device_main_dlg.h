@@ -1,13 +1,14 @@
 // The application's main window. It is the device worker too: the task queue, the dispatcher and the
 // worker thread are parts of it, and it holds the state the pages and the task handlers share.
 //
-// This first version builds the frame (background, caption strip with title, minimise, close and
-// options buttons), the tray icon and its menu, starts the worker and routes the close button, the
-// tray's clicks and the end messages. Pages, the home view and the handlers of the device tasks are
-// added by later work through InitUI / UISize / OnMessage / OnWindowMessage and Dispatcher().
+// The window is a router: it builds the frame (caption strip, tab bar, bottom strip), owns one page
+// object per page (features/), hands each page the notifications of its ids (ui/main_window_routes.h),
+// and acts itself only on the frame's ids: links, window buttons, tabs and navigation, the device list,
+// the options page, the factory reset and the update prompts.
 //
-// Threads: made, shown and destroyed on the UI thread. QueueTask from any thread. Handlers registered
-// with Dispatcher() run on the worker.
+// Threads: made, shown and destroyed on the UI thread; its slots run there. QueueTask, ClosePopups,
+// ShowDpiPopup and SetAvailableUpdates from any thread. Handlers registered with Dispatcher() run on
+// the worker.
 //
 // Lifetime: DestroyWindow (OnDestroy) waits at most one second for the worker. When it is still inside
 // a task after that, the window's state is left as it is and WorkerFinished() stays false: the owner
@@ -17,7 +18,9 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <string_view>
 
 #include "app/device_main_def.h"
 #include "app/device_task.h"
@@ -25,6 +28,8 @@
 #include "app/thread_basic.h"
 #include "catalogue/device_catalogue.h"
 #include "dui/dialog.h"
+#include "features/label_table.h"
+#include "features/page_host.h"
 
 namespace DUI {
 class TrayIcon;
@@ -33,6 +38,21 @@ class MenuWnd;
 namespace platform {
 class OptionStore;
 }
+class ButtonPage;
+class DesktopLinks;
+class DevicePage;
+class DPIMsgDlg;
+class DpiPage;
+class FeaturePage;
+class HomePage;
+class LightingPage;
+class MacroPage;
+class OptionsPage;
+class PerformancePage;
+class SaveWaitDlg;
+class UiTimers;
+class UpdateProcessDlg;
+class UpdateTipDlg;
 
 class DeviceMainDlg : public DUI::MDialog, public CThreadBasic, public DeviceMainDef {
  public:
@@ -47,6 +67,29 @@ class DeviceMainDlg : public DUI::MDialog, public CThreadBasic, public DeviceMai
     std::function<void()> on_ready;
     // Where config.xml is read from; empty: next to the executable.
     std::filesystem::path config_file;
+    // Web links and the desktop's mouse settings; null: DesktopLinks::System().
+    DesktopLinks* links = nullptr;
+    // Timers of the saving notice and the DPI popup; null: the windows' own timers.
+    UiTimers* timers = nullptr;
+    // Runs a message box (title, message, buttons 0 or 4) and returns 1 or 2; empty: ShowMessageBox
+    // over this window.
+    std::function<int(std::u16string_view, std::u16string_view, int)> message_box;
+
+    // Hooks of the device layer (UI thread). Empty hooks fall back to what the device list shows.
+    // Whether a listed device can be worked with now; empty: its list entry is online.
+    std::function<bool(int device_type)> is_device_ready;
+    // Makes another device type the active one (stores it, loads its model); empty: the selected type
+    // and the remembered "DeviceType" change.
+    std::function<void(int device_type)> select_device;
+    // -1 none, 0 cable, 1 receiver; empty: from the device list entry of the selected type.
+    std::function<int()> connection_mode;
+    // WM_DEVICECHANGE (event, record). Empty: ignored.
+    std::function<void(DUI::WParam, DUI::LParam)> device_change;
+    // Message 1705 from the profile list, and the profile button (45). Empty: nothing.
+    std::function<void(DUI::WParam, DUI::LParam)> profile_message;
+    std::function<void()> open_profile_list;
+    // The release number of the mouse's cable interface for the about window; empty or none: 0.
+    std::function<int()> cable_release_number;
   };
 
   DeviceMainDlg();
@@ -71,6 +114,39 @@ class DeviceMainDlg : public DUI::MDialog, public CThreadBasic, public DeviceMai
   bool HasTrayIcon() const;
   const DeviceCatalogue& Catalogue() const { return catalogue_; }
 
+  // Re-reads every text of the window and its pages in the current language. UI thread.
+  void ApplyLanguage();
+  // Closes the transient windows (message boxes get the second button's value), hides the saving
+  // notice and the palette-like popups, stops a macro recording and ends a DPI value edit. Off the UI
+  // thread it is posted and runs there.
+  void ClosePopups();
+  // The saving notice, when the model enables it (show_saving_wait_). UI thread.
+  void ShowSavingNotice();
+  // The DPI popup with this value, when the model enables it (show_dpi_popup_). Any thread.
+  void ShowDpiPopup(int dpi);
+  // The versions the update check found (message 1692 asks about them). Any thread.
+  void SetAvailableUpdates(std::u16string software_version, std::u16string firmware_version);
+  // A device became active or was lost (the device layer's device view / no-device view): without a
+  // device the home view is shown. UI thread.
+  void SetDeviceActive(bool active);
+  // The stored name of the current profile, shown on the profile button in its display form.
+  void SetProfileName(std::u16string name);
+
+  // Navigation state.
+  bool DeviceActive() const { return device_active_; }
+  bool OptionsShowing() const;
+  int LastPageId() const { return last_page_id_; }
+  // The item id of the selected tab, -1 without one.
+  int SelectedTabId() const;
+
+  const LabelTable& Labels() const { return labels_; }
+  DevicePage* GetDevicePage() const { return device_page_.get(); }
+  MacroPage* GetMacroPage() const { return macro_page_.get(); }
+  SaveWaitDlg* SavingNotice() const { return save_wait_.get(); }
+  DPIMsgDlg* DpiPopup() const { return dpi_msg_.get(); }
+  UpdateTipDlg* FirmwareProgress() const { return update_tip_.get(); }
+  UpdateProcessDlg* SoftwareProgress() const { return update_process_.get(); }
+
  protected:
   bool OnInitDialog() override;
   void InitUI() override;
@@ -84,22 +160,77 @@ class DeviceMainDlg : public DUI::MDialog, public CThreadBasic, public DeviceMai
   bool IsIdle() override { return dispatcher_.IsIdle(); }
 
  private:
+  class Host;
+
   platform::OptionStore& Options();
-  // Close button: hide to the tray when "exit_mode" is 1, else end the program at once.
+  DesktopLinks& Links();
+  UiTimers& Timers();
+  int AskUser(int title_text_id, int message_text_id, int buttons);
+  int AskUser(std::u16string_view title, std::u16string_view message, int buttons);
+
+  void BuildFrame();
+  void BuildTabs();
+  void BuildPages();
+  void ShowHomeState();
+  void LayoutPages();
+
+  // Navigation (routes of main_window_routes.h).
+  void OnDeviceChosen(int device_type);
+  void OnTabChosen(int index);
+  void OpenOptions();
+  void CloseOptions();
+  void ShowFeatureFrame(bool visible);
+  void OnMaximiseButton();
+  void OnFactoryReset();
+  void OnFirmwareCheck();
+  void OpenLink(int id);
+  int ConnectionMode() const;
+  FeaturePage* PageForRoute(int route) const;
+
+  // Window messages.
   void OnCloseButton();
   void OnTrayMessage(DUI::LParam mouse_message);
+  void OnUpdateFound(DUI::WParam kind);
+  void ShowAbout();
+  void ClosePopupsNow();
   // Removes the tray icon and ends the process with code 0; no other shutdown step runs.
   void EndNow();
   void AddTrayIcon();
   void CreatePopups();
   void DestroyPopups();
   void ApplyFrameTexts();
+  void ApplyVersionTexts();
+  void ApplyConnectionText();
 
   Services services_;
   DeviceTaskDispatcher dispatcher_;
   DeviceCatalogue catalogue_;
+  std::unique_ptr<Host> host_;
+  LabelTable labels_;
+  std::unique_ptr<HomePage> home_page_;
+  std::unique_ptr<ButtonPage> button_page_;
+  std::unique_ptr<DpiPage> dpi_page_;
+  std::unique_ptr<PerformancePage> performance_page_;
+  std::unique_ptr<MacroPage> macro_page_;
+  std::unique_ptr<LightingPage> lighting_page_;
+  std::unique_ptr<DevicePage> device_page_;
+  std::unique_ptr<OptionsPage> options_page_;
   std::unique_ptr<DUI::TrayIcon> tray_;
   std::unique_ptr<DUI::MenuWnd> tray_menu_;
-  std::unique_ptr<DUI::MDialog> dpi_popup_window_;  // stands in for the DPI popup until it exists
+  std::unique_ptr<DPIMsgDlg> dpi_msg_;
+  std::unique_ptr<SaveWaitDlg> save_wait_;
+  std::unique_ptr<UpdateProcessDlg> update_process_;
+  std::unique_ptr<UpdateTipDlg> update_tip_;
+
+  // Navigation state (UI thread).
+  int last_page_id_ = 0;  // item id of the tab page shown last; 0: none yet
+  int options_return_index_ = 0;
+  bool device_active_ = false;
+  int connection_text_id_ = 0;  // 51 or 52 once a connection was shown; 0: none
+
+  std::mutex updates_mutex_;
+  std::u16string new_software_version_;
+  std::u16string new_firmware_version_;
+  std::u16string profile_name_ = u"Profile 1";
   bool ending_ = false;
 };

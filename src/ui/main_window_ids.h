@@ -24,6 +24,15 @@ inline constexpr int kResetButton = 46;
 inline constexpr int kTabBackground = 47;
 inline constexpr int kTabBar = 48;
 
+// Tab items: item id, caption text id, icon, page (features/page_ids.h).
+inline constexpr int kHomeItem = 1;
+inline constexpr int kButtonItem = 2;
+inline constexpr int kDpiItem = 3;
+inline constexpr int kMacroItem = 4;
+inline constexpr int kLightingItem = 5;
+inline constexpr int kDeviceItem = 7;
+inline constexpr int kButtonTabIndex = 1;  // the page a chosen device opens on
+
 // Text ids of the frame.
 inline constexpr int kTextTitle = 1;
 inline constexpr int kTextCloseTooltip = 5;
@@ -31,6 +40,15 @@ inline constexpr int kTextMinimiseTooltip = 6;
 inline constexpr int kTextMaximiseTooltip = 7;
 inline constexpr int kTextOptionsTooltip = 11;
 inline constexpr int kTextTrayExit = 12;
+inline constexpr int kTextWebsite = 2;
+inline constexpr int kTextSoftwareVersion = 17;
+inline constexpr int kTextNoDevice = 50;
+inline constexpr int kTextCable = 51;
+inline constexpr int kTextReceiver = 52;
+inline constexpr int kTextNotReadyMessage = 56;
+inline constexpr int kTextNotReadyTitle = 57;
+inline constexpr int kTextProfileWord = 61;
+inline constexpr int kTextFactoryReset = 558;
 
 // Window messages of the application.
 inline constexpr unsigned kTrayMessage = 1690;  // lParam: 513 left click, 515 double click, 517 right
@@ -38,7 +56,13 @@ inline constexpr unsigned kEndMessage = 1691;   // lParam kEndMessageParam ends 
 inline constexpr long kEndMessageParam = 610;
 inline constexpr unsigned kUpdateFoundMessage = 1692;  // wParam 1 software, 2 firmware
 inline constexpr unsigned kDownloadProgressMessage = 1694;
+inline constexpr unsigned kProfileMessage = 1705;        // from the profile list
+inline constexpr unsigned kMacroListMenuMessage = 1709;  // 1709 to 1711: the macro page's menus
+inline constexpr unsigned kMacroInsertMenuMessage = 1710;
+inline constexpr unsigned kRecordListMenuMessage = 1711;
 inline constexpr unsigned kLanguageChangedMessage = 2022;
+// Posted to itself when ClosePopups is asked for off the UI thread.
+inline constexpr unsigned kClosePopupsMessage = 0x8000 + 1;
 
 // Tray icon and its menu.
 inline constexpr int kTrayIconId = 109;
@@ -56,6 +80,16 @@ inline constexpr int kCloseFromRight = 50;
 inline constexpr int kMinimiseFromRight = 82;
 inline constexpr int kOptionsFromRight = 114;
 inline constexpr int kTitleWidth = 260;
+inline constexpr int kMaximiseFromRight = 146;
+inline constexpr int kBottomStripHeight = 50;
+inline constexpr int kLeftColumnRight = 201;
+inline constexpr int kTabBarRight = 191;
+inline constexpr int kTabBarTop = 120;
+inline constexpr int kTabBarBottom = 480;
+inline constexpr int kPageLeft = 200;
+inline constexpr int kPageTop = 80;
+inline constexpr int kHomePageLeft = 20;
+inline constexpr int kWebsiteButtonWidth = 800;
 
 // The window style the main window and its popups are created with: popup, visible, clip siblings,
 // clip children.

@@ -1,0 +1,64 @@
+#include "features/device_page.h"
+
+#include "catalogue/language.h"
+#include "dui/common_controls.h"
+#include "features/page_ids.h"
+
+using namespace page_ids;
+
+namespace {
+constexpr int kTitleLabel = kLabelBase + 600;
+constexpr int kResetLabel = kLabelBase + 601;
+constexpr int kLatestLabel = kLabelBase + 602;
+
+std::u16string VersionLine(int text_id, const std::u16string& version) {
+  std::u16string line = GetLanText(text_id);
+  if (!version.empty()) line += u": " + version;
+  return line;
+}
+}  // namespace
+
+void DevicePage::InitUI() {
+  Label(kTitleLabel, 76, 20);
+  Label(kMouseFirmwareVersion, 551, 16);
+  Make(u"MButton3", kCheckFirmware, 578);
+  Label(kReceiverFirmwareVersion, 552, 16);
+  Make(u"MButton3", kCheckReceiverFirmware, 578);
+  Label(kLatestLabel, 580);
+  Label(kResetLabel, 558, 16);
+  Make(u"MButton3", kDeviceReset, 558);
+}
+
+void DevicePage::SetFirmwareVersions(std::u16string mouse, std::u16string receiver) {
+  {
+    std::lock_guard lock(mutex_);
+    mouse_version_ = std::move(mouse);
+    receiver_version_ = std::move(receiver);
+  }
+  ApplyLanguage();
+}
+
+void DevicePage::ApplyLanguage() {
+  std::u16string mouse, receiver;
+  {
+    std::lock_guard lock(mutex_);
+    mouse = mouse_version_;
+    receiver = receiver_version_;
+  }
+  if (DUI::MControl* label = Control(kMouseFirmwareVersion)) label->SetTitle(VersionLine(551, mouse));
+  if (DUI::MControl* label = Control(kReceiverFirmwareVersion)) label->SetTitle(VersionLine(552, receiver));
+}
+
+void DevicePage::Layout(int width, int) {
+  const int margin = 30;
+  const int button_left = width - margin - 220;
+  const int right = width - margin;
+  Place(kTitleLabel, margin, 16, button_left, 46);
+  Place(kMouseFirmwareVersion, margin, 80, button_left - 20, 112);
+  Place(kCheckFirmware, button_left, 80, right, 112);
+  Place(kReceiverFirmwareVersion, margin, 130, button_left - 20, 162);
+  Place(kCheckReceiverFirmware, button_left, 130, right, 162);
+  Place(kLatestLabel, margin, 176, right, 204);
+  Place(kResetLabel, margin, 240, button_left - 20, 272);
+  Place(kDeviceReset, button_left, 240, right, 272);
+}

@@ -1,0 +1,25 @@
+// The device page (page 55, tab 7): firmware versions of the mouse and the receiver with their
+// update-check buttons (248, 249) and the factory reset (250); the window routes those three ids.
+#pragma once
+
+#include <mutex>
+#include <string>
+
+#include "features/feature_page.h"
+
+class DevicePage : public FeaturePage {
+ public:
+  using FeaturePage::FeaturePage;
+  void Layout(int width, int height) override;
+  // The version texts after the labels ("1.05"); empty shows none. Any thread.
+  void SetFirmwareVersions(std::u16string mouse, std::u16string receiver);
+  // Rebuilds "<label>: <version>" in the current language.
+  void ApplyLanguage() override;
+
+ protected:
+  void InitUI() override;
+
+ private:
+  std::mutex mutex_;
+  std::u16string mouse_version_, receiver_version_;
+};

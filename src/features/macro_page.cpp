@@ -1,0 +1,115 @@
+#include "features/macro_page.h"
+
+#include "dui/common_controls.h"
+#include "dui/dialog.h"
+#include "features/page_ids.h"
+
+using namespace page_ids;
+
+namespace {
+constexpr int kMacrosLabel = kLabelBase + 400;
+constexpr int kEventsLabel = kLabelBase + 401;
+constexpr int kSettingsLabel = kLabelBase + 402;
+constexpr int kDelaysLabel = kLabelBase + 403;
+constexpr int kPlaybackLabel = kLabelBase + 404;
+constexpr int kMouseEventLabel = kLabelBase + 405;
+constexpr int kDelayLabel = kLabelBase + 406;
+constexpr int kNumberHeading = kLabelBase + 407;
+constexpr int kActionHeading = kLabelBase + 408;
+constexpr int kValueHeading = kLabelBase + 409;
+
+// Mouse events that can be inserted: text, data.
+constexpr int kMouseEvents[][2] = {{106, 1}, {107, 2}, {108, 4}, {109, 16}, {110, 8}, {395, 32}};
+}  // namespace
+
+void MacroPage::InitUI() {
+  Label(kMacrosLabel, 350, 20);
+  Make(u"MacroList", kMacroList);
+  Make(u"MButton3", kNewMacro, 353);
+  Make(u"MButton3", kDeleteMacro, 30);
+  Label(kEventsLabel, 352, 20);
+  Label(kNumberHeading, 388);
+  Label(kActionHeading, 389);
+  Label(kValueHeading, 390);
+  Make(u"CRecordList", kRecordList);
+  Make(u"MButton3", kInsertEvent, 39);
+  Make(u"MButton3", kDeleteEvent, 357);
+  Make(u"MButton3", kClearEvents, 404);
+
+  Label(kSettingsLabel, 355, 20);
+  Make(u"MButton2", kRecord, 358);
+  Label(kDelaysLabel, 360, 16);
+  int choice = 0;
+  for (auto [id, text] :
+       {std::pair{kDelayNone, 361}, std::pair{kDelayReal, 362}, std::pair{kDelayFixed, 363}}) {
+    if (auto* radio = MakeAs<DUI::CRadioButton>(u"CRadioButton", id, text)) {
+      radio->SetGroup(u"macro_delay", choice);
+      radio->SetCheck(id == kDelayReal);
+    }
+    ++choice;
+  }
+  if (auto* edit = MakeAs<DUI::NumberEdit>(u"NumberEdit", kFixedDelay)) edit->SetValue(10);
+  Label(kPlaybackLabel, 364, 16);
+  choice = 1;
+  for (auto [id, text] :
+       {std::pair{kPlayWhileHeld, 365}, std::pair{kPlayUntilPressed, 366}, std::pair{kPlayTimes, 367}}) {
+    if (auto* radio = MakeAs<DUI::CRadioButton>(u"CRadioButton", id, text)) {
+      radio->SetGroup(u"macro_play", choice);
+      radio->SetCheck(id == kPlayTimes);
+    }
+    ++choice;
+  }
+  if (auto* edit = MakeAs<DUI::NumberEdit>(u"NumberEdit", kPlayCount)) edit->SetValue(1);
+  Label(kMouseEventLabel, 391);
+  if (auto* events = MakeAs<DUI::MComboBox>(u"MComboBox", kMouseEventList)) {
+    for (const auto& event : kMouseEvents) AddTextItem(events, event[0], event[1]);
+    events->SetCurSel(0);
+  }
+  Label(kDelayLabel, 392);
+  if (auto* edit = MakeAs<DUI::NumberEdit>(u"NumberEdit", kInsertDelay)) edit->SetValue(10);
+  Make(u"MEdit", kInsertKey, 0, 162);
+}
+
+void MacroPage::Layout(int width, int height) {
+  const int margin = 30;
+  const int list_right = margin + 280;
+  const int events_left = list_right + 20;
+  const int events_right = events_left + 400;
+  const int settings_left = events_right + 20;
+  const int right = width - margin;
+  const int buttons_top = height - 76;
+
+  Place(kMacrosLabel, margin, 16, list_right, 46);
+  Place(kMacroList, margin, 60, list_right, buttons_top - 12);
+  int half = (list_right - margin - 10) / 2;
+  Place(kNewMacro, margin, buttons_top, margin + half, buttons_top + 34);
+  Place(kDeleteMacro, margin + half + 10, buttons_top, list_right, buttons_top + 34);
+
+  Place(kEventsLabel, events_left, 16, events_right, 46);
+  Place(kNumberHeading, events_left + 8, 60, events_left + 60, 84);
+  Place(kActionHeading, events_left + 70, 60, events_left + 260, 84);
+  Place(kValueHeading, events_left + 270, 60, events_right, 84);
+  Place(kRecordList, events_left, 88, events_right, buttons_top - 12);
+  int third = (events_right - events_left - 20) / 3;
+  Place(kInsertEvent, events_left, buttons_top, events_left + third, buttons_top + 34);
+  Place(kDeleteEvent, events_left + third + 10, buttons_top, events_left + 2 * third + 10, buttons_top + 34);
+  Place(kClearEvents, events_left + 2 * third + 20, buttons_top, events_right, buttons_top + 34);
+
+  Place(kSettingsLabel, settings_left, 16, right, 46);
+  Place(kRecord, settings_left, 60, right, 96);
+  Place(kDelaysLabel, settings_left, 110, right, 136);
+  Place(kDelayNone, settings_left, 140, right, 168);
+  Place(kDelayReal, settings_left, 172, right, 200);
+  Place(kDelayFixed, settings_left, 204, right - 80, 232);
+  Place(kFixedDelay, right - 70, 204, right, 232);
+  Place(kPlaybackLabel, settings_left, 246, right, 272);
+  Place(kPlayWhileHeld, settings_left, 276, right, 304);
+  Place(kPlayUntilPressed, settings_left, 308, right, 336);
+  Place(kPlayTimes, settings_left, 340, right - 80, 368);
+  Place(kPlayCount, right - 70, 340, right, 368);
+  Place(kMouseEventLabel, settings_left, 388, right, 414);
+  Place(kMouseEventList, settings_left, 418, right, 448);
+  Place(kDelayLabel, settings_left, 462, right, 488);
+  Place(kInsertDelay, settings_left, 492, settings_left + 100, 522);
+  Place(kInsertKey, settings_left + 110, 492, right, 522);
+}

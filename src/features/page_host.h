@@ -1,0 +1,18 @@
+// What a page may ask of the window that owns it. The window implements it; page tests record it.
+//
+// Threads: UI thread, except QueueTask, which any thread may call.
+#pragma once
+
+class PageHost {
+ public:
+  virtual ~PageHost() = default;
+  // Appends a DeviceTask code for the worker and returns at once.
+  virtual void QueueTask(int code) = 0;
+  // The skinned question box with language texts; buttons 0 (one button) or 4 (two). Returns 1 for the
+  // first button, 2 for the second or when the box was closed.
+  virtual int ShowMessageBox(int title_text_id, int message_text_id, int buttons) = 0;
+  // The saving notice, up until 2 s after the last call.
+  virtual void ShowSavingNotice() = 0;
+  // The DPI popup in the corner of the work area with this value.
+  virtual void ShowDpiPopup(int dpi) = 0;
+};

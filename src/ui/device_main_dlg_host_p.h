@@ -1,0 +1,19 @@
+// The main window as the pages' host: what a page asks for goes to the window's own operations.
+#pragma once
+
+#include "features/page_host.h"
+#include "ui/device_main_dlg.h"
+
+class DeviceMainDlg::Host : public PageHost {
+ public:
+  explicit Host(DeviceMainDlg& window) : window_(window) {}
+  void QueueTask(int code) override { window_.QueueTask(code); }
+  int ShowMessageBox(int title_text_id, int message_text_id, int buttons) override {
+    return window_.AskUser(title_text_id, message_text_id, buttons);
+  }
+  void ShowSavingNotice() override { window_.ShowSavingNotice(); }
+  void ShowDpiPopup(int dpi) override { window_.ShowDpiPopup(dpi); }
+
+ private:
+  DeviceMainDlg& window_;
+};

@@ -1,0 +1,383 @@
+// The main window's routing of control notifications and window messages, and the navigation between
+// the home view, the feature pages and the options page.
+#include <algorithm>
+#include <iterator>
+
+#include "base/log.h"
+#include "base/text.h"
+#include "catalogue/language.h"
+#include "dui/common_controls.h"
+#include "dui/device_controls.h"
+#include "dui/manager.h"
+#include "dui/tab_ctrl.h"
+#include "dui/window_messages.h"
+#include "features/button_page.h"
+#include "features/dpi_page.h"
+#include "features/lighting_page.h"
+#include "features/macro_page.h"
+#include "features/options_page.h"
+#include "features/page_ids.h"
+#include "features/performance_page.h"
+#include "platform/option_store.h"
+#include "ui/about_dlg.h"
+#include "ui/desktop_links.h"
+#include "ui/device_main_dlg.h"
+#include "ui/main_window_ids.h"
+#include "ui/main_window_routes.h"
+#include "ui/message_box.h"
+#include "ui/save_wait_dlg.h"
+#include "ui/update_dialogs.h"
+
+using namespace main_window;
+
+namespace {
+
+constexpr int kTwoButtons = CUIMessageBox::kTwoButtons;
+constexpr int kOneButton = CUIMessageBox::kOneButton;
+
+// Windows ClosePopups asks to close (a message box gets the second button's value) or hides.
+constexpr const char16_t* kPopupsToClose[] = {u"CloseWindowTipDlg", u"CustomKeyDlg", u"WaitDlg",
+                                              u"Menu Window"};
+// The pages of the tab items, by index.
+constexpr int kTabPages[] = {page_ids::kHomePage,  page_ids::kButtonPage,   page_ids::kDpiPage,
+                             page_ids::kMacroPage, page_ids::kLightingPage, page_ids::kDevicePage};
+constexpr int kTabCount = static_cast<int>(std::size(kTabPages));
+
+constexpr const char16_t* kPopupsToHide[] = {u"KeyboardTip Window", u"ComboWnd", u"PaletteDlg"};
+
+}  // namespace
+
+DUI::LResult DeviceMainDlg::OnMessage(int id, int code, std::int64_t value) {
+  Route route = RouteOf(id, code);
+  switch (route) {
+    case Route::kNone:
+      return MDialog::OnMessage(id, code, value);
+    case Route::kNothingToDo:
+      return 1;
+    case Route::kWebsite:
+      if (!catalogue_.software.website_url.empty()) Links().OpenUrl(catalogue_.software.website_url);
+      return 1;
+    case Route::kOptionsLink:
+      OpenLink(id);
+      return 1;
+    case Route::kMouseSettings:
+      Links().OpenMouseSettings();
+      return 1;
+    case Route::kClose:
+      OnCloseButton();
+      return 1;
+    case Route::kMinimise:
+      OnMinimize();
+      return 1;
+    case Route::kOptions:
+      OpenOptions();
+      return 1;
+    case Route::kMaximise:
+      OnMaximiseButton();
+      return 1;
+    case Route::kProfileButton:
+      if (services_.open_profile_list) services_.open_profile_list();
+      return 1;
+    case Route::kFactoryReset:
+      OnFactoryReset();
+      return 1;
+    case Route::kTabs:
+      OnTabChosen(static_cast<int>(value));
+      return 1;
+    case Route::kDeviceList:
+      OnDeviceChosen(static_cast<int>(value));
+      return 1;
+    case Route::kPreviousNext:
+      if (auto* list = GetControlAs<DUI::CDeviceList>(page_ids::kDeviceList)) list->ClearSelect();
+      return 1;
+    case Route::kFirmwareCheck:
+      OnFirmwareCheck();
+      return 1;
+    case Route::kReceiverNotice:
+      AskUser(552, 580, kOneButton);
+      return 1;
+    case Route::kOptionsBack:
+      CloseOptions();
+      return 1;
+    case Route::kButtonPage:
+      return button_page_->OnMessage(id, code, value);
+    case Route::kDpiPage:
+      return dpi_page_->OnMessage(id, code, value);
+    case Route::kPerformancePage:
+      return performance_page_->OnMessage(id, code, value);
+    case Route::kMacroPage:
+      return macro_page_->OnMessage(id, code, value);
+    case Route::kLightingPage:
+      return lighting_page_->OnMessage(id, code, value);
+    case Route::kOptionsPage:
+      return options_page_->OnMessage(id, code, value);
+  }
+  return 0;
+}
+
+void DeviceMainDlg::OpenLink(int id) {
+  const SoftwareInfo& software = catalogue_.software;
+  const std::u16string& url = id == page_ids::kWebsiteLink    ? software.website_url
+                              : id == page_ids::kFeedbackLink ? software.feedback_url
+                                                              : software.qa_url;
+  Links().OpenUrl(url);  // an empty or non-web address opens nothing
+}
+
+void DeviceMainDlg::OnMaximiseButton() {
+  OnMaximize();
+  GetControl(kMaximiseButton)->SetImage(IsZoomed() ? u"sysbtn_restore.png" : u"sysbtn_maximize.png");
+}
+
+int DeviceMainDlg::ConnectionMode() const {
+  if (services_.connection_mode) return services_.connection_mode();
+  auto* list = GetControlAs<DUI::CDeviceList>(page_ids::kDeviceList);
+  if (!list) return -1;
+  for (int i = 0; i < list->GetCount(); ++i) {
+    DUI::DeviceListItem item;
+    if (!list->GetDevice(i, &item) || item.device_type != selected_device_type_) continue;
+    if (item.cable_state > 0) return 0;
+    if (item.wireless_state > 0) return 1;
+  }
+  return -1;
+}
+
+void DeviceMainDlg::OnDeviceChosen(int device_type) {
+  auto* list = GetControlAs<DUI::CDeviceList>(page_ids::kDeviceList);
+  if (device_type <= 0 && list) device_type = list->GetSelectDevice();
+  bool ready = false;
+  if (services_.is_device_ready) {
+    ready = services_.is_device_ready(device_type);
+  } else if (list) {
+    for (int i = 0; i < list->GetCount(); ++i) {
+      DUI::DeviceListItem item;
+      if (list->GetDevice(i, &item) && item.device_type == device_type) ready = item.Online();
+    }
+  }
+  if (!ready) {
+    AskUser(kTextNotReadyTitle, kTextNotReadyMessage, kOneButton);
+    return;
+  }
+  if (device_type != selected_device_type_) {
+    if (services_.select_device) {
+      services_.select_device(device_type);
+    } else {
+      Options().SaveDeviceType(device_type);
+    }
+    selected_device_type_ = device_type;
+  }
+  if (ConnectionMode() == 1) {
+    connection_text_id_ = kTextReceiver;
+    QueueTask(DeviceTask::ReloadSettings);
+  } else {
+    connection_text_id_ = kTextCable;
+  }
+  ApplyConnectionText();
+  SetDeviceActive(true);
+}
+
+void DeviceMainDlg::SetDeviceActive(bool active) {
+  device_active_ = active;
+  if (!active) {
+    if (OptionsShowing()) return;  // closing the options page shows the home view
+    OnTabChosen(0);
+    return;
+  }
+  auto* tabs = GetControlAs<DUI::MTabCtrl>(kTabBar);
+  if (OptionsShowing()) {
+    options_return_index_ = kButtonTabIndex;
+    last_page_id_ = tabs ? tabs->GetItemID(kButtonTabIndex) : kButtonItem;
+    return;
+  }
+  if (tabs) tabs->SetSelectItem(kButtonTabIndex);
+  OnTabChosen(kButtonTabIndex);
+  for (int id : {kTabBar, kTabBackground, kFramePicture, kConnectionText, kProfileButton, kResetButton})
+    GetControl(id)->SetVisible(true);
+}
+
+bool DeviceMainDlg::OptionsShowing() const {
+  DUI::MControl* options = GetControl(page_ids::kOptionsPage);
+  return options && options->IsVisible();
+}
+
+int DeviceMainDlg::SelectedTabId() const {
+  auto* tabs = GetControlAs<DUI::MTabCtrl>(kTabBar);
+  return tabs ? tabs->GetItemID(tabs->GetSelectItem()) : -1;
+}
+
+void DeviceMainDlg::OnTabChosen(int index) {
+  auto* tabs = GetControlAs<DUI::MTabCtrl>(kTabBar);
+  if (!tabs) return;
+  if (OptionsShowing()) {
+    GetControl(page_ids::kOptionsPage)->SetVisible(false);
+    GetControl(kOptionsButton)->SetVisible(true);
+    GetControl(kMaximiseButton)->SetVisible(true);
+  }
+  int item_id = tabs->GetItemID(index);
+  if (item_id < 0) return;
+  // Also for a programmatic choice (device chosen, options closed): shows the page as a click does.
+  tabs->SetSelectItem(index);
+  if (last_page_id_ == kHomeItem) GetControl(kFramePicture)->SetVisible(true);
+  GetControl(kBatteryIndicator)->SetVisible(true);
+  if (item_id == kHomeItem) {
+    for (int id : {kFramePicture, kTabBar, kTabBackground, kConnectionText, kProfileButton, kResetButton,
+                   kBatteryIndicator})
+      GetControl(id)->SetVisible(false);
+  }
+  last_page_id_ = item_id;
+}
+
+void DeviceMainDlg::OpenOptions() {
+  auto* tabs = GetControlAs<DUI::MTabCtrl>(kTabBar);
+  if (tabs) {
+    options_return_index_ = tabs->GetSelectItem();
+    // The page under the options page would show through it; selecting a tab shows it again.
+    int page_id = kTabPages[std::max(0, std::min(options_return_index_, kTabCount - 1))];
+    GetControl(page_id)->SetVisible(false);
+  }
+  for (int id : {kTabBar, kTabBackground, kFramePicture, kBatteryIndicator, kOptionsButton, kMaximiseButton})
+    GetControl(id)->SetVisible(false);
+  GetControl(page_ids::kOptionsPage)->SetVisible(true);
+}
+
+void DeviceMainDlg::CloseOptions() {
+  GetControl(page_ids::kOptionsPage)->SetVisible(false);
+  GetControl(kOptionsButton)->SetVisible(true);
+  GetControl(kMaximiseButton)->SetVisible(true);
+  auto* tabs = GetControlAs<DUI::MTabCtrl>(kTabBar);
+  if (device_active_ && last_page_id_ != kHomeItem && last_page_id_ != 0 && tabs) {
+    GetControl(kTabBar)->SetVisible(true);
+    GetControl(kTabBackground)->SetVisible(true);
+    tabs->SetSelectItem(options_return_index_);
+    GetControl(kFramePicture)->SetVisible(true);
+    GetControl(kBatteryIndicator)->SetVisible(true);
+    return;
+  }
+  OnTabChosen(0);
+}
+
+void DeviceMainDlg::OnFactoryReset() {
+  if (!device_active_ && !connection_mode_known_) {
+    AskUser(576, 57, kOneButton);
+    return;
+  }
+  if (AskUser(570, 571, kTwoButtons) == DUI::kDoCancel) return;
+  // The next settings read then fetches everything again.
+  devices_read_.clear();
+  QueueTask(DeviceTask::FactoryReset);
+  ShowSavingNotice();
+}
+
+void DeviceMainDlg::OnFirmwareCheck() {
+  if (!firmware_address_.empty()) {
+    QueueTask(DeviceTask::CheckFirmwareUpdate);
+    return;
+  }
+  AskUser(551, 580, kOneButton);
+}
+
+DUI::LResult DeviceMainDlg::OnWindowMessage(unsigned message, DUI::WParam wparam, DUI::LParam lparam) {
+  switch (message) {
+    case DUI::WM_INPUT:
+      return 0;  // key capture arrives as the key box's own key events (ButtonPage::OnKeyInput)
+    case DUI::WM_COMMAND:
+      if (wparam == static_cast<DUI::WParam>(kTrayMenuExit)) {
+        EndNow();
+        return 0;
+      }
+      if (wparam == static_cast<DUI::WParam>(kTrayMenuAbout)) {
+        ShowAbout();
+        return 0;
+      }
+      break;
+    case DUI::WM_DEVICECHANGE:
+      if (services_.device_change) services_.device_change(wparam, lparam);
+      return 0;
+    case kTrayMessage:
+      OnTrayMessage(lparam);
+      return 0;
+    case kEndMessage:
+      if (lparam == kEndMessageParam) EndNow();
+      return 0;
+    case kUpdateFoundMessage:
+      OnUpdateFound(wparam);
+      return 0;
+    case kDownloadProgressMessage:
+      if (update_process_) update_process_->SetPercent(static_cast<int>(lparam));
+      return 0;
+    case kProfileMessage:
+      if (services_.profile_message) services_.profile_message(wparam, lparam);
+      return 0;
+    case kMacroListMenuMessage:
+    case kMacroInsertMenuMessage:
+    case kRecordListMenuMessage:
+      macro_page_->OnMenuChoice(message, static_cast<int>(wparam));
+      return 0;
+    case kClosePopupsMessage:
+      ClosePopupsNow();
+      return 0;
+    case kLanguageChangedMessage:
+      ApplyLanguage();
+      break;
+    default:
+      break;
+  }
+  return MDialog::OnWindowMessage(message, wparam, lparam);
+}
+
+void DeviceMainDlg::ShowAbout() {
+  int release = services_.cable_release_number ? services_.cable_release_number() : 0;
+  AboutDlg about(release, software_version_);
+  about.Run(this);
+}
+
+void DeviceMainDlg::OnUpdateFound(DUI::WParam kind) {
+  std::u16string software, firmware;
+  {
+    std::lock_guard lock(updates_mutex_);
+    software = new_software_version_;
+    firmware = new_firmware_version_;
+  }
+  if (kind == 1) {
+    std::u16string message = GetLanText(582) + u":V" + software + u", " + GetLanText(583);
+    if (AskUser(GetLanText(581), message, kTwoButtons) != DUI::kDoOK) return;
+    QueueTask(DeviceTask::DownloadSoftwareUpdate);
+    if (update_process_) update_process_->DestroyWindow();
+    update_process_ = std::make_unique<UpdateProcessDlg>();
+    if (update_process_->CreateOver(this)) update_process_->ShowModal(1);
+    return;
+  }
+  if (kind == 2) {
+    // "1" "05" of "105"; a shorter text gives what it has rather than reading past its end.
+    std::u16string major = firmware.substr(0, 1);
+    std::u16string minor =
+        firmware.size() >= 3 ? firmware.substr(firmware.size() - 2) : firmware.substr(major.size());
+    std::u16string message = GetLanText(582) + u":V" + major + u"." + minor + u", " + GetLanText(583);
+    if (AskUser(GetLanText(551), message, kTwoButtons) != DUI::kDoOK) return;
+    QueueTask(DeviceTask::DownloadAndFlashFirmware);
+    progress_dialog_ = nullptr;
+    if (update_tip_) update_tip_->DestroyWindow();
+    update_tip_ = std::make_unique<UpdateTipDlg>();
+    if (!update_tip_->CreateOver(this)) return;
+    progress_dialog_ = update_tip_.get();
+    update_tip_->ShowModal(1);
+  }
+}
+
+void DeviceMainDlg::ClosePopups() {
+  if (!DUI::Manager::IsUiThread()) {
+    PostMessage(kClosePopupsMessage);
+    return;
+  }
+  ClosePopupsNow();
+}
+
+void DeviceMainDlg::ClosePopupsNow() {
+  for (const char16_t* title : kPopupsToClose) DUI::MWindow::PostMessageTo(title, DUI::WM_CLOSE, 0);
+  DUI::MWindow::PostMessageTo(CUIMessageBox::kTitle, DUI::WM_CLOSE, DUI::kDoCancel);
+  for (const char16_t* title : kPopupsToHide) {
+    if (DUI::MWindow* popup = DUI::MWindow::FindWindow(u"MWindow", title)) popup->ShowWindow(DUI::SW_HIDE);
+  }
+  if (save_wait_) save_wait_->HideNotice();
+  macro_page_->StopRecording();
+  dpi_page_->EndValueEdit();
+}

@@ -1,0 +1,53 @@
+#include "ui/save_wait_dlg.h"
+
+#include "catalogue/language.h"
+#include "dui/common_controls.h"
+#include "dui/manager.h"
+#include "ui/main_window_ids.h"
+
+SaveWaitDlg::~SaveWaitDlg() {
+  DestroyWindow();
+}
+
+void SaveWaitDlg::ShowNotice() {
+  if (!IsWindow()) {
+    if (!Create(parent_, kTitle, main_window::kPopupWindowStyle, DUI::WS_EX_TOOLWINDOW,
+                DUI::Rect{0, 0, kWidth, kHeight})) {
+      return;
+    }
+    CenterWindow();
+  }
+  if (auto* bar = GetControlAs<DUI::MProgress>(kProgress)) {
+    bar->SetPos(0);
+    bar->SetRunning(true);
+  }
+  timers_.Start(*this, kHideTimer, kHideAfterMs);
+  ShowWindow(DUI::SW_SHOW);
+}
+
+void SaveWaitDlg::HideNotice() {
+  timers_.Stop(*this, kHideTimer);
+  if (auto* bar = GetControlAs<DUI::MProgress>(kProgress)) bar->SetRunning(false);
+  ShowWindow(DUI::SW_HIDE);
+}
+
+void SaveWaitDlg::Fire(int id) {
+  if (id == kHideTimer) HideNotice();
+}
+
+void SaveWaitDlg::InitUI() {
+  CreateControl(u"MPicture", kLogo, {})->SetImage(u"logo.png");
+  DUI::MControl* text = CreateControl(u"MText", kText, {});
+  text->SetTitle(GetLanText(630));
+  text->SetTextColor(DUI::Manager::m_select_color.load());
+  text->SetFontWidth(20);
+  text->SetAlignment(DUI::DT_CENTER | DUI::DT_VCENTER | DUI::DT_SINGLELINE);
+  if (auto* bar = CreateControlAs<DUI::MProgress>(u"MProgress2", kProgress, {})) bar->SetRange(100);
+}
+
+void SaveWaitDlg::UISize() {
+  int w = GetClientRect().Width();
+  GetControl(kLogo)->SetRect({10, 10, 10, 10});  // natural size
+  GetControl(kText)->SetRect({10, 100, w - 10, 130});
+  GetControl(kProgress)->SetRect({10, 130, w - 10, 150});
+}

@@ -1,0 +1,102 @@
+#include "ui/update_dialogs.h"
+
+#include "base/text.h"
+#include "catalogue/language.h"
+#include "dui/common_controls.h"
+#include "ui/main_window_ids.h"
+
+namespace {
+constexpr DUI::Color kWhite = 0xFFFFFFFFu;
+constexpr DUI::Color kWarningRed = 0xFFC80A0Au;
+constexpr int kProgressText = 590;
+constexpr int kFirmwareWarningText = 596;
+constexpr char16_t kFirmwareStatusAtStart[] = u"升级中";
+
+std::u16string PercentText(std::u16string_view label, int percent) {
+  return std::u16string(label) + u": " + IntToWide(percent) + u"%";
+}
+}  // namespace
+
+UpdateProgressBase::~UpdateProgressBase() {
+  std::lock_guard lock(mutex_);
+  text_ = nullptr;
+  bar_ = nullptr;
+}
+
+bool UpdateProgressBase::CreateOver(DUI::MWindow* parent) {
+  if (!Create(parent, Title(), main_window::kPopupWindowStyle, DUI::WS_EX_TOOLWINDOW | DUI::WS_EX_LAYERED,
+              Size())) {
+    return false;
+  }
+  CenterWindow();
+  return true;
+}
+
+void UpdateProgressBase::DestroyWindow() {
+  {
+    std::lock_guard lock(mutex_);
+    text_ = nullptr;
+    bar_ = nullptr;
+  }
+  MDialog::DestroyWindow();
+}
+
+void UpdateProgressBase::KeepControls(DUI::MControl* text, DUI::MProgress* bar) {
+  std::lock_guard lock(mutex_);
+  text_ = text;
+  bar_ = bar;
+}
+
+bool UpdateProgressBase::HasControls() const {
+  std::lock_guard lock(mutex_);
+  return text_ && bar_;
+}
+
+void UpdateProgressBase::SetProgress(int percent, std::u16string_view text) {
+  // The lock also keeps DestroyWindow from clearing the controls between the check and the use.
+  std::lock_guard lock(mutex_);
+  if (!text_ || !bar_) return;
+  bar_->SetPos(percent);
+  text_->SetTitle(text);
+}
+
+void UpdateProcessDlg::SetPercent(int percent) {
+  SetProgress(percent, PercentText(GetLanText(kProgressText), percent));
+}
+
+bool UpdateProcessDlg::OnInitDialog() {
+  bool ok = MDialog::OnInitDialog();
+  ShowWindow(DUI::SW_SHOWNA);
+  return ok;
+}
+
+void UpdateProcessDlg::InitUI() {
+  SetBkMode(1, 16);
+  SetBkImage(u"img_area_content.png");
+  int w = Size().Width();
+  DUI::MControl* text = CreateControl(u"MText", kText, {10, 30, w - 20, 50});
+  text->SetTextColor(kWhite);
+  text->SetAlignment(DUI::DT_LEFT | DUI::DT_VCENTER | DUI::DT_SINGLELINE);
+  auto* bar = CreateControlAs<DUI::MProgress>(u"MProgress", kBar, {10, 60, w - 20, 80});
+  if (bar) bar->SetRange(100);
+  KeepControls(text, bar);
+}
+
+void UpdateTipDlg::ShowProgress(int percent, std::u16string_view label) {
+  SetProgress(percent, PercentText(label, percent));
+}
+
+void UpdateTipDlg::InitUI() {
+  SetBkImage(u"img_upgrade_bkg.png");
+  int w = Size().Width();
+  DUI::MControl* warning = CreateControl(u"MText", kWarning, {20, 10, w - 20, 60});
+  warning->SetTitle(GetLanText(kFirmwareWarningText));
+  warning->SetTextColor(kWarningRed);
+  warning->SetAlignment(DUI::DT_LEFT | DUI::DT_TOP | DUI::DT_WORDBREAK);
+  DUI::MControl* status = CreateControl(u"MText", kText, {20, 60, w - 20, 80});
+  status->SetTitle(kFirmwareStatusAtStart);
+  status->SetAlignment(DUI::DT_LEFT | DUI::DT_VCENTER | DUI::DT_SINGLELINE);
+  auto* bar = CreateControlAs<DUI::MProgress>(u"MProgress", kBar, {20, 80, w - 20, 116});
+  if (bar) bar->SetRange(100);
+  KeepControls(status, bar);
+}

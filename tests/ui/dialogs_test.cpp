@@ -1,0 +1,195 @@
+// The secondary windows: message box results, the saving notice and the DPI popup on a hand-driven
+// clock, late progress reports, and the about window's version line.
+#include <gtest/gtest.h>
+
+#include <QTimer>
+#include <thread>
+
+#include "catalogue/language.h"
+#include "dui/common_controls.h"
+#include "dui/dui_testing_p.h"
+#include "dui/manager.h"
+#include "features/default_names.h"
+#include "ui/about_dlg.h"
+#include "ui/dpi_msg_dlg.h"
+#include "ui/message_box.h"
+#include "ui/save_wait_dlg.h"
+#include "ui/ui_test_support.h"
+#include "ui/update_dialogs.h"
+
+namespace {
+
+using DUI::testing::Pump;
+
+class Dialogs : public testing::Test {
+ protected:
+  void SetUp() override {
+    SetLanguageFolder(std::filesystem::path(KORVANE_DATA_DIR) / "language");
+    SetCurrentLanguageId(kLanguageEnglish);
+  }
+};
+
+// Runs `act` on the open box once the modal loop runs.
+int RunBox(int buttons, const std::function<void(CUIMessageBox*)>& act) {
+  QTimer::singleShot(0, [act] {
+    auto* box = dynamic_cast<CUIMessageBox*>(DUI::MWindow::FindWindow(u"MWindow", CUIMessageBox::kTitle));
+    act(box);
+  });
+  return ShowMessageBox(nullptr, u"Title", u"Message", buttons);
+}
+
+TEST_F(Dialogs, MessageBoxReturnsOneForTheFirstButtonAndTwoForTheSecond) {
+  auto click = [](int id) {
+    return [id](CUIMessageBox* box) {
+      ASSERT_NE(box, nullptr);
+      DUI::testing::Click(box->GetControl(id));
+    };
+  };
+  EXPECT_EQ(RunBox(CUIMessageBox::kTwoButtons, click(CUIMessageBox::kFirstButton)), 1);
+  EXPECT_EQ(RunBox(CUIMessageBox::kTwoButtons, click(CUIMessageBox::kSecondButton)), 2);
+  EXPECT_EQ(RunBox(CUIMessageBox::kOneButton, click(CUIMessageBox::kFirstButton)), 1);
+  EXPECT_EQ(DUI::MWindow::FindWindow(u"MWindow", CUIMessageBox::kTitle), nullptr) << "destroyed on return";
+
+  // Buttons, texts and size as the box is shown.
+  EXPECT_EQ(RunBox(CUIMessageBox::kTwoButtons,
+                   [](CUIMessageBox* box) {
+                     ASSERT_NE(box, nullptr);
+                     EXPECT_EQ(box->GetClientRect(), (DUI::Rect{0, 0, 430, 230}));
+                     EXPECT_EQ(box->GetControl(CUIMessageBox::kTitleText)->GetTitle(), u"Title");
+                     EXPECT_EQ(box->GetControl(CUIMessageBox::kMessageText)->GetTitle(), u"Message");
+                     EXPECT_EQ(box->GetControl(CUIMessageBox::kFirstButton)->GetTitle(), GetLanText(23));
+                     EXPECT_EQ(box->GetControl(CUIMessageBox::kSecondButton)->GetTitle(), GetLanText(25));
+                     EXPECT_EQ(box->GetControl(CUIMessageBox::kFirstButton)->GetRect(),
+                               (DUI::Rect{95, 180, 195, 216}));
+                     EXPECT_EQ(box->GetControl(CUIMessageBox::kSecondButton)->GetRect(),
+                               (DUI::Rect{235, 180, 335, 216}));
+                     box->EndDialog(1);
+                   }),
+            1);
+}
+
+TEST_F(Dialogs, ClosePopupsEndsAnOpenBoxWithTheSecondButton) {
+  TestMainDlg window;
+  ASSERT_TRUE(window.CreateOnly());
+  QTimer::singleShot(0, [&window] { window.ClosePopups(); });
+  EXPECT_EQ(ShowMessageBox(&window, u"Question", u"Go on?", CUIMessageBox::kTwoButtons), 2);
+  // From another thread it is posted to the window and still reaches the box.
+  QTimer::singleShot(0, [&window] { std::thread([&window] { window.ClosePopups(); }).join(); });
+  EXPECT_EQ(ShowMessageBox(&window, u"Question", u"Go on?", CUIMessageBox::kTwoButtons), 2);
+  window.DestroyWindow();
+}
+
+TEST_F(Dialogs, SavingNoticeStaysUpTwoSecondsAfterTheLastCall) {
+  ManualTimers clock;
+  DUI::MDialog owner;
+  SaveWaitDlg notice(nullptr, clock);
+  notice.ShowNotice();
+  ASSERT_TRUE(notice.IsWindow());
+  EXPECT_EQ(notice.GetTitle(), SaveWaitDlg::kTitle);
+  EXPECT_EQ(notice.GetClientRect(), (DUI::Rect{0, 0, 500, 200}));
+  EXPECT_EQ(notice.GetControl(SaveWaitDlg::kText)->GetTitle(), GetLanText(630));
+  auto* bar = notice.GetControlAs<DUI::MProgress>(SaveWaitDlg::kProgress);
+  ASSERT_NE(bar, nullptr);
+  EXPECT_TRUE(bar->IsRunning());
+  EXPECT_TRUE(notice.IsWindowVisible());
+
+  clock.Advance(1000);
+  notice.ShowNotice();  // a second change one second later
+  clock.Advance(1999);
+  EXPECT_TRUE(notice.IsWindowVisible()) << "2 s after the second change, not the first";
+  clock.Advance(1);
+  EXPECT_FALSE(notice.IsWindowVisible());
+  EXPECT_FALSE(bar->IsRunning());
+  EXPECT_FALSE(clock.IsRunning(notice, SaveWaitDlg::kHideTimer));
+
+  notice.ShowNotice();  // reused, not made again
+  EXPECT_TRUE(notice.IsWindowVisible());
+  notice.HideNotice();
+  EXPECT_FALSE(notice.IsWindowVisible());
+}
+
+TEST_F(Dialogs, DpiPopupSitsInTheCornerOfTheWorkAreaAndHidesTwoSecondsAfterTheLastShow) {
+  EXPECT_EQ(DPIMsgDlg::CornerRect({0, 0, 1920, 1040}), (DUI::Rect{1618, 908, 1918, 1038}));
+  ManualTimers clock;
+  DPIMsgDlg popup(clock);
+  ASSERT_TRUE(popup.CreatePopup(nullptr));
+  EXPECT_FALSE(popup.IsWindowVisible());
+  popup.Show(3200);
+  EXPECT_TRUE(popup.IsWindowVisible());
+  EXPECT_EQ(popup.GetControl(DPIMsgDlg::kValueText)->GetTitle(), u"3200");
+  EXPECT_EQ(popup.GetControlAs<DUI::MProgress>(DPIMsgDlg::kBar)->GetPos(), 3200);
+  DUI::Rect work = DUI::Manager::GetWorkArea();
+  if (work.Width() > 0) {
+    EXPECT_EQ(popup.GetWindowRect(), DPIMsgDlg::CornerRect(work));
+  }
+  clock.Advance(1500);
+  popup.Show(800);
+  clock.Advance(1999);
+  EXPECT_TRUE(popup.IsWindowVisible());
+  EXPECT_EQ(popup.LastValue(), 800);
+  clock.Advance(1);
+  EXPECT_FALSE(popup.IsWindowVisible());
+
+  popup.Show(1600);  // its close button hides it at once
+  DUI::testing::Click(popup.GetControl(DPIMsgDlg::kCloseButton));
+  EXPECT_FALSE(popup.IsWindowVisible());
+  EXPECT_FALSE(clock.IsRunning(popup, DPIMsgDlg::kHideTimer));
+  popup.DestroyWindow();
+}
+
+TEST_F(Dialogs, ProgressAfterTheDialogIsGoneChangesNothing) {
+  UpdateTipDlg tip;
+  ASSERT_TRUE(tip.CreateOver(nullptr));
+  EXPECT_EQ(tip.GetClientRect(), (DUI::Rect{0, 0, 391, 130}));
+  tip.ShowProgress(40, u"Updating");
+  auto* bar = tip.GetControlAs<DUI::MProgress>(UpdateTipDlg::kBar);
+  ASSERT_NE(bar, nullptr);
+  EXPECT_EQ(bar->GetPos(), 40);
+  tip.DestroyWindow();
+  EXPECT_FALSE(tip.HasControls());
+  std::thread([&tip] { tip.ShowProgress(90, u"Late"); }).join();  // as the worker would
+  EXPECT_EQ(bar->GetPos(), 40);
+
+  UpdateProcessDlg download;
+  ASSERT_TRUE(download.CreateOver(nullptr));
+  download.SetPercent(25);
+  EXPECT_EQ(download.GetControl(UpdateProcessDlg::kText)->GetTitle(), GetLanText(590) + u": 25%");
+  download.DestroyWindow();
+  download.SetPercent(80);
+  EXPECT_FALSE(download.HasControls());
+}
+
+TEST_F(Dialogs, AboutWindowShowsTheCableVersionAndClosesWithItsButton) {
+  const struct {
+    int release;
+    const char16_t* shown;
+  } kCases[] = {{0x102, u"v1.02"}, {0, u"v0.0"}, {0x1a5, u"v1.a5"}, {0x5, u"v5.5"}};
+  for (const auto& c : kCases) EXPECT_EQ(AboutDlg::VersionLine(c.release), GetLanText(16) + u": " + c.shown);
+
+  AboutDlg about(0x105, u"1.2.3");
+  QTimer::singleShot(0, [&about] {
+    EXPECT_EQ(about.GetControl(AboutDlg::kVersionLine)->GetTitle(), GetLanText(16) + u": v1.05");
+    EXPECT_EQ(about.GetControl(AboutDlg::kBottomText)->GetTitle(), GetLanText(2));
+    EXPECT_EQ(about.GetClientRect(), (DUI::Rect{0, 0, 500, 300}));
+    DUI::testing::Click(about.GetControl(AboutDlg::kCloseButton));
+  });
+  EXPECT_EQ(about.Run(nullptr), 1);
+  EXPECT_EQ(DUI::MWindow::FindWindow(u"MWindow", AboutDlg::kTitle), nullptr);
+}
+
+TEST(DefaultNames, ProfileAndMacroNamesFollowTheLanguage) {
+  EXPECT_EQ(ProfileDisplayName(u"Profile 2", u"配置"), u"配置 2");
+  EXPECT_EQ(ProfileDisplayName(u"配置   3", u"Profile"), u"Profile 3");
+  EXPECT_EQ(ProfileDisplayName(u"Work", u"Profile"), u"Work");
+  EXPECT_EQ(MacroDisplayName(u"Custom 3", u"自定义", u"复制"), u"自定义 3");
+  EXPECT_EQ(MacroDisplayName(u"Macro1 Copy", u"Custom", u"复制"), u"Macro1 复制");
+  // Back and forth never adds blanks.
+  std::u16string name = u"Macro1   Copy";
+  for (int i = 0; i < 3; ++i) {
+    name = MacroDisplayName(name, u"自定义", u"复制");
+    name = MacroDisplayName(name, u"Custom", u"Copy");
+  }
+  EXPECT_EQ(name, u"Macro1 Copy");
+}
+
+}  // namespace
