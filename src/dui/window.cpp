@@ -13,6 +13,7 @@
 
 #include "base/log.h"
 #include "base/text.h"
+#include "dui/first_frame_report_p.h"
 #include "dui/skin_p.h"
 #include "dui/ui_thread_p.h"
 #include "dui/window_messages.h"
@@ -85,6 +86,7 @@ bool WindowWidget::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void WindowWidget::paintEvent(QPaintEvent*) {
+  internal::NoteWindowPainted();
   auto* d = WindowAccess::Of(owner_);
   QPainter painter(this);
   const Color top = d && internal::IsSet(d->bk_top) ? d->bk_top : internal::Theme::kWindow;
