@@ -3,7 +3,7 @@
 //  2. the first start on a model (file, schema, four profiles with their defaults) against raw
 //     sqlite3 writing the same rows in one transaction with one reused statement;
 //  3. statements compiled per operation, and what compiling anew for every call costs against a
-//     statement kept prepared.
+//     statement kept prepared: raw sqlite3, and the store's own statement cache on and off.
 #include <sqlite3.h>
 
 #include <chrono>
@@ -129,6 +129,8 @@ void FileAgainstMemory() {
         save_exclusive / kSaves * 1e6, save_exclusive / save_memory);
   }
 
+  // Per call with the cache off: what each operation compiles when nothing is kept.
+  file_store.SetStatementCache(false);
   uint64_t before = file_store.PrepareCount();
   SettingsSave(file_store, 0);
   uint64_t save_statements = file_store.PrepareCount() - before;
@@ -143,8 +145,10 @@ void FileAgainstMemory() {
   for (int i = 0; i < 20; ++i) events.push_back(std::make_unique<MacroEvent>());
   file_store.AddMacroEvents(std::move(events));
   uint64_t events_statements = file_store.PrepareCount() - before;
+  file_store.SetStatementCache(true);
   std::printf(
-      "statements compiled: settings save %llu, profile switch reads %llu, add profile %llu, "
+      "statements compiled per call, cache off: settings save %llu, profile switch reads %llu, add profile "
+      "%llu, "
       "20 macro events %llu\n",
       static_cast<unsigned long long>(save_statements), static_cast<unsigned long long>(switch_statements),
       static_cast<unsigned long long>(add_statements), static_cast<unsigned long long>(events_statements));
@@ -169,15 +173,46 @@ void FileAgainstMemory() {
       }
     }
   });
-  double fresh = Best(3, [&] {
+  auto store_reads = [&] {
     std::u16string value;
     for (int r = 0; r < kReads; ++r)
       for (int i = 0; i < count; ++i) file_store.GetConfig(r % 4 + 1, keys[i], value);
+  };
+  file_store.SetStatementCache(false);
+  double fresh = Best(3, store_reads);
+  double switch_uncached = Best(3, [&] {
+    for (int i = 0; i < kSwitches; ++i) ProfileSwitchReads(file_store, i % 4 + 1);
+  });
+  before = file_store.PrepareCount();
+  ProfileSwitchReads(file_store, 1);
+  uint64_t switch_uncached_statements = file_store.PrepareCount() - before;
+  file_store.SetStatementCache(true);
+  double store_cached = Best(3, store_reads);
+  double switch_cached = Best(3, [&] {
+    for (int i = 0; i < kSwitches; ++i) ProfileSwitchReads(file_store, i % 4 + 1);
+  });
+  before = file_store.PrepareCount();
+  ProfileSwitchReads(file_store, 1);
+  uint64_t switch_cached_statements = file_store.PrepareCount() - before;
+  double all_in_one = Best(3, [&] {
+    ConfigMap values;
+    for (int r = 0; r < kReads; ++r) file_store.GetConfigs(r % 4 + 1, values);
   });
   sqlite3_finalize(get);
   sqlite3_close(raw);
   std::printf("40 settings reads: compiled per call %7.1f us, kept prepared (raw) %7.1f us, ratio %.2f\n",
               fresh / kReads * 1e6, cached / kReads * 1e6, fresh / cached);
+  std::printf(
+      "40 settings reads through the store: cache off %7.1f us, cache on %7.1f us (ratio %.2f), "
+      "one GetConfigs %7.1f us (ratio %.2f)\n",
+      fresh / kReads * 1e6, store_cached / kReads * 1e6, fresh / store_cached, all_in_one / kReads * 1e6,
+      fresh / all_in_one);
+  std::printf(
+      "profile switch reads: cache off %7.1f us (%llu compiled), cache on %7.1f us (%llu compiled), "
+      "ratio %.2f\n",
+      switch_uncached / kSwitches * 1e6, static_cast<unsigned long long>(switch_uncached_statements),
+      switch_cached / kSwitches * 1e6, static_cast<unsigned long long>(switch_cached_statements),
+      switch_uncached / switch_cached);
 }
 
 // The raw baseline of a first start: the same schema and rows, one transaction, one reused insert.
@@ -219,6 +254,7 @@ void RawFirstStart(const std::string& path) {
 void FirstStart() {
   constexpr int kRuns = 30;
   double store_time = 0;
+  double batch_time = 0;
   double raw_time = 0;
   for (int i = 0; i < kRuns; ++i) {
     TempDir dir;
@@ -231,12 +267,24 @@ void FirstStart() {
       store.SetActiveProfile(1);
       store.Close();
     });
+    batch_time += Seconds([&] {
+      ConfigStore store;
+      store.OpenForModel(folder, u"Batched");
+      {
+        ConfigStore::Batch batch(store);  // as the device load's first start does
+        for (int p = 1; p <= 4; ++p) store.AddProfile(ProfileInfo{0, u"Profile", u"", 0, 0});
+        store.SetActiveProfile(1);
+      }
+      store.Close();
+    });
     raw_time += Seconds([&] { RawFirstStart((dir.path() / "db" / "Raw_data1.db").string()); });
   }
   std::printf(
       "first start (schema + 4 profiles): store %7.1f us, raw sqlite3 one transaction %7.1f us, "
       "ratio %.2f\n",
       store_time / kRuns * 1e6, raw_time / kRuns * 1e6, store_time / raw_time);
+  std::printf("  the same in one ConfigStore::Batch %7.1f us, ratio %.2f to raw\n", batch_time / kRuns * 1e6,
+              batch_time / raw_time);
 }
 
 }  // namespace

@@ -201,9 +201,17 @@ void LoadDeviceModel(DeviceSession& session) {
     state.current_model_name = model ? model->name : std::u16string();
     state.model_attribute = model ? model->device_attr : std::u16string();
     attribute = state.model_attribute;
+    // Until the new model's file has been read, its defaults are unknown (WriteModelDefaults).
+    state.device_file_loaded = false;
   }
 
   if (session.store.IsOpened()) session.store.Close();
+  if (!model) {
+    // The remembered type of a first start (or of a model no longer in the catalogue): there is no
+    // database or device file to look for.
+    Log(kLogDebug, "no model of type %d in the catalogue; none loaded", device_type);
+    return;
+  }
   // The start-up creates the data folder; the db folder inside it may still be missing.
   if (!state.data_folder.empty())
     CreateDirectoryTree(std::filesystem::path(WideToUtf8(state.data_folder)) / "db");
@@ -258,8 +266,9 @@ DeviceChangeAction ClassifyDeviceChange(UsbEvent event, const UsbDeviceChange& c
   if (std::none_of(modes.begin(), modes.end(), same_ids)) return DeviceChangeAction::kNone;
   if (event == UsbEvent::Arrival) {
     // Probe by usage: the mouse's pointer collection arrives too and must not trigger a rebuild.
-    const bool command = std::any_of(change.collections.begin(), change.collections.end(),
-                                     [](const UsbCollection& c) { return IsCommandUsage(c.usage_page, c.usage); });
+    const bool command =
+        std::any_of(change.collections.begin(), change.collections.end(),
+                    [](const UsbCollection& c) { return IsCommandUsage(c.usage_page, c.usage); });
     return command ? DeviceChangeAction::kArrival : DeviceChangeAction::kNone;
   }
   if (event == UsbEvent::RemovalComplete && connected && change.interface_number == 2) {
@@ -278,7 +287,8 @@ void UpdateUSBDevice(DeviceSession& session, UsbEvent event, const UsbDeviceChan
       if (info.path == change->path) probed.collections.push_back({info.usage_page, info.usage});
     }
   }
-  switch (ClassifyDeviceChange(event, probed, session.state.catalogue.modes, session.state.device_connected)) {
+  switch (
+      ClassifyDeviceChange(event, probed, session.state.catalogue.modes, session.state.device_connected)) {
     case DeviceChangeAction::kArrival:
       if (session.services.queue_task) session.services.queue_task(2);  // DeviceArrived
       break;

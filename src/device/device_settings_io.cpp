@@ -33,11 +33,32 @@ int GetInt(DeviceSession& session, const std::string& key) {
   return AtoI(value);
 }
 
-void StoreSettings(DeviceSession& session, const std::vector<SettingValue>& settings) {
-  for (const SettingValue& setting : settings) {
-    session.store.SetConfig(session.state.current_profile, Utf8ToWide(setting.key),
-                            Utf8ToWide(setting.value));
+// The current profile's settings as one query gives them, for a write that needs several keys.
+class ProfileSettings {
+ public:
+  explicit ProfileSettings(DeviceSession& session) {
+    session.store.GetConfigs(session.state.current_profile, values_);
   }
+  // As GetInt: 0 for a key the profile lacks.
+  int Int(const std::string& key) const {
+    const auto found = values_.find(Utf8ToWide(key));
+    return found == values_.end() ? 0 : AtoI(found->second);
+  }
+
+ private:
+  ConfigMap values_;
+};
+
+void AppendSettings(ConfigValueList& out, const std::vector<SettingValue>& settings) {
+  for (const SettingValue& setting : settings)
+    out.emplace_back(Utf8ToWide(setting.key), Utf8ToWide(setting.value));
+}
+
+// One transaction for all of them.
+void StoreSettings(DeviceSession& session, const std::vector<SettingValue>& settings) {
+  ConfigValueList values;
+  AppendSettings(values, settings);
+  session.store.SetConfigs(session.state.current_profile, values);
 }
 
 std::span<const uint8_t> Answer(const CommandReport& report) {
@@ -76,6 +97,7 @@ std::optional<DeviceInfo> ActiveDeviceInfo(DeviceSession& session) {
 void StoreLightEffect(DeviceSession& session, const LightEffectReply& light) {
   const int profile = session.state.current_profile;
   session.state.light_mode = light.mode;
+  ConfigStore::Batch batch(session.store);
   session.store.SetActiveLight(profile, light.mode);
   LightEffect record;
   if (!session.store.GetLight(profile, light.mode, record)) return;
@@ -93,27 +115,48 @@ bool ReadLightEffectInto(DeviceSession& session) {
   return true;
 }
 
-void ReadSettingGroups(DeviceSession& session) {
+// What the group reads decoded, stored together once the device has answered them all: one
+// transaction, and the store's lock never held while a report travels. A group that did not answer
+// or did not decode adds nothing, so its stored values stay.
+struct ReadGroups {
+  ConfigValueList settings;
+  std::optional<LightEffectReply> light;
+};
+
+ReadGroups ReadSettingGroups(DeviceSession& session) {
+  ReadGroups read;
   if (auto reply = SendRead(session, CommandCode::GetReportRate)) {
-    if (auto rate = DecodeReportRate(Answer(*reply))) StoreSettings(session, ReportRateSettings(*rate));
+    if (auto rate = DecodeReportRate(Answer(*reply)))
+      AppendSettings(read.settings, ReportRateSettings(*rate));
   }
   if (auto reply = SendRead(session, CommandCode::GetDpiStages)) {
     if (auto stages = DecodeDpiStages(Answer(*reply), session.state.sensor_id)) {
-      StoreSettings(session, DpiStagesSettingValues(*stages));
+      AppendSettings(read.settings, DpiStagesSettingValues(*stages));
     }
   }
   if (auto reply = SendRead(session, CommandCode::GetDpiColours)) {
-    if (auto colours = DecodeDpiColours(Answer(*reply))) StoreSettings(session, DpiColourSettings(*colours));
+    if (auto colours = DecodeDpiColours(Answer(*reply)))
+      AppendSettings(read.settings, DpiColourSettings(*colours));
   }
-  ReadLightEffectInto(session);
+  if (auto reply = SendRead(session, CommandCode::GetLightEffect)) {
+    read.light = DecodeLightEffect(Answer(*reply));
+    if (read.light) session.state.light_mode = read.light->mode;
+  }
   if (auto reply = SendRead(session, CommandCode::GetLiftOffAndSensor)) {
     if (auto lift = DecodeLiftOffAndSensor(Answer(*reply)))
-      StoreSettings(session, LiftOffAndSensorSettings(*lift));
+      AppendSettings(read.settings, LiftOffAndSensorSettings(*lift));
   }
   if (auto reply = SendRead(session, CommandCode::GetPowerSaving)) {
     if (auto power = DecodePowerSaving(Answer(*reply)))
-      StoreSettings(session, PowerSavingSettingValues(*power));
+      AppendSettings(read.settings, PowerSavingSettingValues(*power));
   }
+  return read;
+}
+
+void StoreReadGroups(DeviceSession& session, const ReadGroups& read) {
+  ConfigStore::Batch batch(session.store);
+  session.store.SetConfigs(session.state.current_profile, read.settings);
+  if (read.light) StoreLightEffect(session, *read.light);
 }
 
 void ReadFirmwareVersion(DeviceSession& session) {
@@ -222,43 +265,66 @@ bool ReadDeviceSettings(DeviceSession& session, SettingsRead form) {
 
   CommandReport begin = BuildBeginSettingsRead();
   Send(session, begin);  // what the device does with it is its own matter
-  ReadSettingGroups(session);
+  StoreReadGroups(session, ReadSettingGroups(session));
   if (full && session.manager.GetConnectionMode() == 1) ReadFirmwareVersion(session);
   return true;
 }
+
+namespace {
+
+// The setting-group writes from one reading of the profile's settings.
+bool SendReportRate(DeviceSession& session, const ProfileSettings& stored) {
+  return SendWrite(session, BuildSetReportRate(stored.Int("report_rate")), "SetReportRate");
+}
+
+bool SendDpiStages(DeviceSession& session, const ProfileSettings& stored) {
+  DpiStagesSettings settings;
+  settings.dpi_index = stored.Int("dpi_index");
+  settings.dpi_count = stored.Int("dpi_count");
+  for (int k = 0; k < kDpiStagesSent; ++k) settings.values[k] = stored.Int(Format("dpi_group%d_value", k));
+  return SendWrite(session, BuildSetDpiStages(session.state.sensor_id, settings), "SetDpiStages");
+}
+
+bool SendDpiColours(DeviceSession& session, const ProfileSettings& stored) {
+  std::array<int, kDpiStagesSent> colours{};
+  for (int k = 0; k < kDpiStagesSent; ++k) colours[k] = stored.Int(Format("dpi_group%d_rgb", k));
+  return SendWrite(session, BuildSetDpiColours(colours), "SetDpiColours");
+}
+
+bool SendLiftOffAndSensor(DeviceSession& session, const ProfileSettings& stored) {
+  return SendWrite(session, BuildSetLiftOffAndSensor(stored.Int("liftoff_height"), stored.Int("sensor_flag")),
+                   "SetLiftOffAndSensor");
+}
+
+bool SendPowerSaving(DeviceSession& session, const ProfileSettings& stored) {
+  PowerSavingSettings settings;
+  settings.sleep_light = stored.Int("sleep_light");
+  settings.move_wakeup = stored.Int("move_wakeup");
+  settings.move_closelight = stored.Int("move_closelight");
+  settings.button_respondtime = stored.Int("button_respondtime");
+  return SendWrite(session, BuildSetPowerSaving(settings), "SetPowerSaving");
+}
+
+}  // namespace
 
 bool WriteReportRate(DeviceSession& session) {
   return SendWrite(session, BuildSetReportRate(GetInt(session, "report_rate")), "SetReportRate");
 }
 
 bool WriteDpiStages(DeviceSession& session) {
-  DpiStagesSettings settings;
-  settings.dpi_index = GetInt(session, "dpi_index");
-  settings.dpi_count = GetInt(session, "dpi_count");
-  for (int k = 0; k < kDpiStagesSent; ++k)
-    settings.values[k] = GetInt(session, Format("dpi_group%d_value", k));
-  return SendWrite(session, BuildSetDpiStages(session.state.sensor_id, settings), "SetDpiStages");
+  return SendDpiStages(session, ProfileSettings(session));
 }
 
 bool WriteDpiColours(DeviceSession& session) {
-  std::array<int, kDpiStagesSent> colours{};
-  for (int k = 0; k < kDpiStagesSent; ++k) colours[k] = GetInt(session, Format("dpi_group%d_rgb", k));
-  return SendWrite(session, BuildSetDpiColours(colours), "SetDpiColours");
+  return SendDpiColours(session, ProfileSettings(session));
 }
 
 bool WriteLiftOffAndSensor(DeviceSession& session) {
-  return SendWrite(
-      session, BuildSetLiftOffAndSensor(GetInt(session, "liftoff_height"), GetInt(session, "sensor_flag")),
-      "SetLiftOffAndSensor");
+  return SendLiftOffAndSensor(session, ProfileSettings(session));
 }
 
 bool WritePowerSaving(DeviceSession& session) {
-  PowerSavingSettings settings;
-  settings.sleep_light = GetInt(session, "sleep_light");
-  settings.move_wakeup = GetInt(session, "move_wakeup");
-  settings.move_closelight = GetInt(session, "move_closelight");
-  settings.button_respondtime = GetInt(session, "button_respondtime");
-  return SendWrite(session, BuildSetPowerSaving(settings), "SetPowerSaving");
+  return SendPowerSaving(session, ProfileSettings(session));
 }
 
 bool WriteLighting(DeviceSession& session) {
@@ -332,25 +398,32 @@ bool WriteAllSettings(DeviceSession& session) {
   if (lights) session.sink.RefreshLighting();
   bool all = WriteButtons(session);
   if (lights) all = WriteLighting(session) && all;
-  all = WriteDpiStages(session) && all;
-  all = WriteDpiColours(session) && all;
-  all = WriteReportRate(session) && all;
-  all = WriteLiftOffAndSensor(session) && all;
-  all = WritePowerSaving(session) && all;
+  // One reading of the settings serves the five group writes: the writes do not change them.
+  const ProfileSettings stored(session);
+  all = SendDpiStages(session, stored) && all;
+  all = SendDpiColours(session, stored) && all;
+  all = SendReportRate(session, stored) && all;
+  all = SendLiftOffAndSensor(session, stored) && all;
+  all = SendPowerSaving(session, stored) && all;
   return all;
 }
 
-void WriteModelDefaults(DeviceSession& session, bool with_performance) {
-  std::u16string attribute;
-  {
-    std::lock_guard lock(session.state.model_mutex);
-    attribute = session.state.model_attribute;
-  }
-  DeviceDescription description;
-  if (!ReadDeviceFile(DeviceFilePath(session.state.module_folder, attribute), description)) return;
-  const ModelDefaults defaults = ModelDefaultSettings(DefaultsInputOf(description), with_performance);
+// The defaults of the loaded model's device file, as LoadDeviceModel parsed it; nullopt when the
+// selected model's file could not be read.
+std::optional<ModelDefaults> LoadedModelDefaults(DeviceSession& session, bool with_performance) {
+  std::lock_guard lock(session.state.model_mutex);
+  if (!session.state.device_file_loaded) return std::nullopt;
+  return ModelDefaultSettings(DefaultsInputOf(session.state.description), with_performance);
+}
+
+void StoreModelDefaults(DeviceSession& session, const ModelDefaults& defaults) {
   StoreSettings(session, defaults.settings);
   if (defaults.report_rate_level) session.state.report_rate_level = *defaults.report_rate_level;
+}
+
+void WriteModelDefaults(DeviceSession& session, bool with_performance) {
+  if (const std::optional<ModelDefaults> defaults = LoadedModelDefaults(session, with_performance))
+    StoreModelDefaults(session, *defaults);
 }
 
 void LoadProfiles(DeviceSession& session) {
@@ -358,13 +431,16 @@ void LoadProfiles(DeviceSession& session) {
   ProfileList profiles;
   if (store.ListProfiles(profiles) < 1) {
     const std::string word = WideToUtf8(GetLanText(kTextProfile));
+    const std::optional<ModelDefaults> defaults = LoadedModelDefaults(session, true);
+    // The four profiles with their defaults are one commit rather than some 80.
+    ConfigStore::Batch batch(store);
     for (int n = 1; n <= kProfileCount; ++n) {
       ProfileInfo info;
       info.name = Utf8ToWide(Format("%s %d", word.c_str(), n));
       const int profile = store.AddProfile(info);
       if (profile < 1) continue;
       session.state.current_profile = profile;
-      WriteModelDefaults(session, true);
+      if (defaults) StoreModelDefaults(session, *defaults);
     }
     store.SetActiveProfile(1);
   }
@@ -397,9 +473,12 @@ void FactoryReset(DeviceSession& session) {
   Send(session, reset);  // the device's answer to a reset carries nothing the program uses
 
   LoadProfiles(session);
-  for (int profile = 1; profile <= kProfileCount; ++profile) {
-    state.current_profile = profile;
-    WriteModelDefaults(session, true);
+  if (const std::optional<ModelDefaults> defaults = LoadedModelDefaults(session, true)) {
+    ConfigStore::Batch batch(session.store);
+    for (int profile = 1; profile <= kProfileCount; ++profile) {
+      state.current_profile = profile;
+      StoreModelDefaults(session, *defaults);
+    }
   }
   state.current_profile = 1;
 

@@ -31,7 +31,8 @@ bool WritePowerSaving(DeviceSession& session);
 bool SendMacro(DeviceSession& session, int key_code, int macro_id);
 
 // Refreshes the button, DPI and lighting pages, then sends every group; each write runs even when an
-// earlier one failed. True when all were acknowledged.
+// earlier one failed. The five setting groups after buttons and lighting take the profile's settings
+// as one read found them. True when all were acknowledged.
 bool WriteAllSettings(DeviceSession& session);
 
 // Resets the device and every stored profile to the model's defaults; the lighting mode ends as 4.
@@ -42,7 +43,8 @@ void ReadLighting(DeviceSession& session);
 void ResetDpiStages(DeviceSession& session);
 
 // Writes the model's device-file defaults (DPI, and with with_performance the performance values) into
-// the current profile. Nothing when the device file cannot be read.
+// the current profile, in one transaction, from the file as LoadDeviceModel read it. Nothing when the
+// selected model's device file could not be read.
 void WriteModelDefaults(DeviceSession& session, bool with_performance);
 
 // Creates the four profiles with their defaults on a new database (profile 1 active), then makes the

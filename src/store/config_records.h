@@ -2,8 +2,10 @@
 // and cross to UTF-8 at the store's boundary. A new record has every number 0 and every string empty.
 #pragma once
 
+#include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 struct ProfileInfo {  // a t_profile_data row
@@ -75,3 +77,8 @@ using KeyAssignmentList = std::vector<std::unique_ptr<KeyAssignment>>;
 using LightEffectList = std::vector<std::unique_ptr<LightEffect>>;
 using MacroList = std::vector<std::unique_ptr<MacroInfo>>;
 using MacroEventList = std::vector<std::unique_ptr<MacroEvent>>;
+
+// Settings of one profile (t_configdata key and value).
+using ConfigValue = std::pair<std::u16string, std::u16string>;
+using ConfigValueList = std::vector<ConfigValue>;
+using ConfigMap = std::map<std::u16string, std::u16string>;

@@ -122,12 +122,13 @@ const DefaultSetting* DefaultSettings(int* count) {
 void ConfigStore::InsertDefaultConfig(int profile) {
   int count = 0;
   const store_internal::DefaultSetting* defaults = store_internal::DefaultSettings(&count);
-  SQLiteStatement statement;
+  Statement use(*this, "INSERT INTO t_configdata(profile, key, value) VALUES (?, ?, ?);");
+  SQLiteStatement& statement = use.get();
   for (int i = 0; i < count; ++i) {
-    Prepare(statement, "INSERT INTO t_configdata(profile, key, value) VALUES (?, ?, ?);", -1);
     statement.BindInt(1, profile);
     statement.BindText(2, defaults[i].key, static_cast<int>(std::strlen(defaults[i].key)));
     statement.BindText(3, defaults[i].value, static_cast<int>(std::strlen(defaults[i].value)));
     statement.Step();  // a failed row does not stop the others
+    statement.Reset();
   }
 }

@@ -72,6 +72,7 @@ ConfigStore::~ConfigStore() {
 
 bool ConfigStore::Close() {
   CriticalSectionGuard guard(&lock_);
+  DropStatements();  // SQLite refuses to close a connection with compiled statements
   if (!SQLiteDB::Close()) return false;
   opened_ = false;
   return true;
@@ -167,6 +168,7 @@ ConfigStore::FileState ConfigStore::CheckOpenedFile() {
 }
 
 bool ConfigStore::MoveAside(const char* reason) {
+  DropStatements();
   if (!SQLiteDB::Close()) return false;
   std::string base = path_ + "." + reason + "-" + LocalTimestamp();
   std::string target = base;

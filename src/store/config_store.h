@@ -9,11 +9,14 @@
 #pragma once
 
 #include <filesystem>
+#include <memory>
 #include <string>
+#include <unordered_map>
 
 #include "store/config_records.h"
 #include "store/critical_section_guard.h"
 #include "store/sqlite_db.h"
+#include "store/sqlite_statement.h"
 
 class ConfigStore : public SQLiteDB {
  public:
@@ -41,6 +44,11 @@ class ConfigStore : public SQLiteDB {
   bool Close();
 
   bool IsOpened() const { return opened_; }
+
+  // The operations keep their statements compiled while the connection stays open (reset after each
+  // use), rather than compiling them anew for every call. Off (for benchmarks and tests), every call
+  // compiles anew and the kept statements are finalised. On by default; any thread.
+  void SetStatementCache(bool enabled);
   // UTF-8 path of the current database file; empty before the first OpenForModel.
   const std::string& Path() const { return path_; }
 
@@ -51,6 +59,30 @@ class ConfigStore : public SQLiteDB {
   // stores nothing.
   bool GetConfig(int profile, const std::u16string& key, std::u16string& value);
   bool SetConfig(int profile, const std::u16string& key, const std::u16string& value);
+  // Every setting of profile in one query, key to value (of a key stored twice, the value GetConfig
+  // gives); the number of keys.
+  int GetConfigs(int profile, ConfigMap& values);
+  // Each value stored as SetConfig stores it, in order, all in one transaction (joining an open Batch);
+  // the number of writes that succeeded.
+  int SetConfigs(int profile, const ConfigValueList& values);
+
+  // Holds the store's lock and keeps one transaction open while it lives, so that the operations this
+  // thread runs meanwhile commit together (one commit instead of one per write) and no other thread's
+  // operation comes between them. Batches nest; the outermost one commits. There is no rollback: what
+  // was written is kept, as with single operations. A commit that fails is rolled back and logged, so
+  // the connection never stays inside the transaction. Keep a batch short and never across device I/O:
+  // every other thread's store operation waits for it.
+  class Batch {
+   public:
+    explicit Batch(ConfigStore& store);
+    ~Batch();
+    Batch(const Batch&) = delete;
+    Batch& operator=(const Batch&) = delete;
+
+   private:
+    ConfigStore& store_;
+    bool began_ = false;
+  };
 
   // Profiles (t_profile_data). AddProfile stores the name and app with status 0 and type 0, and the
   // default settings rows, in one transaction; it returns the new profile number or 0.
@@ -72,7 +104,8 @@ class ConfigStore : public SQLiteDB {
   bool DeleteKeyAssignments(int profile);
 
   // Lighting effects (t_light_data). UpdateLight changes the effect values (not name or status) of the
-  // row with record.profile and mode.
+  // row with record.profile and mode. SetActiveLight gives the row of mode status 1 and every other row
+  // of profile status 0; when they already are so, it writes nothing and returns true.
   int CountLights(int profile);
   int AddLight(const LightEffect& record);
   bool UpdateLight(int mode, const LightEffect& record);
@@ -103,8 +136,21 @@ class ConfigStore : public SQLiteDB {
   FileState CheckOpenedFile();
   bool RunSchema();
   bool MoveAside(const char* reason);
+  bool InBatch() const { return batch_depth_ > 0; }
+
+  // One operation's statement for a string literal (its address is the key; see config_store_p.h).
+  class Statement;
+  struct StatementSlot {
+    SQLiteStatement statement;
+    bool in_use = false;
+  };
+  // Finalises the kept statements; before the connection closes or is replaced. Caller holds lock_.
+  void DropStatements();
 
   CriticalSection lock_;
   std::string path_;
   bool opened_ = false;
+  int batch_depth_ = 0;                                                         // under lock_
+  bool statement_cache_ = true;                                                 // under lock_
+  std::unordered_map<const char*, std::unique_ptr<StatementSlot>> statements_;  // under lock_
 };

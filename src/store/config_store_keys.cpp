@@ -30,18 +30,22 @@ int ConfigStore::SetKeyAssignment(const KeyAssignment& record) {
   CriticalSectionGuard guard(&lock_);
   std::string layout_desc = WideToUtf8(record.layout_desc);
   std::string macro_desc = WideToUtf8(record.macro_desc);
-  SQLiteStatement statement;
-  Prepare(statement, "DELETE FROM t_key_macro_data WHERE profile = ? and fn_layer = ? and key_code = ?", -1);
-  statement.BindInt(1, record.profile);
-  statement.BindInt(2, record.fn_layer);
-  statement.BindInt(3, record.key_code);
-  statement.Step();  // ignored
+  {
+    Statement remove(*this,
+                     "DELETE FROM t_key_macro_data WHERE profile = ? and fn_layer = ? and key_code = ?");
+    SQLiteStatement& statement = remove.get();
+    statement.BindInt(1, record.profile);
+    statement.BindInt(2, record.fn_layer);
+    statement.BindInt(3, record.key_code);
+    statement.Step();  // ignored
+  }
   // Both values 0 means the model's default function, which has no row.
   if (record.macro_value == 0 && record.macro_value2 == 0) return 0;
-  Prepare(statement,
-          "INSERT INTO t_key_macro_data(profile, fn_layer, key_code, layout_value, layout_desc, macro_type, "
-          "macro_value, macro_value2, macro_value3, macro_desc) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?);",
-          -1);
+  Statement use(
+      *this,
+      "INSERT INTO t_key_macro_data(profile, fn_layer, key_code, layout_value, layout_desc, macro_type, "
+      "macro_value, macro_value2, macro_value3, macro_desc) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?);");
+  SQLiteStatement& statement = use.get();
   statement.BindInt(1, record.profile);
   statement.BindInt(2, record.fn_layer);
   statement.BindInt(3, record.key_code);
@@ -57,9 +61,8 @@ int ConfigStore::SetKeyAssignment(const KeyAssignment& record) {
 
 bool ConfigStore::GetKeyAssignment(int profile, int key_code, KeyAssignment& record) {
   CriticalSectionGuard guard(&lock_);
-  SQLiteStatement statement;
-  Prepare(statement, "SELECT * FROM t_key_macro_data WHERE profile = ? and fn_layer = ? and key_code = ?",
-          -1);
+  Statement use(*this, "SELECT * FROM t_key_macro_data WHERE profile = ? and fn_layer = ? and key_code = ?");
+  SQLiteStatement& statement = use.get();
   statement.BindInt(1, profile);
   statement.BindInt(2, 0);
   statement.BindInt(3, key_code);
@@ -71,10 +74,10 @@ bool ConfigStore::GetKeyAssignment(int profile, int key_code, KeyAssignment& rec
 bool ConfigStore::SetKeyAssignmentDesc(int profile, int key_code, const std::u16string& desc) {
   CriticalSectionGuard guard(&lock_);
   std::string desc_utf8 = WideToUtf8(desc);
-  SQLiteStatement statement;
-  Prepare(statement,
-          "UPDATE t_key_macro_data SET macro_desc = ? WHERE profile = ? and fn_layer = ? and key_code = ?",
-          -1);
+  Statement use(
+      *this,
+      "UPDATE t_key_macro_data SET macro_desc = ? WHERE profile = ? and fn_layer = ? and key_code = ?");
+  SQLiteStatement& statement = use.get();
   BindUtf8(statement, 1, desc_utf8);
   statement.BindInt(2, profile);
   statement.BindInt(3, 0);
@@ -85,8 +88,8 @@ bool ConfigStore::SetKeyAssignmentDesc(int profile, int key_code, const std::u16
 int ConfigStore::ListKeyAssignments(int profile, KeyAssignmentList& list) {
   CriticalSectionGuard guard(&lock_);
   list.clear();
-  SQLiteStatement statement;
-  Prepare(statement, "SELECT * FROM t_key_macro_data WHERE profile = ? and fn_layer = ?", -1);
+  Statement use(*this, "SELECT * FROM t_key_macro_data WHERE profile = ? and fn_layer = ?");
+  SQLiteStatement& statement = use.get();
   statement.BindInt(1, profile);
   statement.BindInt(2, 0);
   while (statement.Step() == SQLITE_ROW) {
@@ -101,8 +104,8 @@ bool ConfigStore::DeleteKeyAssignments(int profile) {
   // Under the lock like every other operation: without it a Close on the other thread could free the
   // connection while this statement uses it.
   CriticalSectionGuard guard(&lock_);
-  SQLiteStatement statement;
-  Prepare(statement, "DELETE FROM t_key_macro_data WHERE profile = ?", -1);
+  Statement use(*this, "DELETE FROM t_key_macro_data WHERE profile = ?");
+  SQLiteStatement& statement = use.get();
   statement.BindInt(1, profile);
   return StepOk(statement.Step());
 }

@@ -45,8 +45,8 @@ void BindEffectValues(SQLiteStatement& statement, int first, const LightEffect& 
 
 int ConfigStore::CountLights(int profile) {
   CriticalSectionGuard guard(&lock_);
-  SQLiteStatement statement;
-  Prepare(statement, "select count(*) FROM t_light_data WHERE profile = ?", -1);
+  Statement use(*this, "select count(*) FROM t_light_data WHERE profile = ?");
+  SQLiteStatement& statement = use.get();
   statement.BindInt(1, profile);
   if (statement.Step() != SQLITE_ROW) return 0;
   return statement.ColumnInt(0);
@@ -55,12 +55,12 @@ int ConfigStore::CountLights(int profile) {
 int ConfigStore::AddLight(const LightEffect& record) {
   CriticalSectionGuard guard(&lock_);
   std::string name = WideToUtf8(record.name);
-  SQLiteStatement statement;
-  Prepare(statement,
-          "INSERT INTO t_light_data(profile, name, mode, brightness, speed, direction, colorful, colorindex, "
-          "color_value1, color_value2, color_value3, color_value4, color_value5, color_value6, color_value7, "
-          "config_func, reserved, status) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?);",
-          -1);
+  Statement use(
+      *this,
+      "INSERT INTO t_light_data(profile, name, mode, brightness, speed, direction, colorful, colorindex, "
+      "color_value1, color_value2, color_value3, color_value4, color_value5, color_value6, color_value7, "
+      "config_func, reserved, status) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?);");
+  SQLiteStatement& statement = use.get();
   statement.BindInt(1, record.profile);
   BindUtf8(statement, 2, name);
   statement.BindInt(3, record.mode);
@@ -71,12 +71,12 @@ int ConfigStore::AddLight(const LightEffect& record) {
 
 bool ConfigStore::UpdateLight(int mode, const LightEffect& record) {
   CriticalSectionGuard guard(&lock_);
-  SQLiteStatement statement;
-  Prepare(statement,
-          "UPDATE t_light_data SET brightness = ?, speed = ?, direction = ?, colorful = ?, colorindex = ?, "
-          "color_value1 = ?, color_value2 = ?, color_value3 = ?, color_value4 = ?, color_value5 = ?, "
-          "color_value6 = ?, color_value7 = ?, config_func = ?, reserved = ? WHERE profile = ? and mode = ?",
-          -1);
+  Statement use(
+      *this,
+      "UPDATE t_light_data SET brightness = ?, speed = ?, direction = ?, colorful = ?, colorindex = ?, "
+      "color_value1 = ?, color_value2 = ?, color_value3 = ?, color_value4 = ?, color_value5 = ?, "
+      "color_value6 = ?, color_value7 = ?, config_func = ?, reserved = ? WHERE profile = ? and mode = ?");
+  SQLiteStatement& statement = use.get();
   BindEffectValues(statement, 1, record);
   statement.BindInt(15, record.profile);
   statement.BindInt(16, mode);
@@ -85,12 +85,27 @@ bool ConfigStore::UpdateLight(int mode, const LightEffect& record) {
 
 bool ConfigStore::SetActiveLight(int profile, int mode) {
   CriticalSectionGuard guard(&lock_);
-  SQLiteStatement statement;
-  Prepare(statement, "UPDATE t_light_data SET status = ? WHERE profile = ?", -1);
-  statement.BindInt(1, 0);
-  statement.BindInt(2, profile);
-  statement.Step();  // ignored: the second step decides
-  Prepare(statement, "UPDATE t_light_data SET status = ? WHERE profile = ? and mode = ?", -1);
+  {
+    // Every profile switch sets the mode it already has: a read that finds every row as the two
+    // updates would leave it spares two writes (and their commits). The read ends (the scope resets
+    // it) before anything is written.
+    Statement check(
+        *this,
+        "SELECT count(*) FROM t_light_data WHERE profile = ? AND status IS NOT (CASE WHEN mode = ? "
+        "THEN 1 ELSE 0 END)");
+    SQLiteStatement& statement = check.get();
+    statement.BindInt(1, profile);
+    statement.BindInt(2, mode);
+    if (statement.Step() == SQLITE_ROW && statement.ColumnInt(0) == 0) return true;
+  }
+  {
+    Statement clear(*this, "UPDATE t_light_data SET status = ? WHERE profile = ?");
+    clear.get().BindInt(1, 0);
+    clear.get().BindInt(2, profile);
+    clear.get().Step();  // ignored: the second step decides
+  }
+  Statement use(*this, "UPDATE t_light_data SET status = ? WHERE profile = ? and mode = ?");
+  SQLiteStatement& statement = use.get();
   statement.BindInt(1, 1);
   statement.BindInt(2, profile);
   statement.BindInt(3, mode);
@@ -99,8 +114,8 @@ bool ConfigStore::SetActiveLight(int profile, int mode) {
 
 int ConfigStore::GetActiveLightMode(int profile) {
   CriticalSectionGuard guard(&lock_);
-  SQLiteStatement statement;
-  Prepare(statement, "SELECT mode FROM t_light_data WHERE profile = ? and status = ?", -1);
+  Statement use(*this, "SELECT mode FROM t_light_data WHERE profile = ? and status = ?");
+  SQLiteStatement& statement = use.get();
   statement.BindInt(1, profile);
   statement.BindInt(2, 1);
   if (statement.Step() != SQLITE_ROW) return 0;
@@ -109,8 +124,8 @@ int ConfigStore::GetActiveLightMode(int profile) {
 
 bool ConfigStore::GetLight(int profile, int mode, LightEffect& record) {
   CriticalSectionGuard guard(&lock_);
-  SQLiteStatement statement;
-  Prepare(statement, "SELECT * FROM t_light_data WHERE profile = ? AND mode = ?", -1);
+  Statement use(*this, "SELECT * FROM t_light_data WHERE profile = ? AND mode = ?");
+  SQLiteStatement& statement = use.get();
   statement.BindInt(1, profile);
   statement.BindInt(2, mode);
   if (statement.Step() != SQLITE_ROW) return false;
@@ -121,8 +136,8 @@ bool ConfigStore::GetLight(int profile, int mode, LightEffect& record) {
 int ConfigStore::ListLights(int profile, LightEffectList& list) {
   CriticalSectionGuard guard(&lock_);
   list.clear();
-  SQLiteStatement statement;
-  Prepare(statement, "SELECT * FROM t_light_data WHERE profile = ?", -1);
+  Statement use(*this, "SELECT * FROM t_light_data WHERE profile = ?");
+  SQLiteStatement& statement = use.get();
   statement.BindInt(1, profile);
   while (statement.Step() == SQLITE_ROW) {
     auto record = std::make_unique<LightEffect>();
@@ -134,8 +149,8 @@ int ConfigStore::ListLights(int profile, LightEffectList& list) {
 
 bool ConfigStore::DeleteLights(int profile) {
   CriticalSectionGuard guard(&lock_);
-  SQLiteStatement statement;
-  Prepare(statement, "DELETE FROM t_light_data WHERE profile = ?", -1);
+  Statement use(*this, "DELETE FROM t_light_data WHERE profile = ?");
+  SQLiteStatement& statement = use.get();
   statement.BindInt(1, profile);
   return StepOk(statement.Step());
 }

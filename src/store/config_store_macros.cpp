@@ -18,11 +18,10 @@ constexpr const char* kInsertEvent =
     "INSERT INTO t_macrorecord(macro_id, type, record_index, desc, value, delay_time) VALUES (?, ?, ?, ?, ?, "
     "?);";
 
-int InsertMacro(SQLiteDB& db, const std::u16string& name, int play_type, int play_times, int delay_type,
-                int delay_time) {
+// statement is kInsertMacro, prepared.
+int InsertMacro(SQLiteDB& db, SQLiteStatement& statement, const std::u16string& name, int play_type,
+                int play_times, int delay_type, int delay_time) {
   std::string name_utf8 = WideToUtf8(name);
-  SQLiteStatement statement;
-  db.Prepare(statement, kInsertMacro, -1);
   BindUtf8(statement, 1, name_utf8);
   statement.BindInt(2, play_type);
   statement.BindInt(3, play_times);
@@ -31,17 +30,18 @@ int InsertMacro(SQLiteDB& db, const std::u16string& name, int play_type, int pla
   return StepInsert(db, statement);
 }
 
-// Prepares the event insert on statement (finalising what it held) and steps it.
+// Steps the prepared event insert (kInsertEvent) for record, then resets it for the next event.
 int InsertEvent(SQLiteDB& db, SQLiteStatement& statement, const MacroEvent& record) {
   std::string desc = WideToUtf8(record.desc);
-  db.Prepare(statement, kInsertEvent, -1);
   statement.BindInt(1, record.macro_id);
   statement.BindInt(2, record.type);
   statement.BindInt(3, record.record_index);
   BindUtf8(statement, 4, desc);
   statement.BindInt(5, record.value);
   statement.BindInt(6, record.delay_time);
-  return StepInsert(db, statement);
+  const int id = StepInsert(db, statement);
+  statement.Reset();
+  return id;
 }
 
 void ReadMacro(SQLiteStatement& statement, MacroInfo& record) {
@@ -56,20 +56,22 @@ void ReadMacro(SQLiteStatement& statement, MacroInfo& record) {
 
 int ConfigStore::CreateMacro(const std::u16string& name) {
   CriticalSectionGuard guard(&lock_);
-  return InsertMacro(*this, name, 0, 1, 1, 0);
+  Statement use(*this, kInsertMacro);
+  return InsertMacro(*this, use.get(), name, 0, 1, 1, 0);
 }
 
 int ConfigStore::AddMacro(const MacroInfo& record) {
   CriticalSectionGuard guard(&lock_);
-  return InsertMacro(*this, record.name, record.play_type, record.play_times, record.delay_type,
+  Statement use(*this, kInsertMacro);
+  return InsertMacro(*this, use.get(), record.name, record.play_type, record.play_times, record.delay_type,
                      record.delay_time);
 }
 
 bool ConfigStore::RenameMacro(int macro_id, const std::u16string& name) {
   CriticalSectionGuard guard(&lock_);
   std::string name_utf8 = WideToUtf8(name);
-  SQLiteStatement statement;
-  Prepare(statement, "UPDATE t_macro_data SET name = ? WHERE macro_id = ?", -1);
+  Statement use(*this, "UPDATE t_macro_data SET name = ? WHERE macro_id = ?");
+  SQLiteStatement& statement = use.get();
   BindUtf8(statement, 1, name_utf8);
   statement.BindInt(2, macro_id);
   return StepOk(statement.Step());
@@ -77,19 +79,20 @@ bool ConfigStore::RenameMacro(int macro_id, const std::u16string& name) {
 
 bool ConfigStore::DeleteMacro(int macro_id) {
   CriticalSectionGuard guard(&lock_);
-  SQLiteStatement statement;
-  Prepare(statement, "DELETE FROM t_macro_data WHERE macro_id = ?", -1);
-  statement.BindInt(1, macro_id);
-  if (!StepOk(statement.Step())) return false;
-  Prepare(statement, "DELETE FROM t_macrorecord WHERE macro_id = ?", -1);
-  statement.BindInt(1, macro_id);
-  return StepOk(statement.Step());
+  {
+    Statement header(*this, "DELETE FROM t_macro_data WHERE macro_id = ?");
+    header.get().BindInt(1, macro_id);
+    if (!StepOk(header.get().Step())) return false;
+  }
+  Statement events(*this, "DELETE FROM t_macrorecord WHERE macro_id = ?");
+  events.get().BindInt(1, macro_id);
+  return StepOk(events.get().Step());
 }
 
 bool ConfigStore::GetMacro(int macro_id, MacroInfo& record) {
   CriticalSectionGuard guard(&lock_);
-  SQLiteStatement statement;
-  Prepare(statement, "SELECT * FROM t_macro_data WHERE macro_id = ?", -1);
+  Statement use(*this, "SELECT * FROM t_macro_data WHERE macro_id = ?");
+  SQLiteStatement& statement = use.get();
   statement.BindInt(1, macro_id);
   if (statement.Step() != SQLITE_ROW) return false;
   ReadMacro(statement, record);
@@ -99,11 +102,11 @@ bool ConfigStore::GetMacro(int macro_id, MacroInfo& record) {
 bool ConfigStore::UpdateMacro(const MacroInfo& record) {
   CriticalSectionGuard guard(&lock_);
   std::string name = WideToUtf8(record.name);
-  SQLiteStatement statement;
-  Prepare(statement,
-          "UPDATE t_macro_data SET name = ?, play_type = ?, play_times = ?, delay_type = ?,delay_time = ? "
-          "WHERE macro_id = ?",
-          -1);
+  Statement use(
+      *this,
+      "UPDATE t_macro_data SET name = ?, play_type = ?, play_times = ?, delay_type = ?,delay_time = ? "
+      "WHERE macro_id = ?");
+  SQLiteStatement& statement = use.get();
   BindUtf8(statement, 1, name);
   statement.BindInt(2, record.play_type);
   statement.BindInt(3, record.play_times);
@@ -116,8 +119,8 @@ bool ConfigStore::UpdateMacro(const MacroInfo& record) {
 int ConfigStore::ListMacros(MacroList& list) {
   CriticalSectionGuard guard(&lock_);
   list.clear();
-  SQLiteStatement statement;
-  Prepare(statement, "SELECT * FROM t_macro_data", -1);
+  Statement use(*this, "SELECT * FROM t_macro_data");
+  SQLiteStatement& statement = use.get();
   while (statement.Step() == SQLITE_ROW) {
     auto record = std::make_unique<MacroInfo>();
     ReadMacro(statement, *record);
@@ -128,13 +131,14 @@ int ConfigStore::ListMacros(MacroList& list) {
 
 int ConfigStore::AddMacroEvent(const MacroEvent& record) {
   CriticalSectionGuard guard(&lock_);
-  SQLiteStatement statement;
-  return InsertEvent(*this, statement, record);
+  Statement use(*this, kInsertEvent);
+  return InsertEvent(*this, use.get(), record);
 }
 
 void ConfigStore::AddMacroEvents(MacroEventList events) {
   CriticalSectionGuard guard(&lock_);
-  SQLiteStatement statement;
+  Statement use(*this, kInsertEvent);
+  SQLiteStatement& statement = use.get();
   SQLiteAutoTransaction transaction(this);
   transaction.Begin();  // already active: does nothing
   for (const auto& event : events) {
@@ -146,8 +150,8 @@ void ConfigStore::AddMacroEvents(MacroEventList events) {
 int ConfigStore::ListMacroEvents(int macro_id, MacroEventList& list) {
   CriticalSectionGuard guard(&lock_);
   list.clear();
-  SQLiteStatement statement;
-  Prepare(statement, "SELECT * FROM t_macrorecord WHERE macro_id = ? ORDER BY record_index ASC", -1);
+  Statement use(*this, "SELECT * FROM t_macrorecord WHERE macro_id = ? ORDER BY record_index ASC");
+  SQLiteStatement& statement = use.get();
   statement.BindInt(1, macro_id);
   while (statement.Step() == SQLITE_ROW) {
     auto record = std::make_unique<MacroEvent>();
@@ -165,8 +169,8 @@ int ConfigStore::ListMacroEvents(int macro_id, MacroEventList& list) {
 
 bool ConfigStore::DeleteMacroEvents(int macro_id) {
   CriticalSectionGuard guard(&lock_);
-  SQLiteStatement statement;
-  Prepare(statement, "DELETE FROM t_macrorecord WHERE macro_id = ?", -1);
+  Statement use(*this, "DELETE FROM t_macrorecord WHERE macro_id = ?");
+  SQLiteStatement& statement = use.get();
   statement.BindInt(1, macro_id);
   return StepOk(statement.Step());
 }

@@ -3,9 +3,30 @@
 
 #include <string>
 
+#include "store/config_store.h"
 #include "store/sqlite_statement.h"
 
 class SQLiteDB;
+
+// The statement of one operation for sql, which must be a string literal: the store's kept statement,
+// compiled on its first use, or, while the cache is off, the connection is closed, or the kept one is
+// already in use further up the stack, a statement of its own compiled now. Leaving the scope resets a
+// kept statement and clears its bindings, so that it holds no read snapshot and points at no text of
+// the caller. The caller holds the store's lock for the object's whole life.
+class ConfigStore::Statement {
+ public:
+  Statement(ConfigStore& store, const char* sql);
+  ~Statement();
+  Statement(const Statement&) = delete;
+  Statement& operator=(const Statement&) = delete;
+
+  SQLiteStatement& get() { return *used_; }
+
+ private:
+  SQLiteStatement own_;
+  SQLiteStatement* used_ = &own_;
+  StatementSlot* slot_ = nullptr;
+};
 
 namespace store_internal {
 

@@ -1,6 +1,8 @@
 // Settings values and profiles.
 #include <sqlite3.h>
 
+#include <optional>
+
 #include "base/text.h"
 #include "store/config_store.h"
 #include "store/config_store_p.h"
@@ -15,8 +17,8 @@ bool ConfigStore::GetConfig(int profile, const std::u16string& key, std::u16stri
   CriticalSectionGuard guard(&lock_);
   value.clear();
   std::string key_utf8 = WideToUtf8(key);
-  SQLiteStatement statement;
-  Prepare(statement, "SELECT value FROM t_configdata WHERE profile = ? and key = ?", -1);
+  Statement use(*this, "SELECT value FROM t_configdata WHERE profile = ? and key = ?");
+  SQLiteStatement& statement = use.get();
   statement.BindInt(1, profile);
   BindUtf8(statement, 2, key_utf8);
   if (statement.Step() != SQLITE_ROW) return false;
@@ -28,12 +30,40 @@ bool ConfigStore::SetConfig(int profile, const std::u16string& key, const std::u
   CriticalSectionGuard guard(&lock_);
   std::string key_utf8 = WideToUtf8(key);
   std::string value_utf8 = WideToUtf8(value);
-  SQLiteStatement statement;
-  Prepare(statement, "UPDATE t_configdata SET value = ? WHERE profile = ? and key = ?", -1);
+  Statement use(*this, "UPDATE t_configdata SET value = ? WHERE profile = ? and key = ?");
+  SQLiteStatement& statement = use.get();
   BindUtf8(statement, 1, value_utf8);
   statement.BindInt(2, profile);
   BindUtf8(statement, 3, key_utf8);
   return StepOk(statement.Step());
+}
+
+int ConfigStore::GetConfigs(int profile, ConfigMap& values) {
+  CriticalSectionGuard guard(&lock_);
+  values.clear();
+  // Rowid order, the order GetConfig's scan meets the rows in: the first row of a key wins.
+  Statement use(*this, "SELECT key, value FROM t_configdata WHERE profile = ? ORDER BY config_id");
+  SQLiteStatement& statement = use.get();
+  statement.BindInt(1, profile);
+  while (statement.Step() == SQLITE_ROW) values.emplace(ColumnWide(statement, 0), ColumnWide(statement, 1));
+  return static_cast<int>(values.size());
+}
+
+int ConfigStore::SetConfigs(int profile, const ConfigValueList& values) {
+  Batch batch(*this);
+  Statement use(*this, "UPDATE t_configdata SET value = ? WHERE profile = ? and key = ?");
+  SQLiteStatement& statement = use.get();
+  int stored = 0;
+  for (const auto& [key, value] : values) {
+    const std::string key_utf8 = WideToUtf8(key);
+    const std::string value_utf8 = WideToUtf8(value);
+    BindUtf8(statement, 1, value_utf8);
+    statement.BindInt(2, profile);
+    BindUtf8(statement, 3, key_utf8);
+    if (StepOk(statement.Step())) ++stored;
+    statement.Reset();
+  }
+  return stored;
 }
 
 int ConfigStore::AddProfile(const ProfileInfo& info) {
@@ -42,11 +72,13 @@ int ConfigStore::AddProfile(const ProfileInfo& info) {
   std::string app = WideToUtf8(info.app);
   // The profile row and its 40 settings rows commit together: a profile cut short by a crash would
   // lack keys for good, and SetConfig on a missing key stores nothing.
-  SQLiteAutoTransaction transaction(this);
+  // Inside a batch the batch's transaction already covers both.
+  std::optional<SQLiteAutoTransaction> transaction;
+  if (!InBatch()) transaction.emplace(this);
   int profile = 0;
   {
-    SQLiteStatement statement;
-    Prepare(statement, "INSERT INTO t_profile_data(name, status, app, type) VALUES (?, ?, ?, ?);", -1);
+    Statement use(*this, "INSERT INTO t_profile_data(name, status, app, type) VALUES (?, ?, ?, ?);");
+    SQLiteStatement& statement = use.get();
     BindUtf8(statement, 1, name);
     statement.BindInt(2, 0);
     BindUtf8(statement, 3, app);
@@ -54,7 +86,7 @@ int ConfigStore::AddProfile(const ProfileInfo& info) {
     profile = StepInsert(*this, statement);
   }
   if (profile != 0) InsertDefaultConfig(profile);
-  if (!transaction.Commit()) {
+  if (transaction && !transaction->Commit()) {
     // A commit that did not happen must not leave the connection inside the transaction, where every
     // later write would wait for an "END" that never comes.
     Exec("ROLLBACK");
@@ -66,8 +98,8 @@ int ConfigStore::AddProfile(const ProfileInfo& info) {
 bool ConfigStore::RenameProfile(int profile, const std::u16string& name) {
   CriticalSectionGuard guard(&lock_);
   std::string name_utf8 = WideToUtf8(name);
-  SQLiteStatement statement;
-  Prepare(statement, "UPDATE t_profile_data SET name = ? WHERE profile = ?", -1);
+  Statement use(*this, "UPDATE t_profile_data SET name = ? WHERE profile = ?");
+  SQLiteStatement& statement = use.get();
   BindUtf8(statement, 1, name_utf8);
   statement.BindInt(2, profile);
   return StepOk(statement.Step());
@@ -76,8 +108,8 @@ bool ConfigStore::RenameProfile(int profile, const std::u16string& name) {
 bool ConfigStore::GetProfileName(int profile, std::u16string& name) {
   CriticalSectionGuard guard(&lock_);
   name.clear();
-  SQLiteStatement statement;
-  Prepare(statement, "SELECT name FROM t_profile_data WHERE profile = ?", -1);
+  Statement use(*this, "SELECT name FROM t_profile_data WHERE profile = ?");
+  SQLiteStatement& statement = use.get();
   statement.BindInt(1, profile);
   if (statement.Step() != SQLITE_ROW) return false;
   name = ColumnWide(statement, 0);
@@ -87,8 +119,8 @@ bool ConfigStore::GetProfileName(int profile, std::u16string& name) {
 int ConfigStore::ListProfiles(ProfileList& list) {
   CriticalSectionGuard guard(&lock_);
   list.clear();
-  SQLiteStatement statement;
-  Prepare(statement, "SELECT * FROM t_profile_data", -1);
+  Statement use(*this, "SELECT * FROM t_profile_data");
+  SQLiteStatement& statement = use.get();
   while (statement.Step() == SQLITE_ROW) {
     auto record = std::make_unique<ProfileInfo>();
     record->profile = statement.ColumnInt(0);
@@ -103,11 +135,13 @@ int ConfigStore::ListProfiles(ProfileList& list) {
 
 bool ConfigStore::SetActiveProfile(int profile) {
   CriticalSectionGuard guard(&lock_);
-  SQLiteStatement statement;
-  Prepare(statement, "UPDATE t_profile_data SET status = ?", -1);
-  statement.BindInt(1, 0);
-  statement.Step();  // ignored: the second step decides
-  Prepare(statement, "UPDATE t_profile_data SET status = ? WHERE profile = ?", -1);
+  {
+    Statement clear(*this, "UPDATE t_profile_data SET status = ?");
+    clear.get().BindInt(1, 0);
+    clear.get().Step();  // ignored: the second step decides
+  }
+  Statement use(*this, "UPDATE t_profile_data SET status = ? WHERE profile = ?");
+  SQLiteStatement& statement = use.get();
   statement.BindInt(1, 1);
   statement.BindInt(2, profile);
   return StepOk(statement.Step());
@@ -115,8 +149,8 @@ bool ConfigStore::SetActiveProfile(int profile) {
 
 int ConfigStore::GetActiveProfile() {
   CriticalSectionGuard guard(&lock_);
-  SQLiteStatement statement;
-  Prepare(statement, "SELECT profile FROM t_profile_data WHERE status = ?", -1);
+  Statement use(*this, "SELECT profile FROM t_profile_data WHERE status = ?");
+  SQLiteStatement& statement = use.get();
   statement.BindInt(1, 1);
   if (statement.Step() != SQLITE_ROW) return 0;
   return statement.ColumnInt(0);

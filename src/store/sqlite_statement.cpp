@@ -32,6 +32,13 @@ const char* SQLiteStatement::ColumnText(int index) {
   return reinterpret_cast<const char*>(sqlite3_column_text(handle_, index));
 }
 
+int SQLiteStatement::Reset() {
+  if (!handle_) return SQLITE_MISUSE;
+  const int rc = sqlite3_reset(handle_);
+  sqlite3_clear_bindings(handle_);
+  return rc;
+}
+
 int SQLiteStatement::Finalize() {
   int rc = sqlite3_finalize(handle_);  // a null statement gives SQLITE_OK
   if (rc == SQLITE_OK) handle_ = nullptr;

@@ -24,6 +24,9 @@ class SQLiteStatement {
   // index is 0-based. 0 / null when nothing is compiled; a NULL column gives 0 / null as well.
   int ColumnInt(int index);
   const char* ColumnText(int index);
+  // sqlite3_reset, then every binding cleared, so that the statement can run again with new values.
+  // 21 when nothing is compiled.
+  int Reset();
   // sqlite3_finalize; the object is empty afterwards when that gave 0.
   int Finalize();
 

@@ -3,7 +3,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <functional>
+#include <future>
 #include <map>
 
 #include "base/text.h"
@@ -86,6 +88,35 @@ TEST(SettingsReadTest, FailedGroupKeepsItsStoredValuesAndTheNextGroupIsStillRead
   ASSERT_TRUE(ReadDeviceSettings(bed.session, SettingsRead::Full));
   EXPECT_EQ(bed.Config("report_rate"), "16");
   EXPECT_EQ(bed.Config("dpi_count"), "6");
+}
+
+TEST(SettingsReadTest, MouseFallingSilentMidwayKeepsTheGroupsReadBeforeAndLeavesTheStoreFreeMeanwhile) {
+  SessionBed bed(SessionBed::kCable);
+  RebuildDeviceList(bed.session);
+  UpdateDeviceList(bed.session);
+  LoadProfiles(bed.session);
+  bed.SetConfig("report_rate", 16);
+  bed.SetConfig("dpi_count", 3);
+  bed.SetConfig("liftoff_height", 9);
+  bed.SetConfig("button_respondtime", 77);
+  // While a report travels, another thread (the UI) must get at the store at once.
+  int store_busy = 0;
+  const auto silent = [&](sim::MouseState&, std::span<const uint8_t>) {
+    auto other = std::async(std::launch::async, [&] { return bed.Config("dpi_index", 1); });
+    if (other.wait_for(std::chrono::seconds(5)) != std::future_status::ready) ++store_busy;
+    sim::CommandAnswer answer;
+    answer.status = 1;
+    return answer;
+  };
+  for (uint8_t command : {0x15, 0x16, 0x17}) bed.cable->Mouse().SetHandler(command, silent);
+
+  ASSERT_TRUE(ReadDeviceSettings(bed.session, SettingsRead::Full));
+  EXPECT_EQ(store_busy, 0);
+  EXPECT_EQ(bed.Config("report_rate"), "2");  // the mouse's, read before it fell silent
+  EXPECT_EQ(bed.Config("dpi_count"), "6");
+  EXPECT_EQ(bed.Config("dpi_group0_value"), "750");
+  EXPECT_EQ(bed.Config("liftoff_height"), "9");  // not answered: as stored
+  EXPECT_EQ(bed.Config("button_respondtime"), "77");
 }
 
 struct WriteCase {

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "store_test_support.h"
 
 namespace {
@@ -375,12 +377,28 @@ TEST_F(OpsTest, UnusedTablesStayEmpty) {
 }
 
 TEST_F(OpsTest, PrepareCountsPerOperation) {
-  uint64_t before = store_.PrepareCount();
-  store_.AddProfile(ProfileInfo{});
-  EXPECT_EQ(store_.PrepareCount() - before, 41u) << "the profile row and 40 settings rows";
-  before = store_.PrepareCount();
-  store_.SetActiveProfile(1);
-  EXPECT_EQ(store_.PrepareCount() - before, 2u);
+  auto compiled = [&](const std::function<void()>& operation) {
+    const uint64_t before = store_.PrepareCount();
+    operation();
+    return store_.PrepareCount() - before;
+  };
+  auto add_profile = [&] { EXPECT_GT(store_.AddProfile(ProfileInfo{}), 0); };
+  auto activate = [&] { EXPECT_TRUE(store_.SetActiveProfile(1)); };
+  // Kept statements: compiled on first use only, and again once the connection was replaced.
+  EXPECT_EQ(compiled(add_profile), 2u) << "the profile row, and one insert for the 40 settings rows";
+  EXPECT_EQ(compiled(add_profile), 0u);
+  EXPECT_EQ(compiled(activate), 2u);
+  EXPECT_EQ(compiled(activate), 0u);
+  ASSERT_TRUE(store_.Close());
+  ASSERT_TRUE(Open());
+  EXPECT_EQ(compiled(activate), 2u);
+  // Without the cache every call compiles anew.
+  store_.SetStatementCache(false);
+  EXPECT_EQ(compiled(add_profile), 2u);
+  EXPECT_EQ(compiled(add_profile), 2u);
+  EXPECT_EQ(compiled(activate), 2u);
+  EXPECT_EQ(compiled(activate), 2u);
+  EXPECT_EQ(QueryValue(DbPath(), "SELECT count(*) FROM t_configdata"), "160");
 }
 
 }  // namespace

@@ -1,0 +1,24 @@
+// Several operations in one transaction.
+#include <sqlite3.h>
+
+#include "base/log.h"
+#include "store/config_store.h"
+
+ConfigStore::Batch::Batch(ConfigStore& store) : store_(store) {
+  store_.lock_.lock();
+  if (store_.batch_depth_++ > 0 || !store_.IsOpen()) return;
+  began_ = store_.Exec("BEGIN") == SQLITE_OK;
+}
+
+ConfigStore::Batch::~Batch() {
+  --store_.batch_depth_;
+  // The connection may have been closed or replaced inside the batch; only the transaction begun here
+  // on a still-open connection is ended.
+  if (began_ && store_.IsOpen() && sqlite3_get_autocommit(store_.Handle()) == 0) {
+    if (store_.Exec("END") != SQLITE_OK) {
+      Log(kLogWarn, "settings database %s: a batch of writes could not be committed", store_.path_.c_str());
+      store_.Exec("ROLLBACK");
+    }
+  }
+  store_.lock_.unlock();
+}
