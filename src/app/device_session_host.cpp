@@ -21,7 +21,11 @@ DeviceSessionServices MakeServices(DeviceTaskDispatcher& dispatcher, platform::O
   services.read_saved_device_type = [&options] { return options.ReadSavedDeviceType(); };
   services.save_device_type = [&options](int type) { options.SaveDeviceType(type); };
   services.check_firmware_update = parts.check_firmware_update;
-  services.queue_task = [&dispatcher](int code) { dispatcher.Queue(code); };
+  if (parts.queue_task) {
+    services.queue_task = parts.queue_task;
+  } else {
+    services.queue_task = [&dispatcher](int code) { dispatcher.Queue(code); };
+  }
   return services;
 }
 
@@ -44,7 +48,9 @@ DeviceSessionHost::DeviceSessionHost(DeviceSessionState& state, DevicePageSink& 
                MakeServices(dispatcher, parts.options ? *parts.options : platform::OptionStore::Default(),
                             parts)} {}
 
-DeviceSessionHost::~DeviceSessionHost() { StopHotplug(); }
+DeviceSessionHost::~DeviceSessionHost() {
+  StopHotplug();
+}
 
 void DeviceSessionHost::RegisterHandlers() {
   DeviceSession& s = session_;
@@ -67,11 +73,15 @@ void DeviceSessionHost::RegisterHandlers() {
       {DeviceTask::WritePowerSaving, RunWritePowerSaving},
       {DeviceTask::ReadLighting, RunReadLighting},
       {DeviceTask::ResetDpiStages, RunResetDpiStages},
-      {DeviceTask::FactoryReset, RunFactoryReset},
   };
   for (const Entry& entry : kHandlers) {
     dispatcher_.SetHandler(entry.task, [&s, run = entry.run] { run(s); });
   }
+  // Only the worker touches the devices-read set otherwise; clearing it here keeps it so.
+  dispatcher_.SetHandler(DeviceTask::FactoryReset, [&s] {
+    s.state.devices_read.clear();
+    RunFactoryReset(s);
+  });
   dispatcher_.SetIdlePoll([&s] { PollNotification(s); });
 }
 
@@ -84,12 +94,14 @@ void DeviceSessionHost::SetCatalogue(DeviceCatalogue catalogue, std::filesystem:
   state.data_folder = std::move(data_folder);
 }
 
-void DeviceSessionHost::OnDeviceChosen(int device_type) { ::OnDeviceChosen(session_, device_type); }
+void DeviceSessionHost::OnDeviceChosen(int device_type) {
+  ::OnDeviceChosen(session_, device_type);
+}
 
 void DeviceSessionHost::OnDeviceChange(const platform::DeviceChangeRecord& record) {
   UsbDeviceChange change = ToUsbChange(record);
   UsbEvent event = record.event == platform::DeviceChangeRecord::Event::kArrival ? UsbEvent::Arrival
-                                                                                  : UsbEvent::RemovalComplete;
+                                                                                 : UsbEvent::RemovalComplete;
   UpdateUSBDevice(session_, event, &change);
 }
 
@@ -105,8 +117,9 @@ bool DeviceSessionHost::StartHotplug(std::shared_ptr<sim::VirtualHidApi> simulat
     simulated_ = std::move(simulated);
     simulated_subscription_ = simulated_->SubscribeHotplug([forward](const sim::HotplugEvent& event) {
       platform::DeviceChangeRecord record;
-      record.event = event.kind == sim::HotplugEvent::Kind::kArrival ? platform::DeviceChangeRecord::Event::kArrival
-                                                                      : platform::DeviceChangeRecord::Event::kRemoval;
+      record.event = event.kind == sim::HotplugEvent::Kind::kArrival
+                         ? platform::DeviceChangeRecord::Event::kArrival
+                         : platform::DeviceChangeRecord::Event::kRemoval;
       record.path = event.interface.path;
       record.vendor_id = event.interface.vendor_id;
       record.product_id = event.interface.product_id;

@@ -39,6 +39,9 @@ class DeviceSessionHost {
     std::function<void()> check_firmware_update;
     // Waits of the protocol; empty: a real sleep.
     std::function<void(int milliseconds)> pause;
+    // Appends a task code and wakes the worker (the window's QueueTask); empty: the dispatcher's Queue,
+    // which does not wake an idle worker.
+    std::function<void(int code)> queue_task;
   };
 
   DeviceSessionHost(DeviceSessionState& state, DevicePageSink& sink, DeviceTaskDispatcher& dispatcher,
@@ -47,7 +50,8 @@ class DeviceSessionHost {
   DeviceSessionHost(const DeviceSessionHost&) = delete;
   DeviceSessionHost& operator=(const DeviceSessionHost&) = delete;
 
-  // Registers the handlers of codes 1-6, 8-13, 17, 18, 20 and the notification poll.
+  // Registers the handlers of codes 1-6, 8-13, 17, 18, 20 and the notification poll. The factory reset
+  // (20) empties the devices-read set first, on the worker, so that the next read fetches everything.
   void RegisterHandlers();
 
   // The catalogue read at start-up; resets the device list to its models.

@@ -70,6 +70,7 @@ int main(int argc, char** argv) {
 
   DeviceMainDlg* window_for_requests = nullptr;
   DeviceMainDlg::Services services;
+  services.simulated = simulated;  // plugging follows the virtual devices, not udev
   // The single-instance mark: from now on a second start brings this window forward.
   services.on_ready = [&instance, &window_for_requests] {
     bool listening = instance.Listen([&window_for_requests] {

@@ -74,7 +74,7 @@ struct DeviceSessionState {
   int current_profile = 1;
   std::atomic<bool> lighting_supported{true};
   std::atomic<int> selected_device_type{0};
-  bool connection_mode_known = false;
+  std::atomic<bool> connection_mode_known{false};  // read by the UI thread (factory reset)
   // The link flag of the last device information (DeviceInfo byte 14); cleared before each device load.
   bool mouse_linked = false;
   // The wireless mouse is reachable (link reports); also set by the command-failure routine.

@@ -39,6 +39,10 @@ class FeaturePage {
   // Texts the label table cannot hold (built from patterns, or from data); run by ApplyLanguage after
   // the table has been applied to the page.
   virtual void ApplyLanguage() {}
+  // Shows what the settings store holds for the current profile. Called on the device worker after it
+  // changed the store (a device read, a profile change), never while the page's own handler runs; the
+  // page touches only its controls (thread-safe) from here. The default shows nothing.
+  virtual void Refresh() {}
 
   DUI::MControl* Container() const { return container_; }
 

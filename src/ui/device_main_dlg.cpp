@@ -2,10 +2,12 @@
 
 #include <chrono>
 
+#include "app/device_session_host.h"
 #include "base/app_paths.h"
 #include "base/log.h"
 #include "base/text.h"
 #include "catalogue/language.h"
+#include "device/hid_device_manager.h"
 #include "dui/common_controls.h"
 #include "dui/manager.h"
 #include "dui/menu_wnd.h"
@@ -23,6 +25,7 @@
 #include "platform/process_exit.h"
 #include "ui/desktop_links.h"
 #include "ui/device_main_dlg_host_p.h"
+#include "ui/device_main_dlg_sink_p.h"
 #include "ui/dpi_msg_dlg.h"
 #include "ui/main_window_ids.h"
 #include "ui/message_box.h"
@@ -50,7 +53,10 @@ std::u16string TrayTooltip() {
 DeviceMainDlg::DeviceMainDlg() : DeviceMainDlg(Services{}) {}
 
 DeviceMainDlg::DeviceMainDlg(Services services)
-    : services_(std::move(services)), dispatcher_(device_connected_), host_(std::make_unique<Host>(*this)) {
+    : services_(std::move(services)),
+      dispatcher_(session_state_.device_connected),
+      host_(std::make_unique<Host>(*this)),
+      sink_(std::make_unique<Sink>(*this)) {
   home_page_ = std::make_unique<HomePage>(*host_);
   button_page_ = std::make_unique<ButtonPage>(*host_);
   dpi_page_ = std::make_unique<DpiPage>(*host_);
@@ -116,6 +122,7 @@ bool DeviceMainDlg::OnInitDialog() {
   }
   software_version_ = catalogue_.software.version;
   bool ok = MDialog::OnInitDialog();  // InitUI, then UISize
+  StartDeviceSession();
   if (services_.on_ready) services_.on_ready();
   AddTrayIcon();
   CreatePopups();
@@ -125,6 +132,58 @@ bool DeviceMainDlg::OnInitDialog() {
   if (!IsRunning()) StartThread(1, 2);
   SetMTimer(kAnimationTimerMs);
   return ok;
+}
+
+void DeviceMainDlg::StartDeviceSession() {
+  if (!services_.device_session) return;
+  DeviceSessionHost::Parts parts;
+  parts.manager = services_.manager;
+  parts.store = services_.store;
+  parts.options = &Options();
+  parts.post_to_ui = [this](std::function<void()> fn) { PostToUi(std::move(fn)); };
+  parts.queue_task = [this](int code) { QueueTask(code); };
+  // check_firmware_update stays empty until the update check (task 24) has a handler of its own.
+  session_host_ = std::make_unique<DeviceSessionHost>(session_state_, *sink_, dispatcher_, std::move(parts));
+  session_host_->SetCatalogue(catalogue_, GetModuleFolder(), GetAppDataFolder().u16string());
+  session_host_->RegisterHandlers();
+
+  HidDeviceManager& manager = services_.manager ? *services_.manager : HidDeviceManager::Instance();
+  DeviceSessionHost& host = *session_host_;
+  if (!services_.is_device_ready)
+    services_.is_device_ready = [&manager](int type) { return manager.IsDeviceReady(type); };
+  if (!services_.select_device) services_.select_device = [&host](int type) { host.OnDeviceChosen(type); };
+  if (!services_.connection_mode)
+    services_.connection_mode = [&manager] { return manager.GetConnectionMode(); };
+  if (!services_.cable_release_number)
+    services_.cable_release_number = [&manager] { return manager.GetReleaseNumber(0).value_or(0); };
+  if (!services_.device_change) {
+    // lParam carries a platform::DeviceChangeRecord* valid during the call; the hotplug sources post
+    // straight to the host, so this is for a sender of WM_DEVICECHANGE only.
+    services_.device_change = [&host](DUI::WParam, DUI::LParam record) {
+      if (record != 0) host.OnDeviceChange(*reinterpret_cast<const platform::DeviceChangeRecord*>(record));
+    };
+  }
+  if (!host.StartHotplug(services_.simulated)) Log(kLogWarn, "device plugging is not followed");
+}
+
+void DeviceMainDlg::PostToUi(std::function<void()> fn) {
+  bool first;
+  {
+    std::lock_guard lock(posted_mutex_);
+    first = posted_calls_.empty();
+    posted_calls_.push_back(std::move(fn));
+  }
+  // One message runs every call queued until it arrives; later calls post again once it has taken them.
+  if (first) PostMessage(kRunPostedMessage);
+}
+
+void DeviceMainDlg::RunPostedCalls() {
+  std::deque<std::function<void()>> calls;
+  {
+    std::lock_guard lock(posted_mutex_);
+    calls.swap(posted_calls_);
+  }
+  for (auto& call : calls) call();
 }
 
 void DeviceMainDlg::AddTrayIcon() {
@@ -155,13 +214,24 @@ void DeviceMainDlg::DestroyPopups() {
 }
 
 void DeviceMainDlg::ShowSavingNotice() {
-  if (!show_saving_wait_) return;
+  {
+    std::lock_guard lock(session_state_.model_mutex);
+    if (!session_state_.show_saving_wait) return;
+  }
   if (!save_wait_) save_wait_ = std::make_unique<SaveWaitDlg>(this, Timers());
   save_wait_->ShowNotice();
 }
 
 void DeviceMainDlg::ShowDpiPopup(int dpi) {
-  if (show_dpi_popup_ && dpi_msg_) dpi_msg_->Show(dpi);
+  {
+    std::lock_guard lock(session_state_.model_mutex);
+    if (!session_state_.show_dpi_popup) return;
+  }
+  if (!DUI::Manager::IsUiThread()) {
+    PostToUi([this, dpi] { ShowDpiPopup(dpi); });
+    return;
+  }
+  if (dpi_msg_) dpi_msg_->Show(dpi);
 }
 
 void DeviceMainDlg::SetAvailableUpdates(std::u16string software_version, std::u16string firmware_version) {
@@ -208,6 +278,8 @@ void DeviceMainDlg::EndNow() {
 }
 
 void DeviceMainDlg::OnDestroy() {
+  // No more plugging decisions once the worker goes; the host itself stays while a handler may run.
+  if (session_host_) session_host_->StopHotplug();
   bool finished = true;
   if (IsRunning()) finished = StopThread(kWorkerStopWait);
   if (tray_) tray_->Remove();
@@ -219,4 +291,5 @@ void DeviceMainDlg::OnDestroy() {
   }
   catalogue_ = DeviceCatalogue{};
   DestroyPopups();
+  session_host_.reset();
 }

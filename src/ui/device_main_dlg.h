@@ -16,6 +16,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -38,7 +39,13 @@ class MenuWnd;
 namespace platform {
 class OptionStore;
 }
+namespace sim {
+class VirtualHidApi;
+}
 class ButtonPage;
+class ConfigStore;
+class DeviceSessionHost;
+class HidDeviceManager;
 class DesktopLinks;
 class DevicePage;
 class DPIMsgDlg;
@@ -75,11 +82,25 @@ class DeviceMainDlg : public DUI::MDialog, public CThreadBasic, public DeviceMai
     // over this window.
     std::function<int(std::u16string_view, std::u16string_view, int)> message_box;
 
-    // Hooks of the device layer (UI thread). Empty hooks fall back to what the device list shows.
+    // The device layer. Null manager or store: the process-wide ones (HidDeviceManager::Instance,
+    // ConfigStore::Instance). `simulated`: plugging and unplugging come from these virtual devices in
+    // place of udev (--simulate).
+    HidDeviceManager* manager = nullptr;
+    ConfigStore* store = nullptr;
+    std::shared_ptr<sim::VirtualHidApi> simulated;
+    // False: no device side at all (no DeviceSessionHost, no hotplug, the hooks stay as given); for
+    // tests of the frame whose own handlers stand in for the device tasks.
+    bool device_session = true;
+
+    // Hooks of the device layer (UI thread). OnInitDialog fills the empty ones from its
+    // DeviceSessionHost and the manager; a window without them falls back to what the device list
+    // shows.
     // Whether a listed device can be worked with now; empty: its list entry is online.
     std::function<bool(int device_type)> is_device_ready;
-    // Makes another device type the active one (stores it, loads its model); empty: the selected type
-    // and the remembered "DeviceType" change.
+    // The user chose this device type in the list. When set it decides alone whether the device is
+    // ready (else the "not ready" box), makes it active, sets the connection text and queues the
+    // reload, and shows the device view, all through the window's DevicePageSink; the window adds
+    // nothing. Empty: the window checks is_device_ready and does the steps itself.
     std::function<void(int device_type)> select_device;
     // -1 none, 0 cable, 1 receiver; empty: from the device list entry of the selected type.
     std::function<int()> connection_mode;
@@ -113,6 +134,11 @@ class DeviceMainDlg : public DUI::MDialog, public CThreadBasic, public DeviceMai
   // The tray icon is shown (added and not removed).
   bool HasTrayIcon() const;
   const DeviceCatalogue& Catalogue() const { return catalogue_; }
+  // The device side made by OnInitDialog; null before it and after OnDestroy.
+  DeviceSessionHost* SessionHost() const { return session_host_.get(); }
+  // Runs fn on the UI thread after the messages posted before it. Any thread; dropped when the window
+  // is gone before it runs.
+  void PostToUi(std::function<void()> fn);
 
   // Re-reads every text of the window and its pages in the current language. UI thread.
   void ApplyLanguage();
@@ -120,9 +146,9 @@ class DeviceMainDlg : public DUI::MDialog, public CThreadBasic, public DeviceMai
   // notice and the palette-like popups, stops a macro recording and ends a DPI value edit. Off the UI
   // thread it is posted and runs there.
   void ClosePopups();
-  // The saving notice, when the model enables it (show_saving_wait_). UI thread.
+  // The saving notice, when the model enables it (show_saving_wait). UI thread.
   void ShowSavingNotice();
-  // The DPI popup with this value, when the model enables it (show_dpi_popup_). Any thread.
+  // The DPI popup with this value, when the model enables it (show_dpi_popup). Any thread.
   void ShowDpiPopup(int dpi);
   // The versions the update check found (message 1692 asks about them). Any thread.
   void SetAvailableUpdates(std::u16string software_version, std::u16string firmware_version);
@@ -161,6 +187,7 @@ class DeviceMainDlg : public DUI::MDialog, public CThreadBasic, public DeviceMai
 
  private:
   class Host;
+  class Sink;
 
   platform::OptionStore& Options();
   DesktopLinks& Links();
@@ -201,11 +228,17 @@ class DeviceMainDlg : public DUI::MDialog, public CThreadBasic, public DeviceMai
   void ApplyFrameTexts();
   void ApplyVersionTexts();
   void ApplyConnectionText();
+  void StartDeviceSession();
+  void RunPostedCalls();
 
   Services services_;
   DeviceTaskDispatcher dispatcher_;
   DeviceCatalogue catalogue_;
   std::unique_ptr<Host> host_;
+  std::unique_ptr<Sink> sink_;
+  std::unique_ptr<DeviceSessionHost> session_host_;
+  std::mutex posted_mutex_;
+  std::deque<std::function<void()>> posted_calls_;
   LabelTable labels_;
   std::unique_ptr<HomePage> home_page_;
   std::unique_ptr<ButtonPage> button_page_;

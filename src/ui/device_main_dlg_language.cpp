@@ -52,7 +52,9 @@ void DeviceMainDlg::ApplyConnectionText() {
   if (DUI::MControl* state = GetControl(kConnectionText)) {
     state->SetTitle(GetLanText(connection_text_id_));
     if (auto* device_state = dynamic_cast<DUI::CDeviceState*>(state))
-      device_state->SetState(connection_text_id_ == kTextReceiver ? 2 : 1);
+      device_state->SetState(connection_text_id_ == kTextReceiver ? 2
+                             : connection_text_id_ == kTextCable  ? 1
+                                                                  : 0);
   }
 }
 

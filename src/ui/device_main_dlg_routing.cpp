@@ -134,7 +134,7 @@ int DeviceMainDlg::ConnectionMode() const {
   if (!list) return -1;
   for (int i = 0; i < list->GetCount(); ++i) {
     DUI::DeviceListItem item;
-    if (!list->GetDevice(i, &item) || item.device_type != selected_device_type_) continue;
+    if (!list->GetDevice(i, &item) || item.device_type != session_state_.selected_device_type) continue;
     if (item.cable_state > 0) return 0;
     if (item.wireless_state > 0) return 1;
   }
@@ -144,6 +144,13 @@ int DeviceMainDlg::ConnectionMode() const {
 void DeviceMainDlg::OnDeviceChosen(int device_type) {
   auto* list = GetControlAs<DUI::CDeviceList>(page_ids::kDeviceList);
   if (device_type <= 0 && list) device_type = list->GetSelectDevice();
+  if (services_.select_device) {
+    // The device layer takes every step once (readiness and its box, the model, the connection text,
+    // the receiver's reload); its sink shows the device view. Doing any of them here too would queue
+    // the reload twice or show the box twice.
+    services_.select_device(device_type);
+    return;
+  }
   bool ready = false;
   if (services_.is_device_ready) {
     ready = services_.is_device_ready(device_type);
@@ -157,13 +164,9 @@ void DeviceMainDlg::OnDeviceChosen(int device_type) {
     AskUser(kTextNotReadyTitle, kTextNotReadyMessage, kOneButton);
     return;
   }
-  if (device_type != selected_device_type_) {
-    if (services_.select_device) {
-      services_.select_device(device_type);
-    } else {
-      Options().SaveDeviceType(device_type);
-    }
-    selected_device_type_ = device_type;
+  if (device_type != session_state_.selected_device_type) {
+    Options().SaveDeviceType(device_type);
+    session_state_.selected_device_type = device_type;
   }
   if (ConnectionMode() == 1) {
     connection_text_id_ = kTextReceiver;
@@ -256,13 +259,13 @@ void DeviceMainDlg::CloseOptions() {
 }
 
 void DeviceMainDlg::OnFactoryReset() {
-  if (!device_active_ && !connection_mode_known_) {
+  // Read off the worker: a stale value only decides which box is shown.
+  if (!device_active_ && !session_state_.connection_mode_known) {
     AskUser(576, 57, kOneButton);
     return;
   }
   if (AskUser(570, 571, kTwoButtons) == DUI::kDoCancel) return;
-  // The next settings read then fetches everything again.
-  devices_read_.clear();
+  // The task empties the devices-read set on the worker, so the next read fetches everything again.
   QueueTask(DeviceTask::FactoryReset);
   ShowSavingNotice();
 }
@@ -314,6 +317,9 @@ DUI::LResult DeviceMainDlg::OnWindowMessage(unsigned message, DUI::WParam wparam
       return 0;
     case kClosePopupsMessage:
       ClosePopupsNow();
+      return 0;
+    case kRunPostedMessage:
+      RunPostedCalls();
       return 0;
     case kLanguageChangedMessage:
       ApplyLanguage();

@@ -63,6 +63,8 @@ inline constexpr unsigned kRecordListMenuMessage = 1711;
 inline constexpr unsigned kLanguageChangedMessage = 2022;
 // Posted to itself when ClosePopups is asked for off the UI thread.
 inline constexpr unsigned kClosePopupsMessage = 0x8000 + 1;
+// Posted to itself by PostToUi: run the calls queued since.
+inline constexpr unsigned kRunPostedMessage = 0x8000 + 2;
 
 // Tray icon and its menu.
 inline constexpr int kTrayIconId = 109;

@@ -81,4 +81,15 @@ TEST(DeviceSessionHost, PlugOfTheCommandInterfaceQueuesAnArrival) {
   EXPECT_TRUE(t.dispatcher.Tasks().Empty());
 }
 
+TEST(DeviceSessionHost, FactoryResetForgetsTheDevicesReadOnTheWorker) {
+  HostBed t;
+  t.host.RegisterHandlers();
+  t.dispatcher.Queue(static_cast<int>(DeviceTask::ConnectAtStart));
+  t.dispatcher.RunStep();
+  t.bed.state.devices_read.insert(99);  // a type no read will add back
+  t.dispatcher.Queue(static_cast<int>(DeviceTask::FactoryReset));
+  t.dispatcher.RunStep();
+  EXPECT_EQ(t.bed.state.devices_read.count(99), 0u);
+}
+
 }  // namespace

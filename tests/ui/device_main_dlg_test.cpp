@@ -58,6 +58,7 @@ class MainWindowTest : public testing::Test {
     services.end_process = [this](int code) { ends_.push_back(code); };
     services.on_ready = [this] { ++ready_calls_; };
     services.config_file = dir_.path() / "missing-config.xml";
+    services.device_session = false;  // the tests' own handlers stand in for the device tasks
     return std::make_unique<TestMainDlg>(std::move(services));
   }
 

@@ -69,7 +69,9 @@ TEST_F(Dialogs, MessageBoxReturnsOneForTheFirstButtonAndTwoForTheSecond) {
 }
 
 TEST_F(Dialogs, ClosePopupsEndsAnOpenBoxWithTheSecondButton) {
-  TestMainDlg window;
+  DeviceMainDlg::Services services;
+  services.device_session = false;
+  TestMainDlg window(std::move(services));
   ASSERT_TRUE(window.CreateOnly());
   QTimer::singleShot(0, [&window] { window.ClosePopups(); });
   EXPECT_EQ(ShowMessageBox(&window, u"Question", u"Go on?", CUIMessageBox::kTwoButtons), 2);

@@ -76,6 +76,7 @@ class MainWindowNavigation : public testing::Test {
     services.options = options_.get();
     services.end_process = [this](int code) { ends_.push_back(code); };
     services.config_file = dir_.path() / "config.xml";
+    services.device_session = false;  // the recording handlers below stand in for the device tasks
     services.links = &links_;
     services.timers = &timers_;
     services.message_box = [this](std::u16string_view title, std::u16string_view message, int buttons) {
@@ -341,7 +342,6 @@ TEST_F(MainWindowNavigation, FactoryResetAsksFirstAndShowsTheSavingNotice) {
 
   ListDevice(1, 0);
   window.Click(kDeviceList, 1);
-  window.devices_read_ = {1, 2};
   answer_ = DUI::kDoCancel;
   window.Click(kDeviceReset);
   ASSERT_EQ(boxes_.size(), 2u);
@@ -349,13 +349,11 @@ TEST_F(MainWindowNavigation, FactoryResetAsksFirstAndShowsTheSavingNotice) {
   EXPECT_EQ(boxes_[1].message, GetLanText(571));
   EXPECT_EQ(boxes_[1].buttons, 4);
   EXPECT_TRUE(Tasks().empty());
-  EXPECT_EQ(window.devices_read_.size(), 2u);
   EXPECT_EQ(window.SavingNotice(), nullptr);
 
   answer_ = DUI::kDoOK;
   window.Click(kOptionsReset);
   EXPECT_EQ(Tasks(), (std::vector<int>{static_cast<int>(DeviceTask::FactoryReset)}));
-  EXPECT_TRUE(window.devices_read_.empty());
   ASSERT_NE(window.SavingNotice(), nullptr);
   EXPECT_TRUE(window.SavingNotice()->IsWindowVisible());
 }

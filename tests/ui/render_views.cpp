@@ -69,6 +69,7 @@ void RenderLanguage(int language, const std::filesystem::path& options_file) {
   services.config_file = std::filesystem::path(KORVANE_DATA_DIR) / "config.xml";
   services.links = &links;
   services.timers = &timers;
+  services.device_session = false;
   services.message_box = [](std::u16string_view, std::u16string_view, int) { return DUI::kDoCancel; };
   TestMainDlg window(std::move(services));
   if (!window.CreateOnly()) return;

@@ -1,0 +1,123 @@
+#include "ui/device_main_dlg_sink_p.h"
+
+#include "dui/device_controls.h"
+#include "features/button_page.h"
+#include "features/device_page.h"
+#include "features/dpi_page.h"
+#include "features/lighting_page.h"
+#include "features/macro_page.h"
+#include "features/page_ids.h"
+#include "features/performance_page.h"
+#include "ui/main_window_ids.h"
+#include "ui/message_box.h"
+
+using namespace main_window;
+
+void DeviceMainDlg::Sink::RefreshProfiles() {
+  // The profile list is its own window (services_.open_profile_list); the name on the profile button
+  // is set through SetProfileName by whoever makes a profile current.
+}
+
+void DeviceMainDlg::Sink::RefreshButtons() {
+  window_.button_page_->Refresh();
+}
+void DeviceMainDlg::Sink::RefreshMacros() {
+  window_.macro_page_->Refresh();
+}
+void DeviceMainDlg::Sink::RefreshDpi() {
+  window_.dpi_page_->Refresh();
+}
+void DeviceMainDlg::Sink::RefreshLighting() {
+  window_.lighting_page_->Refresh();
+}
+void DeviceMainDlg::Sink::RefreshPerformance() {
+  window_.performance_page_->Refresh();
+}
+
+void DeviceMainDlg::Sink::ApplyDeviceFile(const DeviceDescription&) {
+  // The flags and the description are in the session state already; the pages read them when they
+  // refresh.
+}
+
+void DeviceMainDlg::Sink::SetDpiLimits(const SensorDpiLimits& limits) {
+  window_.dpi_page_->SetDpiLimits(limits.minimum, limits.typed_maximum);
+}
+
+void DeviceMainDlg::Sink::ShowDpiStageCount(int count) {
+  window_.dpi_page_->ShowStageCount(count);
+}
+
+void DeviceMainDlg::Sink::ShowDpiStage(int stage, int dpi) {
+  window_.dpi_page_->ShowStage(stage, dpi);
+}
+
+void DeviceMainDlg::Sink::ShowDpiPopup(int dpi) {
+  window_.ShowDpiPopup(dpi);
+}
+
+void DeviceMainDlg::Sink::SetDeviceList(const DeviceListData& list) {
+  auto* control = window_.GetControlAs<DUI::CDeviceList>(page_ids::kDeviceList);
+  if (!control) return;
+  control->ClearList();
+  for (const DeviceListItem& item : list.items) {
+    control->AddDevice(item.name, item.device_type, item.image.u16string());
+    control->SetDeviceState(item.device_type, item.mode, item.state);
+    control->SetDeviceVersion(item.device_type, item.version);
+    control->SetDeviceBattery(item.device_type, item.battery_first, item.battery_second);
+  }
+  if (list.selected_type != 0) {
+    control->SetSelectDevice(list.selected_type);
+  } else {
+    control->ClearSelect();
+  }
+}
+
+void DeviceMainDlg::Sink::ShowDeviceList(bool visible) {
+  if (DUI::MControl* control = window_.GetControl(page_ids::kDeviceList)) control->SetVisible(visible);
+}
+
+void DeviceMainDlg::Sink::SetBattery(int first, int second) {
+  if (auto* battery = window_.GetControlAs<DUI::BatteryCtrl>(kBatteryIndicator))
+    battery->SetBatteryInfo(first, second);
+}
+
+void DeviceMainDlg::Sink::SetConnectionText(int text_id) {
+  // connection_text_id_ is the window's (ApplyLanguage reads it): set it where it is read.
+  window_.PostToUi([w = &window_, text_id] {
+    w->connection_text_id_ = text_id;
+    w->ApplyConnectionText();
+  });
+}
+
+void DeviceMainDlg::Sink::ShowHomeView(HomeView view) {
+  window_.PostToUi([w = &window_, view] { w->SetDeviceActive(view == HomeView::Device); });
+}
+
+void DeviceMainDlg::Sink::ShowDevicePages(bool linked) {
+  window_.PostToUi([w = &window_, linked] {
+    w->SetDeviceActive(linked);
+    if (DUI::MControl* panel = w->GetControl(page_ids::kNoDevicePanel)) panel->SetVisible(!linked);
+  });
+}
+
+void DeviceMainDlg::Sink::ShowNoDevicePanels(bool visible) {
+  if (DUI::MControl* panel = window_.GetControl(page_ids::kNoDevicePanel)) panel->SetVisible(visible);
+}
+
+void DeviceMainDlg::Sink::ShowFirmwareVersion(const std::u16string& label,
+                                              const std::u16string& second_label) {
+  window_.device_page_->SetFirmwareVersions(label, second_label);
+}
+
+void DeviceMainDlg::Sink::ClosePopups() {
+  window_.ClosePopups();
+}
+
+void DeviceMainDlg::Sink::StopMacroRecording() {
+  window_.PostToUi([w = &window_] { w->macro_page_->StopRecording(); });
+}
+
+void DeviceMainDlg::Sink::ShowDeviceNotReady() {
+  window_.PostToUi(
+      [w = &window_] { w->AskUser(kTextNotReadyTitle, kTextNotReadyMessage, CUIMessageBox::kOneButton); });
+}
