@@ -2,8 +2,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 
 #include "app/simulation.h"
+#include "app/simulator_controls.h"
 #include "app/startup.h"
 #include "base/app_paths.h"
 #include "base/files.h"
@@ -65,12 +67,20 @@ int main(int argc, char** argv) {
 
   SelectUiLanguage();
   CreateDirectoryTree(GetAppDataFolder() / "db");  // the store reports its own failure later
-  std::shared_ptr<sim::VirtualHidApi> simulated;
-  if (line.simulate) simulated = InstallSimulation(line.simulate_devices, line.simulate_latency_us);
+  std::optional<sim::Simulation> simulation;
+  if (line.simulate) simulation = InstallSimulation(line.simulate_devices, line.simulate_latency_us);
+  // Declared before the window, so it outlives the window's key hook.
+  std::unique_ptr<SimulatorControls> simulator_controls;
 
   DeviceMainDlg* window_for_requests = nullptr;
   DeviceMainDlg::Services services;
-  services.simulated = simulated;  // plugging follows the virtual devices, not udev
+  if (simulation) {
+    services.simulated = simulation->api;  // plugging follows the virtual devices, not udev
+    simulator_controls = std::make_unique<SimulatorControls>(*simulation);
+    services.debug_key = [controls = simulator_controls.get()](int key, unsigned modifiers) {
+      return controls->HandleKey(key, modifiers);
+    };
+  }
   // The single-instance mark: from now on a second start brings this window forward.
   services.on_ready = [&instance, &window_for_requests] {
     bool listening = instance.Listen([&window_for_requests] {

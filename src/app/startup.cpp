@@ -50,6 +50,7 @@ std::string UsageText() {
          "                   use virtual devices instead of the system's HID devices; DEVICES is\n"
          "                   both (the default: a mouse on its cable and a receiver with its\n"
          "                   wireless mouse), cable, receiver or none\n"
+         "                   window keys Ctrl+Alt+D/C/V/R: DPI button, (un)plug cable, receiver, reach\n"
          "  --latency-us=N   answer time of the virtual devices per report, in microseconds\n"
          "                   (default 1000)\n"
          "  --log FILE       append diagnostic lines to FILE (also: KORVANE_LOG=FILE)\n"

@@ -293,3 +293,10 @@ void DeviceMainDlg::OnDestroy() {
   DestroyPopups();
   session_host_.reset();
 }
+
+bool DeviceMainDlg::PreTranslateMessage(const DUI::KeyInput& key) {
+  // Presses only: a shortcut acts once, not again on its release or while the key is held.
+  if (services_.debug_key && key.down && !key.auto_repeat && services_.debug_key(key.qt_key, key.modifiers))
+    return true;
+  return DUI::MDialog::PreTranslateMessage(key);
+}

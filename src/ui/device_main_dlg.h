@@ -111,6 +111,11 @@ class DeviceMainDlg : public DUI::MDialog, public CThreadBasic, public DeviceMai
     std::function<void()> open_profile_list;
     // The release number of the mouse's cable interface for the about window; empty or none: 0.
     std::function<int()> cable_release_number;
+
+    // Developer shortcuts (--simulate): every key press on the window (not its release or auto-repeat)
+    // goes here first, as Qt::Key and Qt::KeyboardModifiers values; true consumes it. UI thread.
+    // Empty: keys go straight to the controls.
+    std::function<bool(int key, unsigned modifiers)> debug_key;
   };
 
   DeviceMainDlg();
@@ -181,6 +186,7 @@ class DeviceMainDlg : public DUI::MDialog, public CThreadBasic, public DeviceMai
   DUI::LResult OnWindowMessage(unsigned message, DUI::WParam wparam, DUI::LParam lparam) override;
   void OnTimer(int) override {}
   void OnDestroy() override;
+  bool PreTranslateMessage(const DUI::KeyInput& key) override;
 
   void RunStep() override { dispatcher_.RunStep(); }
   bool IsIdle() override { return dispatcher_.IsIdle(); }
