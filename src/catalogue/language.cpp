@@ -6,7 +6,7 @@
 
 #include "base/app_paths.h"
 #include "base/text.h"
-#include "catalogue/ini_file.h"
+#include "catalogue/language_cache_p.h"
 
 namespace {
 std::atomic<int> g_current_language{kLanguageChineseSimplified};
@@ -32,7 +32,12 @@ constexpr KnownLanguage kKnownLanguages[] = {
     {1040, u"Italiano"},     {2070, u"Português"}, {1041, u"日本語にほんご"}, {1045, u"Polski"},
 };
 
-const std::u16string kSection = u"LAN";
+// The executable does not move while it runs; reading /proc/self/exe per lookup was a measurable part
+// of start-up.
+const std::filesystem::path& ModuleFolder() {
+  static const std::filesystem::path folder = GetModuleFolder();
+  return folder;
+}
 }  // namespace
 
 int CurrentLanguageId() {
@@ -79,7 +84,7 @@ std::filesystem::path LanguageFolder() {
     std::lock_guard lock(g_mutex);
     if (!FolderOverride().empty()) return FolderOverride();
   }
-  return GetModuleFolder() / "language";
+  return ModuleFolder() / "language";
 }
 
 void SetLanguageFolder(const std::filesystem::path& folder) {
@@ -92,17 +97,14 @@ std::filesystem::path LanguageFilePath(int language_id) {
 }
 
 std::u16string GetLanTextIn(int language_id, int id) {
-  IniFile file;
-  if (!file.Load(LanguageFilePath(language_id))) return {};
-  return file.GetString(kSection, IntToWide(id));
+  auto table = catalogue_internal::CachedLanguageTable(LanguageFilePath(language_id));
+  return table ? table->Get(IntToWide(id)) : std::u16string();
 }
 
 std::u16string GetLanText(int id) {
-  IniFile file;
-  if (!file.Load(LanguageFilePath(CurrentLanguageId())) && !file.Load(LanguageFilePath(kLanguageEnglish))) {
-    return {};
-  }
-  return file.GetString(kSection, IntToWide(id));
+  auto table = catalogue_internal::CachedLanguageTable(LanguageFilePath(CurrentLanguageId()));
+  if (!table) table = catalogue_internal::CachedLanguageTable(LanguageFilePath(kLanguageEnglish));
+  return table ? table->Get(IntToWide(id)) : std::u16string();
 }
 
 std::vector<LanguageChoice> LanguageChoices() {

@@ -32,10 +32,12 @@ void SetLanguageFolder(const std::filesystem::path& folder);
 // The file of a language: LanguageFolder()/<language_id>.lan.
 std::filesystem::path LanguageFilePath(int language_id);
 
-// The text of id in the current language; the file is read anew for every call, so a language change
-// takes effect at the next lookup. Empty when the key is missing from the file. When the current language
-// has no file at all, the text comes from the English (1033) file, so an unshipped system language never
-// gives a window without texts; a missing English file then gives empty texts.
+// The text of id in the current language. The file's path is built anew for every call, so a language
+// change takes effect at the next lookup; parsed files are kept and re-read when their modification
+// time, size or inode change, so an edited file is seen at the next lookup too. Empty when the key is missing
+// from the file. When the current language has no file at all, the text comes from the English (1033) file,
+// so an unshipped system language never gives a window without texts; a missing English file then gives empty
+// texts.
 std::u16string GetLanText(int id);
 // The same for a given language, without the English fallback.
 std::u16string GetLanTextIn(int language_id, int id);

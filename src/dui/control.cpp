@@ -3,6 +3,7 @@
 #include "dui/control_p.h"
 #include "dui/dialog.h"
 #include "dui/dialog_p.h"
+#include "dui/manager.h"
 #include "dui/skin_p.h"
 #include "dui/ui_thread_p.h"
 
@@ -160,11 +161,28 @@ void ControlView::Sync() {
   if (w->toolTip() != tip) w->setToolTip(tip);
   const QString title = internal::ToQ(state_.title);
   if (w->accessibleName() != title) w->setAccessibleName(title);
-  const QFont font = internal::MakeFont(state_.font_name, state_.font_width, state_.bold);
-  if (w->font() != font) w->setFont(font);
+  SyncFont();
   SyncClass();
   if (w->isHidden() == state_.visible) w->setVisible(state_.visible);
   w->update();
+}
+
+// A font of its own costs a font resolution and font-change events for the widget and its children.
+// Most controls use the theme's font, which is the application's default (UseThemeFontAsDefault), so
+// those keep the inherited one. The request is remembered, so an unchanged font is not looked at again.
+void ControlView::SyncFont() {
+  QWidget* w = widget_.data();
+  const std::u16string theme_family = Manager::GetFontName();
+  const FontRequest request{state_.font_name, state_.font_width, state_.bold, theme_family};
+  if (font_synced_ && request == synced_font_) return;
+  const bool theme_font = (request.family.empty() || request.family == theme_family) &&
+                          (request.pixels <= 0 || request.pixels == internal::Theme::kFontPixels) &&
+                          !request.bold;
+  if (theme_font && w->testAttribute(Qt::WA_SetFont)) w->setFont(QFont());  // back to inheriting
+  const QFont font = internal::MakeFont(state_.font_name, state_.font_width, state_.bold);
+  if (w->font() != font) w->setFont(font);  // an own font, or a default that is not the theme's
+  synced_font_ = request;
+  font_synced_ = true;
 }
 
 QColor ControlView::TextColor(Color fallback) const {

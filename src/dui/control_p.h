@@ -89,6 +89,19 @@ class ControlView {
   MControl* control_;
   ControlBaseState state_;
   bool animating_ = false;
+
+ private:
+  struct FontRequest {
+    std::u16string family;
+    int pixels = 0;
+    bool bold = false;
+    std::u16string theme_family;  // Manager::GetFontName() at the time
+    bool operator==(const FontRequest&) const = default;
+  };
+  // Gives the widget the state's font, inherited wherever the default already is that font.
+  void SyncFont();
+  FontRequest synced_font_;  // the request last applied, valid once font_synced_
+  bool font_synced_ = false;
 };
 
 // DT_* flags -> Qt alignment.

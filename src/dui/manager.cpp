@@ -6,6 +6,7 @@
 
 #include "base/app_paths.h"
 #include "base/text.h"
+#include "dui/skin_p.h"
 #include "dui/ui_thread_p.h"
 
 namespace DUI {
@@ -34,6 +35,7 @@ bool Manager::SetInstance(int& argc, char** argv) {
   // Hiding the main window to the tray must not end the modal loop that runs the program.
   app->setQuitOnLastWindowClosed(false);
   internal::PostToUi([] {});  // creates the dispatcher on this thread
+  internal::UseThemeFontAsDefault();
   GetWorkArea();
   return true;
 }
@@ -101,8 +103,14 @@ std::u16string Manager::GetFontName() {
   return g_font;
 }
 void Manager::SetFontName(std::u16string_view family) {
-  std::lock_guard lock(g_mutex);
-  g_font = family;
+  {
+    std::lock_guard lock(g_mutex);
+    g_font = family;
+  }
+  // Controls synced from now on compare against the new default; a worker's call leaves it to them.
+  if (qobject_cast<QApplication*>(QCoreApplication::instance()) && internal::OnUiThread()) {
+    internal::UseThemeFontAsDefault();
+  }
 }
 
 }  // namespace DUI

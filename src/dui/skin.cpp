@@ -1,5 +1,7 @@
+#include <QApplication>
 #include <QHash>
 #include <QImageReader>
+#include <optional>
 
 #include "base/log.h"
 #include "base/text.h"
@@ -23,6 +25,31 @@ QPixmap SkinPixmap(std::u16string_view file) {
 
 QColor Accent() {
   return ToQColor(Manager::m_select_color.load());
+}
+
+namespace {
+std::optional<QFont>& StockStorage() {
+  static std::optional<QFont> stock;  // UI thread only
+  return stock;
+}
+
+QString FontCss(const QFont& font) {
+  const QString size = font.pixelSize() > 0 ? QStringLiteral("%1px").arg(font.pixelSize())
+                                            : QStringLiteral("%1pt").arg(font.pointSizeF());
+  return QStringLiteral("font-family: \"%1\"; font-size: %2; font-weight: %3; font-style: %4;")
+      .arg(font.family(), size)
+      .arg(font.weight())
+      .arg(font.italic() ? QStringLiteral("italic") : QStringLiteral("normal"));
+}
+}  // namespace
+
+void UseThemeFontAsDefault() {
+  if (!StockStorage()) StockStorage() = QApplication::font();
+  QApplication::setFont(MakeFont({}, 0, false));
+}
+
+QFont StockFont() {
+  return StockStorage() ? *StockStorage() : QApplication::font();
 }
 
 QString ThemeStyleSheet() {
@@ -61,7 +88,9 @@ QString ThemeStyleSheet() {
       "QMenu::item:selected { background: %5; }"
       "QMenu::item:disabled { color: %6; }"
       "QMenu::separator { height: 1px; background: %3; margin: 4px 6px; }");
-  return css.arg(surface, hover, border, text, accent, disabled);
+  return css.arg(surface, hover, border, text, accent, disabled) +
+         QStringLiteral("QToolTip, QComboBox QAbstractItemView, QLineEdit QMenu { %1 }")
+             .arg(FontCss(StockFont()));
 }
 
 QFont MakeFont(std::u16string_view family, int pixels, bool bold) {

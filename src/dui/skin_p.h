@@ -46,9 +46,19 @@ struct Theme {
 
 // The accent colour (Manager::m_select_color).
 QColor Accent();
-// The style sheet every window carries: edits, combo boxes, check and radio boxes, tooltips, menus.
+// The style sheet every window carries: edits, combo boxes, check and radio boxes, tooltips, menus; and
+// StockFont() for tooltips, drop-down lists and the context menus of edits.
 QString ThemeStyleSheet();
 // A font of `family` (empty: the Manager's) at `pixels` (0: the theme's size).
 QFont MakeFont(std::u16string_view family, int pixels, bool bold);
+
+// Makes the theme's font (MakeFont({}, 0, false)) the application's default. Under a style sheet a
+// widget takes the application's font, not its parent's, so this is what lets controls go without a
+// font of their own. Surfaces Qt makes by itself keep StockFont() (see ThemeStyleSheet). UI thread, with
+// the application object; safe to call again after Manager::SetFontName.
+void UseThemeFontAsDefault();
+// The application's font as Qt chose it, before UseThemeFontAsDefault: tooltips, drop-down lists and
+// the context menus of edits have always shown it, and still do.
+QFont StockFont();
 
 }  // namespace DUI::internal

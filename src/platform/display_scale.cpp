@@ -4,7 +4,10 @@
 #include <QScreen>
 #include <cmath>
 #include <cstdlib>
+#include <string>
 #include <vector>
+
+#include "platform/display_probe_p.h"
 
 namespace platform {
 namespace {
@@ -28,6 +31,29 @@ int EffectiveDpi(const QScreen& screen) {
   return static_cast<int>(std::lround(screen.logicalDotsPerInchX() * screen.devicePixelRatio()));
 }
 
+std::string EnvOrEmpty(const char* name) {
+  const char* value = std::getenv(name);
+  return value ? value : "";
+}
+
+// The slow way, for platforms whose screens are known only to their Qt plugin.
+DisplayInfo ProbeThroughQt(int argc, char** argv) {
+  DisplayInfo info;
+  // Qt removes the options it takes from the array it is given.
+  std::vector<char*> args(argv, argv + argc);
+  args.push_back(nullptr);
+  int probe_argc = argc;
+  QGuiApplication probe(probe_argc, args.data());
+  if (QScreen* screen = ScreenNearOrigin()) {
+    qreal ratio = screen->devicePixelRatio();
+    info.found = true;
+    info.width = static_cast<int>(std::lround(screen->geometry().width() * ratio));
+    info.height = static_cast<int>(std::lround(screen->geometry().height() * ratio));
+    info.dpi = EffectiveDpi(*screen);
+  }
+  return info;
+}
+
 }  // namespace
 
 int DisplayScaleFromDpi(int dpi) {
@@ -47,20 +73,21 @@ int GetDisplayScale() {
 }
 
 DisplayInfo ProbeDisplay(int argc, char** argv) {
-  DisplayInfo info;
-  // Qt removes the options it takes from the array it is given.
-  std::vector<char*> args(argv, argv + argc);
-  args.push_back(nullptr);
-  int probe_argc = argc;
-  QGuiApplication probe(probe_argc, args.data());
-  if (QScreen* screen = ScreenNearOrigin()) {
-    qreal ratio = screen->devicePixelRatio();
-    info.found = true;
-    info.width = static_cast<int>(std::lround(screen->geometry().width() * ratio));
-    info.height = static_cast<int>(std::lround(screen->geometry().height() * ratio));
-    info.dpi = EffectiveDpi(*screen);
+  const std::vector<std::string> args(argv, argv + argc);
+  const probe::ProbeEnvironment env{EnvOrEmpty("QT_QPA_PLATFORM"), EnvOrEmpty("DISPLAY"),
+                                    EnvOrEmpty("WAYLAND_DISPLAY"), EnvOrEmpty("XDG_SESSION_TYPE")};
+  switch (probe::ChooseRoute(args, env)) {
+    case probe::ProbeRoute::kX11: {
+      DisplayInfo info;
+      if (probe::ProbeX11(probe::X11DisplayName(args, env.display), &info)) return info;
+      return ProbeThroughQt(argc, argv);  // Qt may still find a screen, or report the failure itself
+    }
+    case probe::ProbeRoute::kOffscreen:
+      return probe::OffscreenDisplay();
+    case probe::ProbeRoute::kQt:
+      break;
   }
-  return info;
+  return ProbeThroughQt(argc, argv);
 }
 
 void ApplyHighDpiPolicy(bool dpi_aware) {

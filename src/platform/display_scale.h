@@ -28,9 +28,13 @@ struct DisplayInfo {
 // there is no screen or no QGuiApplication. UI thread only.
 int GetDisplayScale();
 
-// Reads the screen through a short-lived QGuiApplication. Call it in main() before the real
-// application object exists, and only then. The arguments reach Qt (for -platform and the like) as a
-// copy, so the real application object still sees all of them.
+// Reads the screen before the real application object exists; call it in main() then, and only then.
+// The platform is the one Qt will pick (-platform, else QT_QPA_PLATFORM, else the session). On X11 the
+// X server is asked directly (the default screen's root size and the Xft.dpi resource, as Qt's X11
+// platform reads them; with several monitors their bounding box stands for the primary screen). The
+// offscreen platform without a configuration file is its fixed 800 x 800 screen at 96 DPI. Any other
+// platform, or an X server that cannot be reached, is read through a short-lived QGuiApplication, which
+// gets a copy of the arguments, so the real application object still sees all of them.
 DisplayInfo ProbeDisplay(int argc, char** argv);
 
 // Sets Qt's high-DPI policy for the application object created next: aware -> no scaling

@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <thread>
+#include <vector>
+
 #include "base/app_paths.h"
 #include "base/text.h"
 #include "catalogue/lan_files.h"
@@ -26,6 +31,13 @@ class LanguageTexts : public testing::Test {
     ClearSupportedLanguages();
   }
   std::filesystem::path folder() const { return dir_.path() / "language"; }
+  // Writes a file and dates it age ago, so the kept copy is trusted until the file's stamp changes.
+  void WriteSettledLanFile(int language_id, const std::map<int, std::u16string>& texts,
+                           std::chrono::minutes age) {
+    WriteLanFile(folder(), language_id, texts);
+    std::filesystem::last_write_time(folder() / (std::to_string(language_id) + ".lan"),
+                                     std::filesystem::file_time_type::clock::now() - age);
+  }
   TempDir dir_;
 };
 
@@ -44,7 +56,7 @@ TEST_F(LanguageTexts, PathIsBuiltAnewForEveryLookup) {
   EXPECT_EQ(GetLanText(71), u"Home");
   SetCurrentLanguageId(2052);
   EXPECT_EQ(GetLanText(71), u"首页");
-  WriteLanFile(folder(), 2052, {{71, u"主页"}});  // no cache: an edited file is read at the next lookup
+  WriteLanFile(folder(), 2052, {{71, u"主页"}});  // same size, same tick: still read at the next lookup
   EXPECT_EQ(GetLanText(71), u"主页");
 }
 
@@ -55,6 +67,58 @@ TEST_F(LanguageTexts, LanguageWithoutAFileFallsBackToEnglish) {
   EXPECT_EQ(GetLanTextIn(1066, 1), u"");
   std::filesystem::remove(folder() / "1033.lan");
   EXPECT_EQ(GetLanText(1), u"");
+}
+
+// The kept copy of an old file is used until the file's stamp changes; a switch of language, an edit
+// (same size, only the time differs), a replacement and a removal are each seen at the next lookup.
+TEST_F(LanguageTexts, KeptFilesFollowEditsAndLanguageSwitches) {
+  using std::chrono::minutes;
+  WriteSettledLanFile(1033, {{71, u"Home"}}, minutes(90));
+  WriteSettledLanFile(1031, {{71, u"Start"}}, minutes(90));
+  SetCurrentLanguageId(1033);
+  EXPECT_EQ(GetLanText(71), u"Home");
+  SetCurrentLanguageId(1031);
+  EXPECT_EQ(GetLanText(71), u"Start");
+  SetCurrentLanguageId(1033);
+  EXPECT_EQ(GetLanText(71), u"Home");
+
+  WriteSettledLanFile(1033, {{71, u"Hall"}}, minutes(60));  // edited in place, same size
+  EXPECT_EQ(GetLanText(71), u"Hall");
+  EXPECT_EQ(GetLanTextIn(1033, 71), u"Hall");
+
+  WriteLanFile(dir_.path(), 9, {{71, u"Entrance"}});
+  std::filesystem::rename(dir_.path() / "9.lan", folder() / "1033.lan");
+  EXPECT_EQ(GetLanText(71), u"Entrance");
+
+  std::filesystem::remove(folder() / "1031.lan");
+  SetCurrentLanguageId(1031);
+  EXPECT_EQ(GetLanText(71), u"Entrance");  // the removed language falls back to English at once
+  EXPECT_EQ(GetLanTextIn(1031, 71), u"");
+}
+
+// The UI thread switches languages and edits a file while the worker looks texts up.
+TEST_F(LanguageTexts, LookupsFromSeveralThreadsWhileTheLanguageChanges) {
+  WriteSettledLanFile(1033, {{1, u"one"}}, std::chrono::minutes(10));
+  WriteSettledLanFile(1031, {{1, u"eins"}}, std::chrono::minutes(10));
+  std::atomic<bool> bad{false};
+  std::vector<std::thread> readers;
+  for (int t = 0; t < 3; ++t) {
+    readers.emplace_back([&bad] {
+      for (int i = 0; i < 300; ++i) {
+        std::u16string text = GetLanText(1);
+        if (text != u"one" && text != u"eins" && text != u"uno") bad = true;
+      }
+    });
+  }
+  for (int i = 0; i < 50; ++i) {
+    SetCurrentLanguageId(i % 2 ? 1031 : 1033);
+    if (i == 25) {  // replaced whole, as an installer does, so no reader sees a half-written file
+      WriteLanFile(dir_.path(), 9, {{1, u"uno"}});
+      std::filesystem::rename(dir_.path() / "9.lan", folder() / "1033.lan");
+    }
+  }
+  for (auto& reader : readers) reader.join();
+  EXPECT_FALSE(bad);
 }
 
 TEST_F(LanguageTexts, ChoicesFollowTheFixedOrderFilteredBySupportedLanguages) {

@@ -1,8 +1,11 @@
+#include <QAbstractItemView>
+#include <QComboBox>
 #include <QImage>
 #include <QLabel>
 #include <QSet>
 
 #include "base/text.h"
+#include "dui/skin_p.h"
 #include "dui_fixture.h"
 #include "test_support/temp_dir.h"
 
@@ -165,6 +168,47 @@ TEST_F(ControlsTest, ComboBoxItemsCarryTheirData) {
   combo->ResetContent();
   EXPECT_EQ(combo->GetCount(), 0);
   EXPECT_EQ(box->count(), 0);
+}
+
+// Controls on the theme's font have no font of their own, nested or not; an own size or weight is set,
+// is never passed on to a child, and is dropped again when the control returns to the theme's font.
+// Qt's drop-down list keeps Qt's stock font, as it always had.
+TEST_F(ControlsTest, OnlyControlsWithAnOwnFontSetOne) {
+  CArea* page = dlg_.CreateArea(52, Rect{200, 80, 400, 300});
+  page->SetFontWidth(20);
+  MControl* nested = dlg_.CreateControl(u"MText", 31, Rect{10, 10, 100, 30}, u"DPI", page);
+  nested->SetFontName(Manager::GetFontName());  // named like the theme: still the theme's font
+  auto* check = dlg_.CreateControlAs<CCheckButton>(u"CCheckButton", 40, Rect{0, 40, 120, 60}, u"Wake");
+  MControl* title = dlg_.CreateControl(u"MText", 32, Rect{0, 0, 190, 36}, u"Title");
+  title->SetFontWidth(36);
+  title->SetFontBold(true);
+  auto* combo = dlg_.CreateControlAs<MComboBox>(u"MComboBox", 125, Rect{0, 70, 120, 90});
+  dlg_.ShowWindow(SW_SHOWNORMAL);
+  Pump();
+
+  const QFont theme = internal::MakeFont({}, 0, false);
+  for (const MControl* c : std::initializer_list<const MControl*>{nested, check, combo}) {
+    SCOPED_TRACE(WideToUtf8(c->GetClassName()));
+    EXPECT_FALSE(WidgetOf(c)->testAttribute(Qt::WA_SetFont));
+    EXPECT_EQ(WidgetOf(c)->font(), theme);
+  }
+  EXPECT_TRUE(WidgetOf(page)->testAttribute(Qt::WA_SetFont));
+  EXPECT_EQ(WidgetOf(page)->font().pixelSize(), 20);
+  EXPECT_EQ(WidgetOf(title)->font().pixelSize(), 36);
+  EXPECT_TRUE(WidgetOf(title)->font().bold());
+
+  title->SetFontWidth(0);
+  title->SetFontBold(false);
+  Pump();
+  EXPECT_FALSE(WidgetOf(title)->testAttribute(Qt::WA_SetFont));
+  EXPECT_EQ(WidgetOf(title)->font(), theme);
+
+  auto* box = qobject_cast<QComboBox*>(WidgetOf(combo));
+  ASSERT_NE(box, nullptr);
+  box->ensurePolished();
+  box->view()->ensurePolished();
+  EXPECT_EQ(box->view()->font().family(), internal::StockFont().family());
+  EXPECT_EQ(box->view()->font().pointSizeF(), internal::StockFont().pointSizeF());
 }
 
 TEST_F(ControlsTest, ChildrenOfAnAreaHideWithItAndControlsMadeBeforeCreateGetViews) {

@@ -1,0 +1,104 @@
+#include <sys/stat.h>
+
+#include <ctime>
+#include <mutex>
+
+#include "base/text.h"
+#include "catalogue/ini_file.h"
+#include "catalogue/language_cache_p.h"
+
+namespace catalogue_internal {
+namespace {
+
+const std::u16string kSection = u"LAN";
+
+struct FileStamp {
+  bool ok = false;
+  dev_t device = 0;
+  ino_t inode = 0;
+  off_t size = 0;
+  timespec modified{};
+
+  bool operator==(const FileStamp& other) const {
+    return ok == other.ok && device == other.device && inode == other.inode && size == other.size &&
+           modified.tv_sec == other.modified.tv_sec && modified.tv_nsec == other.modified.tv_nsec;
+  }
+};
+
+FileStamp StampOf(const std::filesystem::path& file) {
+  FileStamp stamp;
+  struct stat st {};
+  if (::stat(file.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return stamp;
+  stamp.ok = true;
+  stamp.device = st.st_dev;
+  stamp.inode = st.st_ino;
+  stamp.size = st.st_size;
+  stamp.modified = st.st_mtim;
+  return stamp;
+}
+
+// False while the file's time is too close to now to tell two writes apart (or lies in the future).
+bool SettledAt(const FileStamp& stamp) {
+  timespec now{};
+  clock_gettime(CLOCK_REALTIME, &now);
+  return now.tv_sec - stamp.modified.tv_sec >= kRecentlyModified.count() + 1;
+}
+
+struct Entry {
+  FileStamp stamp;
+  bool settled = false;
+  std::shared_ptr<const LanguageTable> table;
+};
+
+std::mutex g_cache_mutex;
+std::unordered_map<std::string, Entry>& Cache() {
+  static std::unordered_map<std::string, Entry> cache;
+  return cache;
+}
+
+std::shared_ptr<const LanguageTable> Parse(const std::filesystem::path& file) {
+  IniFile ini;
+  if (!ini.Load(file)) return nullptr;
+  std::unordered_map<std::u16string, std::u16string> texts;
+  if (const IniFile::Section* section = ini.FindSection(kSection)) {
+    for (const IniFile::Entry& e : section->entries) texts.emplace(AsciiLower(e.key), e.value);
+  }
+  return std::make_shared<const LanguageTable>(std::move(texts));
+}
+
+}  // namespace
+
+std::u16string LanguageTable::Get(std::u16string_view key) const {
+  auto it = texts_.find(AsciiLower(key));
+  return it == texts_.end() ? std::u16string() : it->second;
+}
+
+std::shared_ptr<const LanguageTable> CachedLanguageTable(const std::filesystem::path& file) {
+  const FileStamp stamp = StampOf(file);
+  const std::string key = file.native();
+  {
+    std::lock_guard lock(g_cache_mutex);
+    if (!stamp.ok) {
+      Cache().erase(key);
+      return nullptr;
+    }
+    auto it = Cache().find(key);
+    if (it != Cache().end() && it->second.settled && it->second.stamp == stamp) return it->second.table;
+  }
+  // Parsed outside the lock: two threads may both parse a changed file, and either result is right.
+  std::shared_ptr<const LanguageTable> table = Parse(file);
+  std::lock_guard lock(g_cache_mutex);
+  if (!table) {
+    Cache().erase(key);
+    return nullptr;
+  }
+  Cache()[key] = Entry{stamp, SettledAt(stamp), table};
+  return table;
+}
+
+void ClearLanguageCache() {
+  std::lock_guard lock(g_cache_mutex);
+  Cache().clear();
+}
+
+}  // namespace catalogue_internal
