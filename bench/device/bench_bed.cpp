@@ -5,6 +5,7 @@
 #include "base/text.h"
 #include "catalogue/device_catalogue.h"
 #include "catalogue/language.h"
+#include "device/device_settings_io.h"
 #include "device/lighting_defaults.h"
 
 namespace bench {
@@ -83,26 +84,7 @@ void QuietSink::RefreshLighting() {
     std::lock_guard lock(state_.model_mutex);
     if (state_.description.light_zones) enabled = *state_.description.light_zones;
   }
-  for (const LightDefaultRecord& def : DefaultLightRecords(enabled)) {
-    LightEffect record;
-    record.profile = profile;
-    record.name = def.name;
-    record.mode = def.mode;
-    record.brightness = def.brightness;
-    record.speed = def.speed;
-    record.direction = def.direction;
-    record.colorful = def.colorful;
-    record.colorindex = def.colorindex;
-    record.color_value1 = def.colours[0];
-    record.color_value2 = def.colours[1];
-    record.color_value3 = def.colours[2];
-    record.color_value4 = def.colours[3];
-    record.color_value5 = def.colours[4];
-    record.color_value6 = def.colours[5];
-    record.color_value7 = def.colours[6];
-    store_.AddLight(record);
-  }
-  store_.SetActiveLight(profile, kDefaultActiveLightMode);
+  AddDefaultLightRecords(store_, profile, enabled);
 }
 
 Hardware::Hardware()

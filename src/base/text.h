@@ -25,6 +25,12 @@ int AtoI(std::u16string_view text);
 // Decimal text of a number as a wide string ("%d").
 std::u16string IntToWide(long long value);
 
+// Appends one code point as UTF-16 (a surrogate pair above U+FFFF). cp must be a valid scalar value.
+void AppendUtf16(std::u16string& out, char32_t cp);
+
+// The value of one hexadecimal digit (either case), or -1.
+int HexDigitValue(char16_t c);
+
 // ASCII-only case folding (locale-independent), for names and hexadecimal digits.
 char16_t AsciiToLower(char16_t c);
 std::u16string AsciiLower(std::u16string_view text);

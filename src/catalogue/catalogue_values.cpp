@@ -2,19 +2,10 @@
 
 #include "base/text.h"
 
-namespace {
-int HexDigit(char16_t c) {
-  if (c >= u'0' && c <= u'9') return c - u'0';
-  if (c >= u'a' && c <= u'f') return c - u'a' + 10;
-  if (c >= u'A' && c <= u'F') return c - u'A' + 10;
-  return -1;
-}
-}  // namespace
-
 uint32_t ParseHexId(std::u16string_view text) {
   uint64_t value = 0;
   for (char16_t c : text) {
-    int digit = HexDigit(c);
+    int digit = HexDigitValue(c);
     if (digit < 0) break;
     value = value * 16 + static_cast<uint64_t>(digit);
     if (value > 0xFFFFFFFFu) return 0xFFFFFFFFu;
@@ -27,8 +18,8 @@ uint32_t ParseColour(std::u16string_view text, bool* ok) {
   if (text.size() < 7) return 0;
   uint32_t rgb[3] = {0, 0, 0};
   for (int part = 0; part < 3; ++part) {
-    int hi = HexDigit(text[1 + part * 2]);
-    int lo = HexDigit(text[2 + part * 2]);
+    int hi = HexDigitValue(text[1 + part * 2]);
+    int lo = HexDigitValue(text[2 + part * 2]);
     if (hi < 0 || lo < 0) return 0;
     rgb[part] = static_cast<uint32_t>(hi * 16 + lo);
   }
@@ -52,8 +43,8 @@ bool ParsePublicKeyHex(std::u16string_view text, std::array<uint8_t, 32>& key) {
   if (text.size() != key.size() * 2) return false;
   std::array<uint8_t, 32> parsed{};
   for (size_t i = 0; i < parsed.size(); ++i) {
-    int hi = HexDigit(text[i * 2]);
-    int lo = HexDigit(text[i * 2 + 1]);
+    int hi = HexDigitValue(text[i * 2]);
+    int lo = HexDigitValue(text[i * 2 + 1]);
     if (hi < 0 || lo < 0) return false;
     parsed[i] = static_cast<uint8_t>(hi * 16 + lo);
   }

@@ -2,25 +2,10 @@
 
 #include <algorithm>
 
+#include "base/text.h"
+
 namespace xml_syntax {
 namespace {
-
-void AppendCodePoint(std::u16string& out, char32_t cp) {
-  if (cp < 0x10000) {
-    out.push_back(static_cast<char16_t>(cp));
-  } else {
-    cp -= 0x10000;
-    out.push_back(static_cast<char16_t>(0xD800 + (cp >> 10)));
-    out.push_back(static_cast<char16_t>(0xDC00 + (cp & 0x3FF)));
-  }
-}
-
-int HexDigit(char16_t c) {
-  if (c >= u'0' && c <= u'9') return c - u'0';
-  if (c >= u'a' && c <= u'f') return c - u'a' + 10;
-  if (c >= u'A' && c <= u'F') return c - u'A' + 10;
-  return -1;
-}
 
 // Decodes the reference at value[i] == '&'. Returns the units consumed, or 0 to keep the '&' literal.
 size_t DecodeOne(std::u16string_view value, size_t i, std::u16string& out) {
@@ -35,7 +20,7 @@ size_t DecodeOne(std::u16string_view value, size_t i, std::u16string& out) {
     size_t digits_begin = j;
     char32_t cp = 0;
     for (; j < value.size(); ++j) {
-      int d = base == 16 ? HexDigit(value[j]) : (value[j] >= u'0' && value[j] <= u'9' ? value[j] - u'0' : -1);
+      int d = base == 16 ? HexDigitValue(value[j]) : (value[j] >= u'0' && value[j] <= u'9' ? value[j] - u'0' : -1);
       if (d < 0) break;
       cp = cp * base + d;
       if (cp > 0x10FFFF) return 0;
@@ -43,7 +28,7 @@ size_t DecodeOne(std::u16string_view value, size_t i, std::u16string& out) {
     if (j == digits_begin || j >= value.size() || value[j] != u';') return 0;
     // NUL and lone surrogates would corrupt the text; they stay as written.
     if (cp == 0 || (cp >= 0xD800 && cp <= 0xDFFF)) return 0;
-    AppendCodePoint(out, cp);
+    AppendUtf16(out, cp);
     return j + 1 - i;
   }
   size_t name_begin = j;
@@ -53,7 +38,7 @@ size_t DecodeOne(std::u16string_view value, size_t i, std::u16string& out) {
   if (j >= value.size() || value[j] != u';' || j == name_begin || j - name_begin > 9) return 0;
   char32_t cp = LookUpEntity(value.substr(name_begin, j - name_begin));
   if (cp == 0) return 0;
-  AppendCodePoint(out, cp);
+  AppendUtf16(out, cp);
   return j + 1 - i;
 }
 

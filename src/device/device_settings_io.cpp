@@ -195,30 +195,7 @@ void CreateDefaultLights(DeviceSession& session) {
     std::lock_guard lock(session.state.model_mutex);
     if (session.state.description.light_zones) enabled = *session.state.description.light_zones;
   }
-  const int profile = session.state.current_profile;
-  for (const LightDefaultRecord& def : DefaultLightRecords(enabled)) {
-    LightEffect record;
-    record.profile = profile;
-    record.name = def.name;
-    record.mode = def.mode;
-    record.brightness = def.brightness;
-    record.speed = def.speed;
-    record.direction = def.direction;
-    record.colorful = def.colorful;
-    record.colorindex = def.colorindex;
-    record.color_value1 = def.colours[0];
-    record.color_value2 = def.colours[1];
-    record.color_value3 = def.colours[2];
-    record.color_value4 = def.colours[3];
-    record.color_value5 = def.colours[4];
-    record.color_value6 = def.colours[5];
-    record.color_value7 = def.colours[6];
-    record.config_func = def.config_func;
-    record.reserved = def.reserved;
-    record.status = def.status;
-    session.store.AddLight(record);
-  }
-  session.store.SetActiveLight(profile, kDefaultActiveLightMode);
+  AddDefaultLightRecords(session.store, session.state.current_profile, enabled);
 }
 
 void SendResetLighting(DeviceSession& session, LightingReset which) {
@@ -526,4 +503,30 @@ void ResetDpiStages(DeviceSession& session) {
   RefreshDpiPage(session);
   WriteDpiStages(session);
   WriteDpiColours(session);
+}
+
+void AddDefaultLightRecords(ConfigStore& store, int profile, const std::array<bool, 6>& enabled_zones) {
+  for (const LightDefaultRecord& def : DefaultLightRecords(enabled_zones)) {
+    LightEffect record;
+    record.profile = profile;
+    record.name = def.name;
+    record.mode = def.mode;
+    record.brightness = def.brightness;
+    record.speed = def.speed;
+    record.direction = def.direction;
+    record.colorful = def.colorful;
+    record.colorindex = def.colorindex;
+    record.color_value1 = def.colours[0];
+    record.color_value2 = def.colours[1];
+    record.color_value3 = def.colours[2];
+    record.color_value4 = def.colours[3];
+    record.color_value5 = def.colours[4];
+    record.color_value6 = def.colours[5];
+    record.color_value7 = def.colours[6];
+    record.config_func = def.config_func;
+    record.reserved = def.reserved;
+    record.status = def.status;
+    store.AddLight(record);
+  }
+  store.SetActiveLight(profile, kDefaultActiveLightMode);
 }

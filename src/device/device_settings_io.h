@@ -7,6 +7,8 @@
 // false; the stored settings are never changed by a failed write.
 #pragma once
 
+#include <array>
+
 #include "device/device_session.h"
 
 enum class SettingsRead { Full, Short };
@@ -59,3 +61,7 @@ void RefreshSettingPages(DeviceSession& session);
 
 // The battery widget and the device list entry of the selected type, from the stored battery values.
 void ShowDeviceBattery(DeviceSession& session);
+
+// Stores the default lighting records of a profile (one per enabled zone, as DefaultLightRecords gives
+// them) and makes the default mode active. Used when a profile has no lighting records yet.
+void AddDefaultLightRecords(ConfigStore& store, int profile, const std::array<bool, 6>& enabled_zones);

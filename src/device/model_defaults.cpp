@@ -1,14 +1,9 @@
 #include "device/model_defaults.h"
 
 #include "base/text.h"
+#include "catalogue/catalogue_values.h"
 
 namespace {
-int HexDigit(char16_t c) {
-  if (c >= u'0' && c <= u'9') return c - u'0';
-  if (c >= u'a' && c <= u'f') return c - u'a' + 10;
-  if (c >= u'A' && c <= u'F') return c - u'A' + 10;
-  return -1;
-}
 
 void Add(std::vector<SettingValue>& settings, const char* key, const std::optional<int>& value) {
   if (value) settings.push_back({key, Format("%d", *value)});
@@ -16,15 +11,11 @@ void Add(std::vector<SettingValue>& settings, const char* key, const std::option
 }  // namespace
 
 std::optional<int> ParseDeviceColour(std::u16string_view text) {
-  if (text.size() != 7) return std::nullopt;
-  int rgb[3] = {};
-  for (int i = 0; i < 3; ++i) {
-    const int high = HexDigit(text[1 + 2 * i]);
-    const int low = HexDigit(text[2 + 2 * i]);
-    if (high < 0 || low < 0) return std::nullopt;
-    rgb[i] = high * 16 + low;
-  }
-  return rgb[0] + rgb[1] * 256 + rgb[2] * 65536;
+  if (text.size() != 7) return std::nullopt;  // the catalogue's reader would ignore extra characters
+  bool ok = false;
+  const uint32_t colour = ParseColour(text, &ok);
+  if (!ok) return std::nullopt;
+  return static_cast<int>(colour);
 }
 
 ModelDefaults ModelDefaultSettings(const ModelDefaultsInput& input, bool with_performance) {

@@ -5,6 +5,7 @@
 
 #include "base/text.h"
 #include "catalogue/language.h"
+#include "device/device_settings_io.h"
 #include "device/lighting_defaults.h"
 
 namespace {
@@ -102,17 +103,7 @@ SessionBed::SessionBed(int plug, bool lights)
   sink.on_refresh_lighting = [this] {
     const int profile = state.current_profile;
     if (store.CountLights(profile) > 0) return;
-    for (const LightDefaultRecord& def : DefaultLightRecords({true, true, true, true, true, false})) {
-      LightEffect record;
-      record.profile = profile;
-      record.name = def.name;
-      record.mode = def.mode;
-      record.brightness = def.brightness;
-      record.speed = def.speed;
-      record.color_value1 = def.colours[0];
-      store.AddLight(record);
-    }
-    store.SetActiveLight(profile, kDefaultActiveLightMode);
+    AddDefaultLightRecords(store, profile, {true, true, true, true, true, false});
   };
   session.services.pause = [this](int ms) { pauses.push_back(ms); };
   session.services.read_saved_device_type = [this] { return saved_type; };
