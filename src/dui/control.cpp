@@ -116,7 +116,16 @@ void MControl::UpdateView() {
   // The refresh reads the state when it runs, so a late refresh never shows an older value.
   auto sync = [h = d_->handle] {
     if (!h->control) return;
-    if (ControlView* view = h->control->d_->view.get()) view->Sync();
+    ControlView* view = h->control->d_->view.get();
+    if (!view) {
+      // Made inside a hidden tree: the view comes when it is shown.
+      DialogAccess::BuildShownViews(h->control);
+      return;
+    }
+    const bool was_hidden = view->widget() && view->widget()->isHidden();
+    view->Sync();
+    // Controls made inside it while it was hidden have no views yet.
+    if (was_hidden && view->state().visible) DialogAccess::BuildShownViews(h->control);
   };
   if (internal::OnUiThread()) {
     sync();

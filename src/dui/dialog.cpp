@@ -15,13 +15,35 @@ namespace DUI {
 
 using internal::OnUiThread;
 
+namespace {
+
+// The control's own flag and those of every control it is inside all say visible.
+bool ShownInTree(const MControl* control) {
+  for (const MControl* c = control; c; c = c->GetParentControl()) {
+    if (!c->IsVisible()) return false;
+  }
+  return true;
+}
+
+bool IsInside(const MControl* control, const MControl* ancestor) {
+  for (const MControl* c = control->GetParentControl(); c; c = c->GetParentControl()) {
+    if (c == ancestor) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
 // Gives `control` its widget under its parent control, or under the window. UI thread, window exists.
+// A control inside a hidden tree gets none yet: hidden pages cost no widgets, fonts or polish before
+// they are first shown (BuildShownViews makes them then).
 void MDialog::BuildControlView(MControl* control) {
   MControl::Private* d = control->d_.get();
   QWidget* window_widget = d->owner ? WindowAccess::Widget(d->owner) : nullptr;
-  if (d->view || !window_widget) return;
+  if (d->view || !window_widget || !ShownInTree(control)) return;
   QWidget* parent_widget = window_widget;
   if (MControl* parent = d->parent) {
+    if (!parent->d_->view) BuildControlView(parent);
     ControlView* parent_view = parent->d_->view.get();
     if (parent_view && parent_view->ChildParent()) parent_widget = parent_view->ChildParent();
   }
@@ -219,6 +241,16 @@ void MDialog::InitializeWindow() {
 }
 
 // ---- DialogAccess
+
+void DialogAccess::BuildShownViews(MControl* control) {
+  MDialog* dialog = control->GetOwner();
+  if (!dialog || !WindowAccess::Widget(dialog) || !ShownInTree(control)) return;
+  MDialog::BuildControlView(control);
+  // Creation order puts every parent before its children, so each child finds its parent's widget.
+  dialog->ForEachControl([control](MControl* c) {
+    if (!ControlView::Of(c) && IsInside(c, control)) MDialog::BuildControlView(c);
+  });
+}
 
 LResult DialogAccess::Deliver(MDialog* dialog, int id, int code, std::int64_t value) {
   if (!dialog->IsWindow()) return 0;

@@ -31,6 +31,9 @@ struct MDialog::Private {
 struct DialogAccess {
   static LResult Deliver(MDialog* dialog, int id, int code, std::int64_t value);
   static void SetAnimating(MDialog* dialog, ControlView* view, bool on);
+  // Makes the missing views of `control` and of the controls inside it, where they and their parents
+  // are all visible and the window exists. UI thread.
+  static void BuildShownViews(MControl* control);
   static MDialog::Private* Of(const MDialog* dialog) { return dialog->dd_.get(); }
 };
 

@@ -3,6 +3,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QSet>
+#include <thread>
 
 #include "base/text.h"
 #include "dui/skin_p.h"
@@ -61,6 +62,43 @@ TEST_F(ControlsTest, UnknownClassGivesAPlainWorkingControl) {
   ASSERT_NE(WidgetOf(c), nullptr);
   EXPECT_TRUE(WidgetOf(c)->isHidden());
   EXPECT_NE(MakeControl(u""), nullptr);
+}
+
+// Hidden pages get their widgets when first shown, from the UI thread or a worker, and whatever was
+// set meanwhile (or made inside them while hidden) is there then.
+TEST_F(ControlsTest, ControlsInsideAHiddenAreaGetTheirWidgetsWhenItIsShown) {
+  dlg_.ShowWindow(SW_SHOWNORMAL);
+  CArea* page = dlg_.CreateArea(52, Rect{200, 80, 400, 300});
+  page->SetVisible(false);
+  CArea* group = dlg_.CreateArea(53, Rect{0, 0, 150, 100}, page);
+  MControl* label = dlg_.CreateControl(u"MText", 31, Rect{10, 10, 100, 30}, u"DPI", group);
+  MControl* hidden = dlg_.CreateControl(u"MText", 32, Rect{10, 40, 100, 60}, u"off", group);
+  hidden->SetVisible(false);
+  label->SetTitle(u"Stage");
+  EXPECT_EQ(WidgetOf(group), nullptr);
+  EXPECT_EQ(WidgetOf(label), nullptr);
+
+  std::thread([&] { page->SetVisible(true); }).join();
+  EXPECT_EQ(WidgetOf(label), nullptr) << "views are made on the UI thread only";
+  Pump();
+  ASSERT_NE(WidgetOf(label), nullptr);
+  EXPECT_EQ(WidgetOf(label)->parentWidget(), WidgetOf(group));
+  EXPECT_EQ(WidgetOf(group)->parentWidget(), WidgetOf(page));
+  EXPECT_EQ(static_cast<QLabel*>(WidgetOf(label))->text(), QStringLiteral("Stage"));
+  EXPECT_EQ(WidgetOf(label)->geometry(), QRect(10, 10, 90, 20));
+  EXPECT_TRUE(WidgetOf(label)->isVisible());
+  EXPECT_EQ(WidgetOf(hidden), nullptr) << "still hidden by its own flag";
+
+  page->SetVisible(false);
+  MControl* late = dlg_.CreateControl(u"MText", 33, Rect{10, 70, 100, 90}, u"late", group);
+  EXPECT_EQ(WidgetOf(late), nullptr);
+  page->SetVisible(true);
+  ASSERT_NE(WidgetOf(late), nullptr) << "made while its page was hidden again";
+  EXPECT_EQ(WidgetOf(late)->parentWidget(), WidgetOf(group));
+  EXPECT_TRUE(WidgetOf(late)->isVisible());
+  hidden->SetVisible(true);
+  ASSERT_NE(WidgetOf(hidden), nullptr);
+  EXPECT_TRUE(WidgetOf(hidden)->isVisible());
 }
 
 TEST_F(ControlsTest, UserActionsReportIdCodeTwoAndTheValue) {
