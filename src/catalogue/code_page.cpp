@@ -327,13 +327,18 @@ std::string IconvFromWide(const char* to, std::u16string_view text, bool* lost, 
   return out;
 }
 
-std::u16string Utf8Fast(std::string_view bytes) {
+// Gives *text at least `size` units for writing. Units already there are not cleared: the caller
+// overwrites what it keeps and cuts the rest, so a reused buffer costs no fill.
+char16_t* MakeRoom(std::u16string* text, size_t size) {
+  if (text->size() < size) text->resize(size);
+  return text->data();
+}
+
+void Utf8Fast(std::string_view bytes, std::u16string* text) {
   // ASCII runs are widened directly (16 bytes at a time where SSE2 is there); the rest goes to the
   // shared decoder. Splitting at ASCII bytes keeps its results exactly, since an ASCII byte can never
   // continue a sequence. The output is never longer than the input.
-  std::u16string text;
-  text.resize(bytes.size());
-  char16_t* out = text.data();
+  char16_t* out = MakeRoom(text, bytes.size());
   size_t n = 0;
   size_t i = 0;
   const auto* s = reinterpret_cast<const unsigned char*>(bytes.data());
@@ -358,8 +363,7 @@ std::u16string Utf8Fast(std::string_view bytes) {
     std::memcpy(out + n, wide.data(), wide.size() * 2);
     n += wide.size();
   }
-  text.resize(n);
-  return text;
+  text->resize(n);
 }
 
 }  // namespace
@@ -392,21 +396,26 @@ int SystemAnsiCodePage() {
 }
 
 std::u16string MultiByteToWide(int code_page, std::string_view bytes) {
-  int cp = Effective(code_page);
-  if (cp == kCodePageUtf8) return Utf8Fast(bytes);
   std::u16string text;
+  MultiByteToWide(code_page, bytes, &text);
+  return text;
+}
+
+void MultiByteToWide(int code_page, std::string_view bytes, std::u16string* out) {
+  int cp = Effective(code_page);
+  if (cp == kCodePageUtf8) return Utf8Fast(bytes, out);
   if (cp == 1252 || cp == 28591) {
-    text.resize(bytes.size());
+    char16_t* text = MakeRoom(out, bytes.size());
     for (size_t i = 0; i < bytes.size(); ++i) {
       auto b = static_cast<unsigned char>(bytes[i]);
       text[i] = (cp == 1252 && b >= 0x80 && b < 0xA0) ? k1252High[b - 0x80] : b;
     }
-    return text;
+    out->resize(bytes.size());
+    return;
   }
   bool ok = false;
-  text = IconvToWide(FindRow(cp)->iconv_name, bytes, &ok);
-  if (!ok) return MultiByteToWide(1252, bytes);  // the converter is missing from this installation
-  return text;
+  *out = IconvToWide(FindRow(cp)->iconv_name, bytes, &ok);
+  if (!ok) MultiByteToWide(1252, bytes, out);  // the converter is missing from this installation
 }
 
 std::string WideToMultiByte(int code_page, std::u16string_view text, bool* used_default) {

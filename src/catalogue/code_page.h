@@ -29,6 +29,10 @@ int SystemAnsiCodePage();
 // page without a converter (0, not found, 1200, 1201, 65005) converts as the system ANSI code page.
 std::u16string MultiByteToWide(int code_page, std::string_view bytes);
 
+// As above, into *out (replacing its content), so that a caller converting many texts reuses one buffer:
+// the capacity *out already has is kept. bytes must not point into *out.
+void MultiByteToWide(int code_page, std::string_view bytes, std::u16string* out);
+
 // UTF-16 -> 8-bit text of code page. A character the code page cannot hold becomes its default
 // character ('?'); *used_default is then set to true, except for the code pages that cannot tell
 // (50220-50222, 50225, 50227, 50229, 52936, 54936, 57002-57011, 65000, 65001), where it stays false.

@@ -1,5 +1,6 @@
 #include "catalogue/xml_document.h"
 
+#include "base/text.h"
 #include "catalogue/xml_document_p.h"
 #include "catalogue/xml_syntax_p.h"
 
@@ -38,11 +39,12 @@ XmlDocument& XmlDocument::operator=(XmlDocument&& other) noexcept {
   std::swap(child_, other.child_);
   std::swap(doc_flags_, other.doc_flags_);
   std::swap(result_, other.result_);
+  std::swap(load_note_, other.load_note_);
   return *this;
 }
 
 bool XmlDocument::SetText(std::u16string_view text) {
-  result_.clear();
+  ClearResult();
   if (text.size() > kMaxTextUnits) {
     text_.clear();
     Parse();
@@ -59,9 +61,24 @@ bool XmlDocument::IsWellFormed() const {
          (*index_)[doc.first_child].next_sibling == 0;
 }
 
-void XmlDocument::AddResult(
-    std::u16string_view element,
-    std::initializer_list<std::pair<std::u16string_view, std::u16string_view>> attributes) {
+void XmlDocument::AddResult(std::u16string_view element, ResultAttributes attributes) {
+  if (load_note_.pending) FlushLoadNote();
+  AppendResult(element, attributes);
+}
+
+void XmlDocument::FlushLoadNote() const {
+  LoadNote& note = load_note_;
+  note.pending = false;
+  if (note.bom) AppendResult(u"bom", {});
+  AppendResult(u"read", {{u"encoding", note.encoding}, {u"length", IntToWide(note.read_length)}});
+  if (note.nulls > 0) AppendResult(u"nulls_removed", {{u"count", IntToWide(note.nulls)}});
+  if (note.endian_swap) AppendResult(u"endian_swap", {});
+  if (note.utf8_detection) AppendResult(u"utf8_detection", {});
+  if (note.converted)
+    AppendResult(u"converted_to", {{u"encoding", u"UTF-16"}, {u"length", IntToWide(note.converted_length)}});
+}
+
+void XmlDocument::AppendResult(std::u16string_view element, ResultAttributes attributes) const {
   if (result_.size() > kResultTextLimit) return;
   result_ += u'<';
   result_ += element;

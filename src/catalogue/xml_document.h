@@ -57,9 +57,9 @@ class XmlDocument {
 
   // Writes the text to the file: with the byte-order mark (and its encoding) of an earlier load, else in
   // the encoding the text declares (UTF-16 then gets its mark, so the file can be read back), else UTF-8
-  // without a mark. Characters the encoding cannot hold are written as '?' (noted in the result text). The file is replaced atomically (written
-  // beside it, then renamed), so a failed save never leaves a half-written file. False when the file
-  // cannot be written; the old file then stays as it was.
+  // without a mark. Characters the encoding cannot hold are written as '?' (noted in the result text). The
+  // file is replaced atomically (written beside it, then renamed), so a failed save never leaves a
+  // half-written file. False when the file cannot be written; the old file then stays as it was.
   bool SaveFile(const std::filesystem::path& path);
 
   // Searches forward, from the sibling after the current element (or from the first child of the parent
@@ -101,8 +101,13 @@ class XmlDocument {
   std::u16string_view GetText() const { return text_; }
 
   // What the last load, save or parse did: one empty element per event, e.g. <read encoding="UTF-8"
-  // length="120"/>. Diagnostics only; stops growing once longer than kResultTextLimit characters.
-  std::u16string_view GetResultText() const { return result_; }
+  // length="120"/>. Diagnostics only; stops growing once longer than kResultTextLimit characters. The
+  // load's records are formatted on the first call after a load, so this const call still counts as a use
+  // of the object for the thread rule above.
+  std::u16string_view GetResultText() const {
+    if (load_note_.pending) FlushLoadNote();
+    return result_;
+  }
 
   // True when the last parse found no error and the document has exactly one root element.
   bool IsWellFormed() const;
@@ -118,9 +123,30 @@ class XmlDocument {
     kUtf16BeFile = 4,  // FE FF was read
   };
 
+  // The events of reading a file (bom, read, nulls_removed, endian_swap, utf8_detection, converted_to),
+  // kept as values and written into the result text only when it is read or another event follows: a
+  // clean load then never formats them.
+  struct LoadNote {
+    bool pending = false;
+    bool bom = false;
+    bool endian_swap = false;
+    bool utf8_detection = false;
+    bool converted = false;
+    size_t read_length = 0;
+    size_t nulls = 0;
+    size_t converted_length = 0;
+    std::u16string encoding;
+  };
+
   bool Parse();
-  void AddResult(std::u16string_view element,
-                 std::initializer_list<std::pair<std::u16string_view, std::u16string_view>> attributes);
+  using ResultAttributes = std::initializer_list<std::pair<std::u16string_view, std::u16string_view>>;
+  void AddResult(std::u16string_view element, ResultAttributes attributes);
+  void AppendResult(std::u16string_view element, ResultAttributes attributes) const;
+  void FlushLoadNote() const;
+  void ClearResult() {
+    result_.clear();
+    load_note_.pending = false;
+  }
   void Splice(size_t position, size_t removed, std::u16string_view insert, size_t shift_from, uint32_t skip);
   void GrowAncestors(uint32_t record, int64_t delta);
   bool OpenUpEmptyElement(uint32_t record);
@@ -131,7 +157,8 @@ class XmlDocument {
   uint32_t current_ = 0;  // current element; 0 is none
   uint32_t child_ = 0;    // child position; 0 is none
   uint32_t doc_flags_ = 0;
-  std::u16string result_;
+  mutable std::u16string result_;
+  mutable LoadNote load_note_;
 
   friend class XmlParser;
   friend class XmlFileCodec;

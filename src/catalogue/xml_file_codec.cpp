@@ -208,9 +208,15 @@ bool XmlFileCodec::Load(XmlDocument& doc, std::string_view bytes) {
     skip = unit = 2;
     big_endian = true;
   }
+  XmlDocument::LoadNote& note = doc.load_note_;
+  note = {};
+  note.bom = skip > 0;
+  // The text is built in the document's own buffer, which survives from load to load; one far larger
+  // than this file needs (after a big document) is given back first.
+  std::u16string& text = doc.text_;
+  if (text.capacity() > 2 * bytes.size() + 4096) std::u16string().swap(text);
   if (skip > 0) {
     known = true;
-    doc.AddResult(u"bom", {});
   } else {
     // Only the declaration, or an HTML head, can name the encoding: decode no more of the sample than that.
     std::string_view sample = bytes.substr(0, 1024);
@@ -219,7 +225,17 @@ bool XmlFileCodec::Load(XmlDocument& doc, std::string_view bytes) {
     } else if (!MentionsHtml(sample)) {
       sample = {};
     }
-    if (!sample.empty()) encoding = DeclaredEncoding(MultiByteToWide(kCodePageUtf8, sample), nullptr);
+    if (!sample.empty()) {
+      // A declaration is nearly always ASCII, which widens unit for unit without a heap buffer.
+      char16_t ascii[1024];
+      size_t n = 0;
+      while (n < sample.size() && static_cast<unsigned char>(sample[n]) < 0x80) {
+        ascii[n] = static_cast<unsigned char>(sample[n]);
+        ++n;
+      }
+      encoding = n == sample.size() ? DeclaredEncoding({ascii, n}, nullptr)
+                                    : DeclaredEncoding(MultiByteToWide(kCodePageUtf8, sample), nullptr);
+    }
     if (!encoding.empty()) {
       known = true;
     } else if (!bytes.empty() && bytes[0] == '<') {
@@ -229,10 +245,8 @@ bool XmlFileCodec::Load(XmlDocument& doc, std::string_view bytes) {
   }
   std::string_view body = bytes.substr(skip);
   size_t units_read = body.size() / unit;
-  size_t nulls = 0;
-  std::u16string text;
   if (unit == 2) {
-    text.resize(units_read);
+    if (text.size() < units_read) text.resize(units_read);
     const auto* s = reinterpret_cast<const unsigned char*>(body.data());
     size_t n = 0;
     for (size_t i = 0; i < units_read; ++i) {
@@ -241,11 +255,9 @@ bool XmlFileCodec::Load(XmlDocument& doc, std::string_view bytes) {
       text[n] = u;
       n += u != 0;
     }
-    nulls = units_read - n;
     text.resize(n);
-    doc.AddResult(u"read", {{u"encoding", encoding}, {u"length", IntToWide(units_read)}});
-    if (nulls > 0) doc.AddResult(u"nulls_removed", {{u"count", IntToWide(nulls)}});
-    if (big_endian) doc.AddResult(u"endian_swap", {});
+    note.nulls = units_read - n;
+    note.endian_swap = big_endian;
   } else {
     std::string without_nulls;
     if (std::memchr(body.data(), 0, body.size()) != nullptr) {
@@ -253,29 +265,33 @@ bool XmlFileCodec::Load(XmlDocument& doc, std::string_view bytes) {
       for (char c : body) {
         if (c != 0) without_nulls.push_back(c);
       }
-      nulls = body.size() - without_nulls.size();
+      note.nulls = body.size() - without_nulls.size();
       body = without_nulls;
     }
     bool tested = !known;
     if (tested && LenientUtf8(body)) encoding = u"UTF-8";
-    doc.AddResult(u"read", {{u"encoding", encoding}, {u"length", IntToWide(units_read)}});
-    if (nulls > 0) doc.AddResult(u"nulls_removed", {{u"count", IntToWide(nulls)}});
-    if (tested) doc.AddResult(u"utf8_detection", {});
-    text = MultiByteToWide(CodePageFromEncodingName(encoding), body);
-    doc.AddResult(u"converted_to", {{u"encoding", u"UTF-16"}, {u"length", IntToWide(text.size())}});
+    note.utf8_detection = tested;
+    // The alias table is not needed for the usual name.
+    int code_page =
+        EqualsIgnoringCase(encoding, u"UTF-8") ? kCodePageUtf8 : CodePageFromEncodingName(encoding);
+    MultiByteToWide(code_page, body, &text);
+    note.converted = true;
+    note.converted_length = text.size();
   }
-  doc.text_ = std::move(text);
+  note.read_length = units_read;
+  std::swap(note.encoding, encoding);
+  note.pending = true;
   return doc.Parse();
 }
 
 bool XmlDocument::LoadBytes(std::string_view bytes) {
-  result_.clear();
+  ClearResult();
   doc_flags_ = 0;
   return XmlFileCodec::Load(*this, bytes);
 }
 
 bool XmlDocument::LoadFile(const std::filesystem::path& path) {
-  result_.clear();
+  ClearResult();
   doc_flags_ = 0;
   int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) {
@@ -313,7 +329,7 @@ bool XmlDocument::LoadFile(const std::filesystem::path& path) {
 }
 
 bool XmlDocument::SaveFile(const std::filesystem::path& path) {
-  result_.clear();
+  ClearResult();
   std::string bytes;
   std::u16string encoding;
   int code_page;

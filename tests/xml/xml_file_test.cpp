@@ -94,6 +94,42 @@ TEST(XmlFile, MarkAndNoMarkLoadTheSameText) {
   EXPECT_EQ(U8(without.GetResultText()).find("<bom/>"), std::string::npos);
 }
 
+// One document reused for every kind of file, in turn and after a large one, must load exactly what a
+// fresh document loads: the text buffer and the result text are kept between loads.
+TEST(XmlFile, ReusedDocumentLoadsLikeAFreshOne) {
+  XmlDocument reused;
+  reused.LoadBytes("<big>" + std::string(100000, 'x') + "</big>");
+  for (int pass = 0; pass < 2; ++pass) {
+    for (const EncodingCase& c : kEncodings) {
+      SCOPED_TRACE(c.name);
+      XmlDocument fresh;
+      EXPECT_EQ(reused.LoadBytes(c.bytes), fresh.LoadBytes(c.bytes));
+      EXPECT_EQ(U8(reused.GetText()), U8(fresh.GetText()));
+      EXPECT_EQ(U8(reused.GetResultText()), U8(fresh.GetResultText()));
+    }
+  }
+}
+
+// The load's own records come first, then the parser's, however the result text is reached.
+TEST(XmlFile, ResultTextOrderAfterLoad) {
+  const std::string expected =
+      "<read encoding=\"UTF-8\" length=\"10\"/>\r\n"
+      "<converted_to encoding=\"UTF-16\" length=\"10\"/>\r\n"
+      "<unended_start_tag tagname=\"b\" offset=\"3\" offset2=\"6\"/>\r\n";
+  XmlDocument doc;
+  EXPECT_FALSE(doc.LoadBytes("<a><b></a>"));
+  XmlDocument moved = std::move(doc);
+  EXPECT_EQ(U8(moved.GetResultText()), expected);
+  EXPECT_EQ(U8(moved.GetResultText()), expected);
+
+  ASSERT_TRUE(moved.LoadBytes(" <a/>"));
+  EXPECT_EQ(U8(moved.GetResultText()),
+            "<read encoding=\"UTF-8\" length=\"5\"/>\r\n<utf8_detection/>\r\n"
+            "<converted_to encoding=\"UTF-16\" length=\"5\"/>\r\n");
+  ASSERT_TRUE(moved.SetText(u"<a/>"));
+  EXPECT_EQ(U8(moved.GetResultText()), "");
+}
+
 TEST(XmlFile, HtmlMetaCharsetConvertsTheDocument) {
   XmlDocument doc;
   doc.LoadBytes(
