@@ -18,9 +18,9 @@
 #include <vector>
 
 #include "bench/device/bench_bed.h"
-#include "device/device_discovery.h"
-#include "device/device_session_tasks.h"
-#include "device/device_settings_io.h"
+#include "session/device_discovery.h"
+#include "session/device_session_tasks.h"
+#include "session/device_settings_io.h"
 #include "store/config_store.h"
 #include "store/sqlite_auto_transaction.h"
 #include "test_support/temp_dir.h"

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "base/files.h"
-#include "catalogue/xml_document.h"
+#include "xml/xml_document.h"
 
 namespace {
 

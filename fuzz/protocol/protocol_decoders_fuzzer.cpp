@@ -7,12 +7,12 @@
 #include <span>
 #include <vector>
 
-#include "device/command_set_replies.h"
-#include "device/command_set_reports.h"
-#include "device/dpi_codes.h"
-#include "device/macro_encoding.h"
-#include "device/notification_reports.h"
-#include "device/sensor_limits.h"
+#include "protocol/command_set_replies.h"
+#include "protocol/command_set_reports.h"
+#include "protocol/dpi_codes.h"
+#include "protocol/macro_encoding.h"
+#include "protocol/notification_reports.h"
+#include "protocol/sensor_limits.h"
 
 namespace {
 void Check(bool condition) {

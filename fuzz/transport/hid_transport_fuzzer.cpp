@@ -9,9 +9,9 @@
 #include <span>
 #include <vector>
 
-#include "device/command_report.h"
-#include "device/hid_device_manager.h"
-#include "device/hid_report_descriptor.h"
+#include "transport/command_report.h"
+#include "transport/hid_device_manager.h"
+#include "transport/hid_report_descriptor.h"
 #include "sim/virtual_hid_api.h"
 #include "sim/virtual_mice.h"
 

@@ -2,6 +2,6 @@
 // and check that the edited index still agrees with a fresh parse of the edited text.
 #pragma once
 
-#include "catalogue/xml_document.h"
+#include "xml/xml_document.h"
 
 void ExerciseDocument(XmlDocument& doc, bool well_formed);

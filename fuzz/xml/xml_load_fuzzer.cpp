@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "catalogue/xml_document.h"
+#include "xml/xml_document.h"
 #include "xml_fuzz_exercise.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

@@ -11,7 +11,7 @@
 #include <atomic>
 #include <string>
 
-#include "device/device_session.h"
+#include "session/device_session.h"
 
 namespace DUI {
 class MDialog;

@@ -3,10 +3,10 @@
 #include <chrono>
 #include <thread>
 
-#include "device/device_discovery.h"
-#include "device/device_session_tasks.h"
-#include "device/hid_device_manager.h"
-#include "device/notification_poll.h"
+#include "session/device_discovery.h"
+#include "session/device_session_tasks.h"
+#include "transport/hid_device_manager.h"
+#include "session/notification_poll.h"
 #include "platform/hotplug_monitor.h"
 #include "platform/option_store.h"
 #include "sim/virtual_hid_api.h"

@@ -11,8 +11,8 @@
 #include <memory>
 
 #include "app/device_task_dispatcher.h"
-#include "device/device_page_sink.h"
-#include "device/device_session.h"
+#include "session/device_page_sink.h"
+#include "session/device_session.h"
 
 class ConfigStore;
 class HidDeviceManager;

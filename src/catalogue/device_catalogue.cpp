@@ -3,7 +3,7 @@
 #include "base/app_paths.h"
 #include "base/text.h"
 #include "catalogue/catalogue_values.h"
-#include "catalogue/xml_document.h"
+#include "xml/xml_document.h"
 
 namespace {
 void ReadModes(XmlDocument& xml, const DeviceModel& model, std::vector<DeviceModel>& modes) {

@@ -2,7 +2,7 @@
 
 #include "base/text.h"
 #include "catalogue/catalogue_values.h"
-#include "catalogue/xml_document.h"
+#include "xml/xml_document.h"
 
 namespace {
 bool IsOne(const std::u16string& text) {

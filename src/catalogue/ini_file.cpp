@@ -2,7 +2,7 @@
 
 #include "base/files.h"
 #include "base/text.h"
-#include "catalogue/code_page.h"
+#include "xml/code_page.h"
 
 namespace {
 bool IsBlank(char16_t c) {

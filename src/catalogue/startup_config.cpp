@@ -5,7 +5,7 @@
 #include "base/text.h"
 #include "catalogue/device_catalogue.h"
 #include "catalogue/language.h"
-#include "catalogue/xml_document.h"
+#include "xml/xml_document.h"
 
 namespace {
 bool UsableApplicationName(const std::u16string& caption) {

@@ -9,7 +9,7 @@
 #include <mutex>
 #include <vector>
 
-#include "device/hid_api.h"
+#include "transport/hid_api.h"
 #include "sim/virtual_device.h"
 
 namespace sim {

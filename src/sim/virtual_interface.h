@@ -12,7 +12,7 @@
 #include <span>
 #include <vector>
 
-#include "device/hid_api.h"
+#include "transport/hid_api.h"
 
 namespace sim {
 

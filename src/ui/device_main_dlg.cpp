@@ -7,7 +7,7 @@
 #include "base/log.h"
 #include "base/text.h"
 #include "catalogue/language.h"
-#include "device/hid_device_manager.h"
+#include "transport/hid_device_manager.h"
 #include "dui/common_controls.h"
 #include "dui/manager.h"
 #include "dui/menu_wnd.h"

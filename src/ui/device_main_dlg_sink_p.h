@@ -4,7 +4,7 @@
 // run there in the order they were made.
 #pragma once
 
-#include "device/device_page_sink.h"
+#include "session/device_page_sink.h"
 #include "ui/device_main_dlg.h"
 
 class DeviceMainDlg::Sink : public DevicePageSink {

@@ -16,8 +16,8 @@
 #include "catalogue/device_file.h"
 #include "catalogue/ini_file.h"
 #include "catalogue/text_ids.h"
-#include "catalogue/xml_document.h"
-#include "device/sensor_limits.h"
+#include "xml/xml_document.h"
+#include "protocol/sensor_limits.h"
 
 namespace fs = std::filesystem;
 

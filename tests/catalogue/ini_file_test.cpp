@@ -6,7 +6,7 @@
 #include <string>
 
 #include "base/text.h"
-#include "catalogue/code_page.h"
+#include "xml/code_page.h"
 #include "test_support/temp_dir.h"
 
 namespace {

@@ -13,7 +13,7 @@
 #include "base/files.h"
 #include "base/text.h"
 #include "catalogue/language.h"
-#include "device/hid_device_manager.h"
+#include "transport/hid_device_manager.h"
 #include "dui/device_controls.h"
 #include "dui/manager.h"
 #include "features/page_ids.h"

@@ -1,4 +1,4 @@
-#include "device/button_encoding.h"
+#include "protocol/button_encoding.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "device/command_set_replies.h"
+#include "protocol/command_set_replies.h"
 
 #include <gtest/gtest.h>
 

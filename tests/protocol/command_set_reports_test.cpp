@@ -1,4 +1,4 @@
-#include "device/command_set_reports.h"
+#include "protocol/command_set_reports.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <numeric>
 #include <vector>
 
-#include "device/macro_encoding.h"
+#include "protocol/macro_encoding.h"
 
 namespace {
 using ByteMap = std::map<size_t, uint8_t>;

@@ -1,10 +1,10 @@
-#include "device/dpi_codes.h"
+#include "protocol/dpi_codes.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
 
-#include "device/sensor_limits.h"
+#include "protocol/sensor_limits.h"
 
 namespace {
 struct CodeCase {

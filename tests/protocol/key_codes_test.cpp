@@ -1,4 +1,4 @@
-#include "device/key_codes.h"
+#include "protocol/key_codes.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "device/macro_encoding.h"
+#include "protocol/macro_encoding.h"
 
 #include <gtest/gtest.h>
 

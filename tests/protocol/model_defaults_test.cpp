@@ -1,8 +1,8 @@
-#include "device/model_defaults.h"
+#include "protocol/model_defaults.h"
 
 #include <gtest/gtest.h>
 
-#include "device/lighting_defaults.h"
+#include "protocol/lighting_defaults.h"
 
 namespace {
 ModelDefaultsInput FullDeviceFile() {

@@ -1,4 +1,4 @@
-#include "device/notification_reports.h"
+#include "protocol/notification_reports.h"
 
 #include <gtest/gtest.h>
 

@@ -8,10 +8,10 @@
 
 #include "base/log.h"
 #include "base/text.h"
-#include "device/command_set_reports.h"
-#include "device/device_discovery.h"
-#include "device/device_session_tasks.h"
-#include "device/device_settings_io.h"
+#include "protocol/command_set_reports.h"
+#include "session/device_discovery.h"
+#include "session/device_session_tasks.h"
+#include "session/device_settings_io.h"
 #include "session/session_bed.h"
 
 namespace {

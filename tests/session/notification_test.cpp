@@ -2,8 +2,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "device/device_session_tasks.h"
-#include "device/notification_poll.h"
+#include "session/device_session_tasks.h"
+#include "session/notification_poll.h"
 #include "session/session_bed.h"
 
 namespace {

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "device/device_page_sink.h"
-#include "device/device_session.h"
-#include "device/hid_device_manager.h"
+#include "session/device_page_sink.h"
+#include "session/device_session.h"
+#include "transport/hid_device_manager.h"
 #include "sim/virtual_hid_api.h"
 #include "sim/virtual_mice.h"
 #include "store/config_store.h"

@@ -9,11 +9,11 @@
 #include <map>
 
 #include "base/text.h"
-#include "device/device_discovery.h"
-#include "device/device_session_tasks.h"
-#include "device/device_settings_io.h"
-#include "device/dpi_codes.h"
-#include "device/sensor_limits.h"
+#include "session/device_discovery.h"
+#include "session/device_session_tasks.h"
+#include "session/device_settings_io.h"
+#include "protocol/dpi_codes.h"
+#include "protocol/sensor_limits.h"
 #include "session/session_bed.h"
 
 namespace {

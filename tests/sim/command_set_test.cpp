@@ -5,10 +5,10 @@
 
 #include <string>
 
-#include "device/command_set_replies.h"
-#include "device/command_set_reports.h"
-#include "device/hid_device_manager.h"
-#include "device/macro_encoding.h"
+#include "protocol/command_set_replies.h"
+#include "protocol/command_set_reports.h"
+#include "transport/hid_device_manager.h"
+#include "protocol/macro_encoding.h"
 #include "sim/virtual_hid_api.h"
 #include "sim/virtual_mice.h"
 

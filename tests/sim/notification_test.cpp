@@ -1,7 +1,7 @@
 // What the mouse and the receiver say unprompted, read through a handle and decoded as the product does.
 #include <gtest/gtest.h>
 
-#include "device/notification_reports.h"
+#include "protocol/notification_reports.h"
 #include "sim/virtual_hid_api.h"
 #include "sim/virtual_mice.h"
 

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "device/hid_device_manager.h"
+#include "transport/hid_device_manager.h"
 
 namespace {
 

@@ -17,7 +17,7 @@
 #include <mutex>
 #include <thread>
 
-#include "device/system_hid_api.h"
+#include "transport/system_hid_api.h"
 
 namespace test_support {
 namespace {

@@ -20,7 +20,7 @@
 #include <string>
 #include <vector>
 
-#include "device/hid_api.h"
+#include "transport/hid_api.h"
 #include "sim/virtual_mouse.h"
 
 namespace test_support {

@@ -5,9 +5,9 @@
 #include <cstring>
 #include <tuple>
 
-#include "device/command_report.h"
-#include "device/hid_device_manager.h"
-#include "device/system_hid_api.h"
+#include "transport/command_report.h"
+#include "transport/hid_device_manager.h"
+#include "transport/system_hid_api.h"
 #include "umockdev_fixture.h"
 
 namespace {

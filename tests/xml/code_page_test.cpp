@@ -4,9 +4,9 @@
 #include <map>
 #include <set>
 
-#include "catalogue/code_page.h"
-#include "catalogue/code_page_p.h"
-#include "catalogue/xml_syntax_p.h"
+#include "xml/code_page.h"
+#include "xml/code_page_p.h"
+#include "xml/xml_syntax_p.h"
 #include "xml_test_util.h"
 
 namespace {

@@ -7,8 +7,8 @@
 #include <string>
 
 #include "base/files.h"
-#include "catalogue/code_page.h"
-#include "catalogue/xml_document.h"
+#include "xml/code_page.h"
+#include "xml/xml_document.h"
 #include "test_support/temp_dir.h"
 #include "xml_test_util.h"
 

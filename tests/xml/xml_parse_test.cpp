@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "catalogue/xml_document.h"
+#include "xml/xml_document.h"
 #include "xml_test_util.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "base/files.h"
-#include "catalogue/xml_document.h"
+#include "xml/xml_document.h"
 #include "xml_test_util.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "base/text.h"
-#include "catalogue/xml_document.h"
+#include "xml/xml_document.h"
 
 inline std::string U8(std::u16string_view text) {
   return WideToUtf8(text);

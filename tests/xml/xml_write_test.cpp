@@ -6,7 +6,7 @@
 #include <random>
 #include <string>
 
-#include "catalogue/xml_document.h"
+#include "xml/xml_document.h"
 #include "xml_test_util.h"
 
 namespace {

@@ -1,0 +1,48 @@
+#include "protocol/model_defaults.h"
+
+#include "base/text.h"
+#include "catalogue/catalogue_values.h"
+
+namespace {
+
+void Add(std::vector<SettingValue>& settings, const char* key, const std::optional<int>& value) {
+  if (value) settings.push_back({key, Format("%d", *value)});
+}
+}  // namespace
+
+std::optional<int> ParseDeviceColour(std::u16string_view text) {
+  if (text.size() != 7) return std::nullopt;  // the catalogue's reader would ignore extra characters
+  bool ok = false;
+  const uint32_t colour = ParseColour(text, &ok);
+  if (!ok) return std::nullopt;
+  return static_cast<int>(colour);
+}
+
+ModelDefaults ModelDefaultSettings(const ModelDefaultsInput& input, bool with_performance) {
+  ModelDefaults defaults;
+  std::vector<SettingValue>& settings = defaults.settings;
+  if (input.dpi_info) {
+    const DpiInfoDefaults& dpi = *input.dpi_info;
+    Add(settings, "dpi_index", dpi.default_dpi);
+    Add(settings, "dpi_flag", dpi.dpi_count);
+    Add(settings, "dpi_count", dpi.dpi_count);
+    for (size_t k = 0; k < dpi.stages.size(); ++k) {
+      if (!dpi.stages[k]) continue;
+      const DpiStageDefault& stage = *dpi.stages[k];
+      if (stage.value) settings.push_back({Format("dpi_group%zu_value", k), Format("%d", *stage.value)});
+      const std::optional<int> colour = stage.colour ? ParseDeviceColour(*stage.colour) : std::nullopt;
+      if (colour) settings.push_back({Format("dpi_group%zu_rgb", k), Format("%d", *colour)});
+    }
+  }
+  if (with_performance) {
+    const PerformanceDefaults& p = input.performance;
+    Add(settings, "report_rate", p.report_rate);
+    Add(settings, "sleep_light", p.sleep_light);
+    Add(settings, "move_wakeup", p.move_wakeup);
+    Add(settings, "move_closelight", p.move_closelight);
+    Add(settings, "liftoff_height", p.lod);
+    Add(settings, "button_respondtime", p.button_respondtime);
+    defaults.report_rate_level = p.report_rate;
+  }
+  return defaults;
+}

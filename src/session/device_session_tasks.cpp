@@ -1,0 +1,89 @@
+#include "session/device_session_tasks.h"
+
+#include "base/log.h"
+#include "session/device_discovery.h"
+#include "session/device_page_sink.h"
+#include "session/device_settings_io.h"
+#include "transport/hid_device_manager.h"
+
+namespace {
+constexpr int kRemovalSettleMs = 500;
+
+void RefreshAfterRead(DeviceSession& session) {
+  RefreshSettingPages(session);
+  session.sink.RefreshPerformance();
+}
+}  // namespace
+
+void LoadActiveDevice(DeviceSession& session, int pause_ms) {
+  session.Pause(pause_ms);
+  session.state.mouse_linked = false;
+  UpdateDeviceList(session);
+  if (session.manager.GetConnectionMode() == -1) return;
+  LoadProfiles(session);
+  RefreshSettingPages(session);
+  if (!ReadDeviceSettings(session, SettingsRead::Full)) {
+    Log(kLogInfo, "device settings not read, connection mode %d", session.manager.GetConnectionMode());
+    return;
+  }
+  RefreshAfterRead(session);
+  if (session.services.check_firmware_update) session.services.check_firmware_update();
+}
+
+void RunConnectAtStart(DeviceSession& session) {
+  RebuildDeviceList(session);
+  LoadActiveDevice(session, 0);
+}
+
+void RunDeviceArrived(DeviceSession& session) {
+  RebuildDeviceList(session);
+  LoadActiveDevice(session, 1);
+}
+
+void RunDeviceRemoved(DeviceSession& session) {
+  session.Pause(kRemovalSettleMs);
+  session.state.mouse_linked = false;
+  UpdateDeviceList(session);
+  if (session.manager.GetConnectionMode() == -1) return;
+  if (ReadDeviceSettings(session, SettingsRead::Full)) RefreshAfterRead(session);
+}
+
+void RunReloadSettings(DeviceSession& session) {
+  LoadProfiles(session);
+  RefreshSettingPages(session);
+  if (ReadDeviceSettings(session, SettingsRead::Full)) RefreshAfterRead(session);
+}
+
+void RunWriteAllSettings(DeviceSession& session) {
+  WriteAllSettings(session);
+}
+void RunWriteButtons(DeviceSession& session) {
+  WriteButtons(session);
+}
+void RunWriteLighting(DeviceSession& session) {
+  WriteLighting(session);
+}
+void RunWriteDpiStages(DeviceSession& session) {
+  WriteDpiStages(session);
+}
+void RunWriteDpiColours(DeviceSession& session) {
+  WriteDpiColours(session);
+}
+void RunWriteReportRate(DeviceSession& session) {
+  WriteReportRate(session);
+}
+void RunWriteLiftOffAndSensor(DeviceSession& session) {
+  WriteLiftOffAndSensor(session);
+}
+void RunWritePowerSaving(DeviceSession& session) {
+  WritePowerSaving(session);
+}
+void RunReadLighting(DeviceSession& session) {
+  ReadLighting(session);
+}
+void RunResetDpiStages(DeviceSession& session) {
+  ResetDpiStages(session);
+}
+void RunFactoryReset(DeviceSession& session) {
+  FactoryReset(session);
+}

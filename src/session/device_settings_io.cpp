@@ -1,0 +1,532 @@
+#include "session/device_settings_io.h"
+
+#include <algorithm>
+#include <optional>
+#include <span>
+
+#include "base/log.h"
+#include "base/text.h"
+#include "catalogue/language.h"
+#include "protocol/button_encoding.h"
+#include "protocol/command_set_replies.h"
+#include "protocol/command_set_reports.h"
+#include "session/device_page_sink.h"
+#include "transport/hid_device_manager.h"
+#include "protocol/lighting_defaults.h"
+#include "protocol/macro_encoding.h"
+#include "protocol/model_defaults.h"
+#include "session/notification_poll.h"
+#include "store/config_store.h"
+
+namespace {
+
+constexpr int kProfileCount = 4;
+constexpr int kStoredProfileSlots = 5;  // the reset also clears the spare profile 5
+constexpr int kTextProfile = 61;
+constexpr int kTextFirmware = 551;
+constexpr int kTextLatestVersion = 580;
+constexpr int kFactoryLightMode = 4;
+
+int GetInt(DeviceSession& session, const std::string& key) {
+  std::u16string value;
+  if (!session.store.GetConfig(session.state.current_profile, Utf8ToWide(key), value)) return 0;
+  return AtoI(value);
+}
+
+// The current profile's settings as one query gives them, for a write that needs several keys.
+class ProfileSettings {
+ public:
+  explicit ProfileSettings(DeviceSession& session) {
+    session.store.GetConfigs(session.state.current_profile, values_);
+  }
+  // As GetInt: 0 for a key the profile lacks.
+  int Int(const std::string& key) const {
+    const auto found = values_.find(Utf8ToWide(key));
+    return found == values_.end() ? 0 : AtoI(found->second);
+  }
+
+ private:
+  ConfigMap values_;
+};
+
+void AppendSettings(ConfigValueList& out, const std::vector<SettingValue>& settings) {
+  for (const SettingValue& setting : settings)
+    out.emplace_back(Utf8ToWide(setting.key), Utf8ToWide(setting.value));
+}
+
+// One transaction for all of them.
+void StoreSettings(DeviceSession& session, const std::vector<SettingValue>& settings) {
+  ConfigValueList values;
+  AppendSettings(values, settings);
+  session.store.SetConfigs(session.state.current_profile, values);
+}
+
+std::span<const uint8_t> Answer(const CommandReport& report) {
+  return {report.bytes.data(), report.length};
+}
+
+bool Send(DeviceSession& session, CommandReport& report) {
+  return session.manager.SendCommand(report.data(), report.size());
+}
+
+// A write: an unanswered command runs the failure routine and leaves the store as it is.
+bool SendWrite(DeviceSession& session, CommandReport report, const char* what) {
+  if (Send(session, report)) return true;
+  Log(kLogInfo, "%s was not acknowledged", what);
+  OnCommandFailed(session);
+  return false;
+}
+
+std::optional<CommandReport> SendRead(DeviceSession& session, CommandCode code) {
+  CommandReport report = BuildReadRequest(code);
+  if (!Send(session, report)) return std::nullopt;
+  return report;
+}
+
+// The stored device information of the interface traffic goes to; nullopt when it was never read.
+std::optional<DeviceInfo> ActiveDeviceInfo(DeviceSession& session) {
+  const std::shared_ptr<device::HidDevice> active = session.manager.GetActiveInterface();
+  if (!active) return std::nullopt;
+  for (const HidDeviceEntry& entry : session.manager.GetEntries()) {
+    if (entry.device != active || entry.device_id.empty()) continue;
+    return DecodeDeviceInfo(std::span<const uint8_t>(entry.identity_answer.data(), kCommandReportLength));
+  }
+  return std::nullopt;
+}
+
+void StoreLightEffect(DeviceSession& session, const LightEffectReply& light) {
+  const int profile = session.state.current_profile;
+  session.state.light_mode = light.mode;
+  ConfigStore::Batch batch(session.store);
+  session.store.SetActiveLight(profile, light.mode);
+  LightEffect record;
+  if (!session.store.GetLight(profile, light.mode, record)) return;
+  record.brightness = light.brightness;
+  record.speed = light.speed;
+  session.store.UpdateLight(light.mode, record);
+}
+
+bool ReadLightEffectInto(DeviceSession& session) {
+  const std::optional<CommandReport> reply = SendRead(session, CommandCode::GetLightEffect);
+  if (!reply) return false;
+  const std::optional<LightEffectReply> light = DecodeLightEffect(Answer(*reply));
+  if (!light) return false;
+  StoreLightEffect(session, *light);
+  return true;
+}
+
+// What the group reads decoded, stored together once the device has answered them all: one
+// transaction, and the store's lock never held while a report travels. A group that did not answer
+// or did not decode adds nothing, so its stored values stay.
+struct ReadGroups {
+  ConfigValueList settings;
+  std::optional<LightEffectReply> light;
+};
+
+ReadGroups ReadSettingGroups(DeviceSession& session) {
+  ReadGroups read;
+  if (auto reply = SendRead(session, CommandCode::GetReportRate)) {
+    if (auto rate = DecodeReportRate(Answer(*reply)))
+      AppendSettings(read.settings, ReportRateSettings(*rate));
+  }
+  if (auto reply = SendRead(session, CommandCode::GetDpiStages)) {
+    if (auto stages = DecodeDpiStages(Answer(*reply), session.state.sensor_id)) {
+      AppendSettings(read.settings, DpiStagesSettingValues(*stages));
+    }
+  }
+  if (auto reply = SendRead(session, CommandCode::GetDpiColours)) {
+    if (auto colours = DecodeDpiColours(Answer(*reply)))
+      AppendSettings(read.settings, DpiColourSettings(*colours));
+  }
+  if (auto reply = SendRead(session, CommandCode::GetLightEffect)) {
+    read.light = DecodeLightEffect(Answer(*reply));
+    if (read.light) session.state.light_mode = read.light->mode;
+  }
+  if (auto reply = SendRead(session, CommandCode::GetLiftOffAndSensor)) {
+    if (auto lift = DecodeLiftOffAndSensor(Answer(*reply)))
+      AppendSettings(read.settings, LiftOffAndSensorSettings(*lift));
+  }
+  if (auto reply = SendRead(session, CommandCode::GetPowerSaving)) {
+    if (auto power = DecodePowerSaving(Answer(*reply)))
+      AppendSettings(read.settings, PowerSavingSettingValues(*power));
+  }
+  return read;
+}
+
+void StoreReadGroups(DeviceSession& session, const ReadGroups& read) {
+  ConfigStore::Batch batch(session.store);
+  session.store.SetConfigs(session.state.current_profile, read.settings);
+  if (read.light) StoreLightEffect(session, *read.light);
+}
+
+void ReadFirmwareVersion(DeviceSession& session) {
+  const std::optional<CommandReport> reply = SendRead(session, CommandCode::GetFirmwareVersion);
+  if (!reply) return;
+  const std::optional<std::string> version = DecodeFirmwareVersion(Answer(*reply));
+  if (!version) return;
+  session.state.firmware_version = *version;
+  const std::string label = Format("%s: %s", WideToUtf8(GetLanText(kTextFirmware)).c_str(),
+                                   FirmwareVersionForDisplay(*version).c_str());
+  session.sink.ShowFirmwareVersion(Utf8ToWide(label), GetLanText(kTextLatestVersion));
+}
+
+ModelDefaultsInput DefaultsInputOf(const DeviceDescription& description) {
+  ModelDefaultsInput input;
+  if (description.dpi) {
+    DpiInfoDefaults dpi;
+    dpi.default_dpi = description.dpi->default_dpi;
+    dpi.dpi_count = description.dpi->dpi_count;
+    for (size_t k = 0; k < dpi.stages.size(); ++k) {
+      const DeviceDpiStage& stage = description.dpi->stages[k];
+      if (!stage.present) continue;
+      dpi.stages[k] = DpiStageDefault{stage.value, stage.colour};
+    }
+    input.dpi_info = dpi;
+  }
+  const DevicePerformanceDefaults& performance = description.performance;
+  input.performance = {performance.report_rate,     performance.sleep_light, performance.move_wakeup,
+                       performance.move_closelight, performance.lod,         performance.button_respondtime};
+  return input;
+}
+
+void CreateDefaultLights(DeviceSession& session) {
+  std::array<bool, 6> enabled{};
+  {
+    std::lock_guard lock(session.state.model_mutex);
+    if (session.state.description.light_zones) enabled = *session.state.description.light_zones;
+  }
+  AddDefaultLightRecords(session.store, session.state.current_profile, enabled);
+}
+
+void SendResetLighting(DeviceSession& session, LightingReset which) {
+  CommandReport report = BuildResetLighting(which);
+  Send(session, report);  // the device's answer to a reset carries nothing the program uses
+}
+
+}  // namespace
+
+void ShowDeviceBattery(DeviceSession& session) {
+  DeviceSessionState& state = session.state;
+  session.sink.SetBattery(state.battery_second, state.battery_first);
+  state.device_list.SetDeviceBattery(state.selected_device_type, state.battery_first, state.battery_second);
+  session.sink.SetDeviceList(state.device_list);
+}
+
+bool ReadDeviceSettings(DeviceSession& session, SettingsRead form) {
+  DeviceSessionState& state = session.state;
+  const int device_type = state.selected_device_type;
+  const bool full = form == SettingsRead::Full;
+  if (full) {
+    // Until the device has answered, the battery shows full rather than a stale or empty level.
+    session.sink.SetBattery(state.battery_second, 100);
+    state.device_list.SetDeviceBattery(device_type, state.battery_first, 100);
+    session.sink.SetDeviceList(state.device_list);
+    state.mouse_linked = false;
+  }
+  if (const std::optional<DeviceInfo> info = ActiveDeviceInfo(session)) {
+    state.sensor_id = info->sensor_id;
+    state.dpi_limits = DpiLimitsForSensor(info->sensor_id, !full);
+    session.sink.SetDpiLimits(state.dpi_limits);
+    state.report_rate_level = ReportRateLevel(info->report_rate_capability);
+    state.battery_first = info->battery_first;
+    state.battery_second = info->battery_second;
+    state.mouse_linked = info->link_flag != 0;
+    ShowDeviceBattery(session);
+  }
+  if (!state.mouse_linked) {
+    OnCommandFailed(session);
+    return false;
+  }
+  if (state.devices_read.count(device_type) > 0) return true;
+  state.devices_read.insert(device_type);
+
+  CommandReport begin = BuildBeginSettingsRead();
+  Send(session, begin);  // what the device does with it is its own matter
+  StoreReadGroups(session, ReadSettingGroups(session));
+  if (full && session.manager.GetConnectionMode() == 1) ReadFirmwareVersion(session);
+  return true;
+}
+
+namespace {
+
+// The setting-group writes from one reading of the profile's settings.
+bool SendReportRate(DeviceSession& session, const ProfileSettings& stored) {
+  return SendWrite(session, BuildSetReportRate(stored.Int("report_rate")), "SetReportRate");
+}
+
+bool SendDpiStages(DeviceSession& session, const ProfileSettings& stored) {
+  DpiStagesSettings settings;
+  settings.dpi_index = stored.Int("dpi_index");
+  settings.dpi_count = stored.Int("dpi_count");
+  for (int k = 0; k < kDpiStagesSent; ++k) settings.values[k] = stored.Int(Format("dpi_group%d_value", k));
+  return SendWrite(session, BuildSetDpiStages(session.state.sensor_id, settings), "SetDpiStages");
+}
+
+bool SendDpiColours(DeviceSession& session, const ProfileSettings& stored) {
+  std::array<int, kDpiStagesSent> colours{};
+  for (int k = 0; k < kDpiStagesSent; ++k) colours[k] = stored.Int(Format("dpi_group%d_rgb", k));
+  return SendWrite(session, BuildSetDpiColours(colours), "SetDpiColours");
+}
+
+bool SendLiftOffAndSensor(DeviceSession& session, const ProfileSettings& stored) {
+  return SendWrite(session, BuildSetLiftOffAndSensor(stored.Int("liftoff_height"), stored.Int("sensor_flag")),
+                   "SetLiftOffAndSensor");
+}
+
+bool SendPowerSaving(DeviceSession& session, const ProfileSettings& stored) {
+  PowerSavingSettings settings;
+  settings.sleep_light = stored.Int("sleep_light");
+  settings.move_wakeup = stored.Int("move_wakeup");
+  settings.move_closelight = stored.Int("move_closelight");
+  settings.button_respondtime = stored.Int("button_respondtime");
+  return SendWrite(session, BuildSetPowerSaving(settings), "SetPowerSaving");
+}
+
+}  // namespace
+
+bool WriteReportRate(DeviceSession& session) {
+  return SendWrite(session, BuildSetReportRate(GetInt(session, "report_rate")), "SetReportRate");
+}
+
+bool WriteDpiStages(DeviceSession& session) {
+  return SendDpiStages(session, ProfileSettings(session));
+}
+
+bool WriteDpiColours(DeviceSession& session) {
+  return SendDpiColours(session, ProfileSettings(session));
+}
+
+bool WriteLiftOffAndSensor(DeviceSession& session) {
+  return SendLiftOffAndSensor(session, ProfileSettings(session));
+}
+
+bool WritePowerSaving(DeviceSession& session) {
+  return SendPowerSaving(session, ProfileSettings(session));
+}
+
+bool WriteLighting(DeviceSession& session) {
+  if (!session.state.lighting_supported) return true;
+  const int profile = session.state.current_profile;
+  const int mode = session.state.light_mode;
+  session.store.SetActiveLight(profile, mode);
+  LightEffect record;
+  if (!session.store.GetLight(profile, mode, record)) return true;
+  LightEffectSettings settings;
+  settings.mode = mode;
+  settings.brightness = record.brightness;
+  settings.speed = record.speed;
+  settings.colours = {record.color_value1, record.color_value2, record.color_value3, record.color_value4,
+                      record.color_value5, record.color_value6, record.color_value7};
+  return SendWrite(session, BuildSetLightEffect(settings), "SetLightEffect");
+}
+
+bool SendMacro(DeviceSession& session, int key_code, int macro_id) {
+  MacroEventList events;
+  session.store.ListMacroEvents(macro_id, events);
+  std::vector<MacroEventValue> values;
+  for (const auto& event : events) values.push_back({event->type, event->value});
+  std::vector<uint8_t> payload;
+  EncodeMacro(static_cast<uint8_t>(key_code), values, payload);
+  std::vector<CommandReport> reports;
+  if (!BuildSetMacroReports(payload, reports)) {
+    Log(kLogWarn, "macro %d for button %d not sent: it does not fit the mouse", macro_id, key_code);
+    return false;
+  }
+  for (CommandReport& report : reports) {
+    if (!Send(session, report)) Log(kLogInfo, "SetMacro packet 0x%02X was not acknowledged", report.bytes[3]);
+  }
+  return true;
+}
+
+bool WriteButtons(DeviceSession& session) {
+  DeviceSessionState& state = session.state;
+  const int profile = state.current_profile;
+  MacroList macros;
+  session.store.ListMacros(macros);
+
+  if (state.macro_changed && state.pending_macro_button != -1) {
+    KeyAssignmentList assignments;
+    session.store.ListKeyAssignments(profile, assignments);
+    for (const auto& assignment : assignments) {
+      if (assignment->key_code != state.pending_macro_button || assignment->macro_type != 4) continue;
+      auto macro = std::find_if(macros.begin(), macros.end(),
+                                [&](const auto& m) { return m->macro_id == assignment->macro_value; });
+      if (macro != macros.end()) SendMacro(session, assignment->key_code, (*macro)->macro_id);
+      break;
+    }
+  }
+  state.macro_changed = false;
+  state.pending_macro_button = -1;
+
+  KeyAssignmentList stored;
+  session.store.ListKeyAssignments(profile, stored);
+  std::vector<ButtonAssignment> assignments;
+  for (const auto& a : stored)
+    assignments.push_back({a->key_code, a->macro_type, a->macro_value, a->macro_value2});
+  std::vector<MacroPlayInfo> plays;
+  for (const auto& m : macros) plays.push_back({m->macro_id, m->play_type, m->play_times});
+  return SendWrite(session, BuildSetButtons(BuildButtonTable(assignments, plays)), "SetButtons");
+}
+
+bool WriteAllSettings(DeviceSession& session) {
+  session.sink.RefreshButtons();
+  RefreshDpiPage(session);
+  const bool lights = session.state.lighting_supported;
+  if (lights) session.sink.RefreshLighting();
+  bool all = WriteButtons(session);
+  if (lights) all = WriteLighting(session) && all;
+  // One reading of the settings serves the five group writes: the writes do not change them.
+  const ProfileSettings stored(session);
+  all = SendDpiStages(session, stored) && all;
+  all = SendDpiColours(session, stored) && all;
+  all = SendReportRate(session, stored) && all;
+  all = SendLiftOffAndSensor(session, stored) && all;
+  all = SendPowerSaving(session, stored) && all;
+  return all;
+}
+
+// The defaults of the loaded model's device file, as LoadDeviceModel parsed it; nullopt when the
+// selected model's file could not be read.
+std::optional<ModelDefaults> LoadedModelDefaults(DeviceSession& session, bool with_performance) {
+  std::lock_guard lock(session.state.model_mutex);
+  if (!session.state.device_file_loaded) return std::nullopt;
+  return ModelDefaultSettings(DefaultsInputOf(session.state.description), with_performance);
+}
+
+void StoreModelDefaults(DeviceSession& session, const ModelDefaults& defaults) {
+  StoreSettings(session, defaults.settings);
+  if (defaults.report_rate_level) session.state.report_rate_level = *defaults.report_rate_level;
+}
+
+void WriteModelDefaults(DeviceSession& session, bool with_performance) {
+  if (const std::optional<ModelDefaults> defaults = LoadedModelDefaults(session, with_performance))
+    StoreModelDefaults(session, *defaults);
+}
+
+void LoadProfiles(DeviceSession& session) {
+  ConfigStore& store = session.store;
+  ProfileList profiles;
+  if (store.ListProfiles(profiles) < 1) {
+    const std::string word = WideToUtf8(GetLanText(kTextProfile));
+    const std::optional<ModelDefaults> defaults = LoadedModelDefaults(session, true);
+    // The four profiles with their defaults are one commit rather than some 80.
+    ConfigStore::Batch batch(store);
+    for (int n = 1; n <= kProfileCount; ++n) {
+      ProfileInfo info;
+      info.name = Utf8ToWide(Format("%s %d", word.c_str(), n));
+      const int profile = store.AddProfile(info);
+      if (profile < 1) continue;
+      session.state.current_profile = profile;
+      if (defaults) StoreModelDefaults(session, *defaults);
+    }
+    store.SetActiveProfile(1);
+  }
+  int active = store.GetActiveProfile();
+  if (active < 1) {
+    store.SetActiveProfile(1);
+    active = store.GetActiveProfile();
+  }
+  // A store that cannot say (not open) leaves the first profile current rather than profile 0.
+  session.state.current_profile = active >= 1 ? active : 1;
+  session.sink.RefreshProfiles();
+}
+
+void RefreshDpiPage(DeviceSession& session) {
+  session.state.shown_dpi_count = GetInt(session, "dpi_count");
+  session.state.shown_dpi_index = GetInt(session, "dpi_index");
+  session.sink.RefreshDpi();
+}
+
+void RefreshSettingPages(DeviceSession& session) {
+  session.sink.RefreshButtons();
+  session.sink.RefreshMacros();
+  RefreshDpiPage(session);
+  if (session.state.lighting_supported) session.sink.RefreshLighting();
+}
+
+void FactoryReset(DeviceSession& session) {
+  DeviceSessionState& state = session.state;
+  CommandReport reset = BuildResetDevice();
+  Send(session, reset);  // the device's answer to a reset carries nothing the program uses
+
+  LoadProfiles(session);
+  if (const std::optional<ModelDefaults> defaults = LoadedModelDefaults(session, true)) {
+    ConfigStore::Batch batch(session.store);
+    for (int profile = 1; profile <= kProfileCount; ++profile) {
+      state.current_profile = profile;
+      StoreModelDefaults(session, *defaults);
+    }
+  }
+  state.current_profile = 1;
+
+  const bool lights = state.lighting_supported;
+  for (int profile = 1; profile <= kStoredProfileSlots; ++profile)
+    session.store.DeleteKeyAssignments(profile);
+  if (lights) {
+    for (int profile = 1; profile <= kStoredProfileSlots; ++profile) session.store.DeleteLights(profile);
+    CreateDefaultLights(session);
+  }
+
+  session.sink.RefreshButtons();
+  session.sink.RefreshMacros();
+  WriteModelDefaults(session, true);
+  RefreshDpiPage(session);
+
+  if (!lights) return;
+  session.Pause(100);
+  SendResetLighting(session, LightingReset::Factory);
+  session.Pause(100);
+  if (const std::optional<CommandReport> reply = SendRead(session, CommandCode::GetLightEffect)) {
+    if (const std::optional<LightEffectReply> light = DecodeLightEffect(Answer(*reply))) {
+      state.light_mode = light->mode;
+      session.store.SetActiveLight(state.current_profile, light->mode);
+      if (light->mode != kFactoryLightMode) {
+        session.Pause(50);
+        SendResetLighting(session, LightingReset::Factory);
+        state.light_mode = kFactoryLightMode;
+        session.store.SetActiveLight(state.current_profile, kFactoryLightMode);
+      }
+    }
+  }
+  session.sink.RefreshLighting();
+}
+
+void ReadLighting(DeviceSession& session) {
+  SendResetLighting(session, LightingReset::BeforeRead);
+  session.Pause(100);
+  ReadLightEffectInto(session);
+  if (session.state.lighting_supported) session.sink.RefreshLighting();
+}
+
+void ResetDpiStages(DeviceSession& session) {
+  WriteModelDefaults(session, false);
+  RefreshDpiPage(session);
+  WriteDpiStages(session);
+  WriteDpiColours(session);
+}
+
+void AddDefaultLightRecords(ConfigStore& store, int profile, const std::array<bool, 6>& enabled_zones) {
+  for (const LightDefaultRecord& def : DefaultLightRecords(enabled_zones)) {
+    LightEffect record;
+    record.profile = profile;
+    record.name = def.name;
+    record.mode = def.mode;
+    record.brightness = def.brightness;
+    record.speed = def.speed;
+    record.direction = def.direction;
+    record.colorful = def.colorful;
+    record.colorindex = def.colorindex;
+    record.color_value1 = def.colours[0];
+    record.color_value2 = def.colours[1];
+    record.color_value3 = def.colours[2];
+    record.color_value4 = def.colours[3];
+    record.color_value5 = def.colours[4];
+    record.color_value6 = def.colours[5];
+    record.color_value7 = def.colours[6];
+    record.config_func = def.config_func;
+    record.reserved = def.reserved;
+    record.status = def.status;
+    store.AddLight(record);
+  }
+  store.SetActiveLight(profile, kDefaultActiveLightMode);
+}

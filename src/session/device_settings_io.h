@@ -1,0 +1,67 @@
+// The command set as the tasks use it: reading the active device's settings into the current profile,
+// sending each setting group of the current profile, the profile switch, the factory reset and the
+// lighting read; plus the profile loading and model defaults the device load needs.
+//
+// Every function runs on the device worker, inside one task. Values come from the settings store at the
+// moment the function runs. A write whose command is not acknowledged runs OnCommandFailed and returns
+// false; the stored settings are never changed by a failed write.
+#pragma once
+
+#include <array>
+
+#include "session/device_session.h"
+
+enum class SettingsRead { Full, Short };
+
+// Reads every setting group of the active device into the current profile, the first time its device
+// type is seen in this run; later calls only take the device information. False only when the device is
+// not reachable (no stored device information, or its link flag is 0); the failure routine has then run.
+bool ReadDeviceSettings(DeviceSession& session, SettingsRead form);
+
+// One write task each. WriteButtons first sends the pending macro (when the button page changed one).
+bool WriteButtons(DeviceSession& session);
+bool WriteLighting(DeviceSession& session);  // nothing sent (true) without lights or without a record
+bool WriteDpiStages(DeviceSession& session);
+bool WriteDpiColours(DeviceSession& session);
+bool WriteReportRate(DeviceSession& session);
+bool WriteLiftOffAndSensor(DeviceSession& session);
+bool WritePowerSaving(DeviceSession& session);
+
+// The SetMacro packets of one macro for button slot key_code. A macro too long for the packet count is
+// not sent (logged); a packet that is not acknowledged does not stop the next one. False when nothing
+// could be built.
+bool SendMacro(DeviceSession& session, int key_code, int macro_id);
+
+// Refreshes the button, DPI and lighting pages, then sends every group; each write runs even when an
+// earlier one failed. The five setting groups after buttons and lighting take the profile's settings
+// as one read found them. True when all were acknowledged.
+bool WriteAllSettings(DeviceSession& session);
+
+// Resets the device and every stored profile to the model's defaults; the lighting mode ends as 4.
+void FactoryReset(DeviceSession& session);
+// Lighting reset on the device, then its lighting effect read into the current profile.
+void ReadLighting(DeviceSession& session);
+// The model's default DPI stages into the current profile, then stages and colours sent.
+void ResetDpiStages(DeviceSession& session);
+
+// Writes the model's device-file defaults (DPI, and with with_performance the performance values) into
+// the current profile, in one transaction, from the file as LoadDeviceModel read it. Nothing when the
+// selected model's device file could not be read.
+void WriteModelDefaults(DeviceSession& session, bool with_performance);
+
+// Creates the four profiles with their defaults on a new database (profile 1 active), then makes the
+// active profile current and refreshes the profile list.
+void LoadProfiles(DeviceSession& session);
+
+// Page refreshes as the tasks group them. The DPI refresh first takes the stored stage count and stage
+// as what the page shows.
+void RefreshDpiPage(DeviceSession& session);
+// Buttons, macros, DPI, and lighting when the model has lights.
+void RefreshSettingPages(DeviceSession& session);
+
+// The battery widget and the device list entry of the selected type, from the stored battery values.
+void ShowDeviceBattery(DeviceSession& session);
+
+// Stores the default lighting records of a profile (one per enabled zone, as DefaultLightRecords gives
+// them) and makes the default mode active. Used when a profile has no lighting records yet.
+void AddDefaultLightRecords(ConfigStore& store, int profile, const std::array<bool, 6>& enabled_zones);

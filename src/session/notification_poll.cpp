@@ -1,0 +1,176 @@
+#include "session/notification_poll.h"
+
+#include <array>
+#include <span>
+
+#include "base/log.h"
+#include "base/text.h"
+#include "session/device_discovery.h"
+#include "session/device_page_sink.h"
+#include "session/device_settings_io.h"
+#include "transport/hid_device_manager.h"
+#include "protocol/notification_reports.h"
+#include "store/config_store.h"
+
+namespace {
+
+constexpr size_t kActiveReportLength = 65;
+constexpr size_t kReceiverReportLength = 33;
+constexpr uint8_t kLinkReport = 0xC0;
+constexpr int kTextNoDevice = 50;
+constexpr int kTextCable = 51;
+constexpr int kTextReceiver = 52;
+
+struct PolledReport {
+  std::array<uint8_t, kActiveReportLength> bytes{};
+  int length = 0;
+  int device_type = 0;
+  int mode = 0;
+};
+
+void SetLinkState(HidDeviceManager& manager, int device_type, int mode, int link_state) {
+  manager.UpdateEntries([&](HidDeviceEntry& entry) {
+    if (entry.device_type == device_type && entry.mode == mode) entry.state = link_state;
+  });
+  // Which interface is active depends on the receivers' states.
+  manager.ClearActiveInterface();
+}
+
+// A receiver told us about its mouse before any device was active: follow the mouse's identity.
+void HandleReceiverLink(DeviceSession& session, size_t position, PolledReport& report) {
+  HidDeviceManager& manager = session.manager;
+  const std::vector<HidDeviceEntry> entries = manager.GetEntries();
+  if (position >= entries.size()) return;
+  HidDeviceEntry entry = entries[position];
+  int link_state = 0;
+  if (report.bytes[1] == 1) {
+    link_state = 1;
+    entry.state = 1;
+    IdentifyEntry(session, entry);  // on failure id and type stay as they were, the link state at 1
+  }
+  manager.UpdateEntry(position, [&](HidDeviceEntry& stored) {
+    stored.state = link_state;
+    stored.identity_answer = entry.identity_answer;
+    stored.device_id = entry.device_id;
+    stored.device_type = entry.device_type;
+  });
+  report.device_type = entry.device_type;
+  SetLinkState(manager, entry.device_type, entry.mode, link_state);
+}
+
+bool PollActive(DeviceSession& session, PolledReport& report) {
+  const std::shared_ptr<device::HidDevice> active = session.manager.GetActiveInterface();
+  if (!active) return false;
+  report.length = active->ReadTimeout(report.bytes, kActivePollTimeoutMs);
+  report.mode = session.manager.GetConnectionMode();
+  return true;
+}
+
+void PollReceivers(DeviceSession& session, PolledReport& report) {
+  const std::vector<HidDeviceEntry> entries = session.manager.GetEntries();
+  for (size_t position = 0; position < entries.size(); ++position) {
+    const HidDeviceEntry& entry = entries[position];
+    if (entry.mode != 1 || !entry.device) continue;
+    const int read = entry.device->ReadTimeout(std::span(report.bytes.data(), kReceiverReportLength),
+                                               kReceiverPollTimeoutMs);
+    if (read <= 0) continue;
+    report.length = read;
+    report.device_type = entry.device_type;
+    report.mode = entry.mode;
+    if (report.bytes[0] == kLinkReport) HandleReceiverLink(session, position, report);
+    return;
+  }
+}
+
+// After the mouse went out of reach: ask the receivers of the device whether it is really gone.
+void ReceiverStatusSweep(DeviceSession& session, int device_type) {
+  for (const HidDeviceEntry& entry : session.manager.GetEntries()) {
+    if (entry.mode != 1 || !entry.device || entry.device_type != device_type) continue;
+    std::array<uint8_t, kReceiverReportLength> buffer{};
+    if (entry.device->ReadTimeout(buffer, kReceiverPollTimeoutMs) <= 0 || buffer[0] != kLinkReport) continue;
+    SetLinkState(session.manager, device_type, 1, buffer[1] == 1 ? 1 : 2);
+  }
+}
+
+void OnDpiChanged(DeviceSession& session, const Notification& note) {
+  DeviceSessionState& state = session.state;
+  const int profile = state.current_profile;
+  if (note.stage_count != state.shown_dpi_count) {
+    state.shown_dpi_count = note.stage_count;
+    session.store.SetConfig(profile, u"dpi_count", IntToWide(note.stage_count));
+    session.sink.ShowDpiStageCount(note.stage_count);
+  }
+  if (note.current_stage != state.shown_dpi_index) {
+    state.shown_dpi_index = note.current_stage;
+    session.store.SetConfig(profile, u"dpi_index", IntToWide(note.current_stage));
+    std::u16string value;
+    session.store.GetConfig(profile, Utf8ToWide(Format("dpi_group%d_value", note.current_stage)), value);
+    const int dpi = AtoI(value);
+    session.sink.ShowDpiStage(note.current_stage, dpi);
+    if (state.show_dpi_popup) session.sink.ShowDpiPopup(dpi);
+  }
+}
+
+void OnLinkState(DeviceSession& session, const Notification& note, const PolledReport& report) {
+  DeviceSessionState& state = session.state;
+  Log(kLogInfo, "上报dongle和设备的连接状态: %d", report.bytes[3]);
+  session.sink.ClosePopups();
+  const int device_type = report.device_type;
+  if (note.reachable) {
+    state.link_up = true;
+    session.sink.ShowDevicePages(true);
+    session.sink.SetConnectionText(report.mode == 1 ? kTextReceiver : kTextCable);
+    const int list_mode = report.mode == 1 ? 1 : 0;
+    state.device_list.SetDeviceState(device_type, list_mode, 1);
+    session.sink.SetDeviceList(state.device_list);
+    SetLinkState(session.manager, device_type, report.mode, 1);
+    RefreshSettingPages(session);
+    if (ReadDeviceSettings(session, SettingsRead::Short)) RefreshSettingPages(session);
+  } else {
+    state.link_up = false;
+    session.sink.SetConnectionText(kTextNoDevice);
+    session.sink.ShowDevicePages(false);
+    state.device_list.SetDeviceState(device_type, 1, 0);
+    SetLinkState(session.manager, device_type, report.mode, 0);
+    ReceiverStatusSweep(session, state.selected_device_type);
+    session.sink.StopMacroRecording();
+    const bool none_online = state.device_list.GetOnlineDevCount() < 1;
+    session.sink.SetDeviceList(state.device_list);
+    session.sink.ShowNoDevicePanels(none_online);
+    session.sink.ShowDeviceList(!none_online);
+  }
+  if (note.battery_first != 0) session.sink.SetBattery(note.battery_first, note.battery_second);
+}
+
+}  // namespace
+
+void PollNotification(DeviceSession& session) {
+  PolledReport report;
+  report.device_type = session.state.selected_device_type;
+  if (!PollActive(session, report)) PollReceivers(session, report);
+  if (report.length <= 0) return;
+
+  const std::span<const uint8_t> bytes(report.bytes.data(), static_cast<size_t>(report.length));
+  if (bytes[0] != 0) Log(kLogInfo, "%s", NotificationLogLine(bytes).c_str());
+  const Notification note = DecodeNotification(bytes);
+  if (note.kind == NotificationKind::DpiChanged) {
+    OnDpiChanged(session, note);  // the mouse already made the change: nothing is sent
+  } else if (note.kind == NotificationKind::LinkState) {
+    OnLinkState(session, note, report);
+  }
+}
+
+void OnCommandFailed(DeviceSession& session) {
+  HidDeviceManager& manager = session.manager;
+  DeviceSessionState& state = session.state;
+  if (manager.GetConnectionMode() != 1) return;
+  session.sink.ClosePopups();
+  state.device_list.SetDeviceState(state.selected_device_type, 1, 1);
+  session.sink.SetDeviceList(state.device_list);
+  if (state.link_up) return;
+  const int mode = manager.GetConnectionMode() == 1 ? 1 : 0;
+  session.sink.SetConnectionText(mode == 1 ? kTextReceiver : kTextCable);
+  state.device_list.SetDeviceState(kShortDeviceIdType, mode, 1);
+  session.sink.SetDeviceList(state.device_list);
+  state.link_up = true;
+}

@@ -1,0 +1,299 @@
+#include "transport/hid_device_manager.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "base/log.h"
+#include "transport/command_report.h"
+#include "transport/system_hid_api.h"
+
+namespace {
+
+constexpr uint8_t kGetDeviceInfo = 0x10;
+
+std::mutex& InstallMutex() {
+  static std::mutex mutex;
+  return mutex;
+}
+
+struct ProcessApi {
+  std::shared_ptr<device::HidApi> installed;
+  bool instance_created = false;
+};
+
+ProcessApi& TheProcessApi() {
+  static ProcessApi process_api;
+  return process_api;
+}
+
+std::shared_ptr<device::HidApi> TakeProcessApi() {
+  std::lock_guard lock(InstallMutex());
+  ProcessApi& process_api = TheProcessApi();
+  process_api.instance_created = true;
+  if (!process_api.installed) process_api.installed = std::make_shared<device::SystemHidApi>();
+  return process_api.installed;
+}
+
+// The request as it goes on the wire: padded with zeros to the interface's output report length, or cut
+// to it, but never below the 33 bytes that carry the report and its checksum.
+std::vector<uint8_t> FitToOutputReport(std::span<const uint8_t> request, size_t output_report_length) {
+  size_t wire_length = request.size();
+  if (output_report_length > 0) wire_length = std::max(output_report_length, kCommandReportLength);
+  std::vector<uint8_t> wire(wire_length, 0);
+  std::copy_n(request.begin(), std::min(wire_length, request.size()), wire.begin());
+  return wire;
+}
+
+bool WriteRequest(device::HidDevice& device, std::span<const uint8_t> request) {
+  const std::vector<uint8_t> wire = FitToOutputReport(request, device.OutputReportLength());
+  return device.Write(wire) > 0;
+}
+
+// Up to kAnswerReadTries reads into buffer; true at the first report whose byte 1 (status) is 0. A read
+// shorter than the buffer leaves the rest of it as it was.
+bool ReadAnswer(device::HidDevice& device, std::span<uint8_t> buffer, int timeout_ms) {
+  for (int attempt = 0; attempt < HidDeviceManager::kAnswerReadTries; ++attempt) {
+    const int read = device.ReadTimeout(buffer, timeout_ms);
+    if (read > 0 && buffer[1] == 0) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+HidDeviceManager& HidDeviceManager::Instance() {
+  static HidDeviceManager instance(TakeProcessApi());
+  return instance;
+}
+
+bool HidDeviceManager::InstallProcessHidApi(std::shared_ptr<device::HidApi> api) {
+  std::lock_guard lock(InstallMutex());
+  ProcessApi& process_api = TheProcessApi();
+  if (process_api.instance_created || !api) return false;
+  process_api.installed = std::move(api);
+  return true;
+}
+
+HidDeviceManager::HidDeviceManager(std::shared_ptr<device::HidApi> api) : api_(std::move(api)) {}
+
+HidDeviceManager::~HidDeviceManager() {
+  CloseAll();
+  bootloader_.reset();
+}
+
+bool HidDeviceManager::SendCommand(uint8_t* buffer, size_t length) {
+  if (buffer == nullptr || length < kCommandReportLength) return false;
+  std::shared_ptr<device::HidDevice> device;
+  {
+    std::lock_guard lock(mutex_);
+    if (!open_) return false;
+    device = ActiveLocked().device;
+  }
+  if (!device) return false;
+
+  std::span<uint8_t> request(buffer, length);
+  WriteCommandChecksum(request);
+  std::vector<uint8_t> copy(request.begin(), request.end());
+  if (!WriteRequest(*device, copy)) return false;
+  const bool accepted = ReadAnswer(*device, copy, read_timeout_ms_.load());
+  std::memcpy(buffer, copy.data(), length);
+  return accepted;
+}
+
+bool HidDeviceManager::ReadDeviceInfo(HidDeviceEntry& entry) {
+  if (!entry.device) return false;
+  entry.identity_answer.fill(0);
+  entry.identity_answer[1] = kGetDeviceInfo;
+  std::span<uint8_t> answer(entry.identity_answer.data(), kCommandReportLength);
+  if (!WriteRequest(*entry.device, answer)) return false;
+  return ReadAnswer(*entry.device, answer, read_timeout_ms_.load());
+}
+
+const HidDeviceManager::ActiveCache& HidDeviceManager::ActiveLocked() {
+  if (active_.valid) return active_;
+  static const ActiveCache kNone;
+  const HidDeviceEntry* chosen = nullptr;
+  for (const HidDeviceEntry& entry : entries_) {
+    if (entry.device_type == selected_type_ && entry.mode == 0) {
+      chosen = &entry;
+      break;
+    }
+  }
+  if (chosen == nullptr) {
+    for (const HidDeviceEntry& entry : entries_) {
+      if (entry.device_type == selected_type_ && entry.mode == 1) {
+        if (entry.state != 1) return kNone;  // an offline receiver does not give way to later entries
+        chosen = &entry;
+        break;
+      }
+    }
+  }
+  if (chosen == nullptr || !chosen->device) return kNone;
+  active_ = {true, chosen->device, chosen->vendor_id, chosen->product_id};
+  return active_;
+}
+
+std::shared_ptr<device::HidDevice> HidDeviceManager::GetActiveInterface() {
+  std::lock_guard lock(mutex_);
+  return ActiveLocked().device;
+}
+
+int HidDeviceManager::GetConnectionMode() {
+  std::lock_guard lock(mutex_);
+  for (const HidDeviceEntry& entry : entries_) {
+    if (entry.device_type == selected_type_ && entry.mode == 0) return 0;
+  }
+  for (const HidDeviceEntry& entry : entries_) {
+    if (entry.device_type == selected_type_ && entry.mode == 1) return 1;
+  }
+  return -1;
+}
+
+bool HidDeviceManager::IsDeviceReady(int device_type) {
+  std::lock_guard lock(mutex_);
+  return std::any_of(entries_.begin(), entries_.end(), [&](const HidDeviceEntry& entry) {
+    return entry.device_type == device_type && !entry.device_id.empty() && entry.state > 0;
+  });
+}
+
+std::optional<int> HidDeviceManager::GetReleaseNumber(int mode) {
+  std::lock_guard lock(mutex_);
+  for (const HidDeviceEntry& entry : entries_) {
+    if (entry.mode == mode) return entry.release_number;
+  }
+  return std::nullopt;
+}
+
+std::vector<HidDeviceEntry> HidDeviceManager::GetEntriesOfSelectedType() {
+  std::lock_guard lock(mutex_);
+  std::vector<HidDeviceEntry> result;
+  for (const HidDeviceEntry& entry : entries_) {
+    if (selected_type_ == 0 || entry.device_type == selected_type_) result.push_back(entry);
+  }
+  return result;
+}
+
+std::vector<HidDeviceEntry> HidDeviceManager::GetReceiverEntriesOfSelectedType() {
+  std::vector<HidDeviceEntry> result = GetEntriesOfSelectedType();
+  std::erase_if(result, [](const HidDeviceEntry& entry) { return entry.mode != 1; });
+  return result;
+}
+
+std::optional<std::pair<uint16_t, uint16_t>> HidDeviceManager::GetActiveIds() {
+  std::lock_guard lock(mutex_);
+  const ActiveCache& active = ActiveLocked();
+  if (!active.device) return std::nullopt;
+  return std::make_pair(active.vendor_id, active.product_id);
+}
+
+void HidDeviceManager::CloseAll() {
+  std::vector<HidDeviceEntry> closing;
+  {
+    std::lock_guard lock(mutex_);
+    open_ = false;
+    closing.swap(entries_);
+    // The cache shares a handle with the entries; keeping it would keep a closed device "active".
+    active_ = {};
+  }
+  // Interfaces close here, outside the lock, when the last copy of each entry goes.
+  closing.clear();
+}
+
+std::vector<device::HidInterfaceInfo> HidDeviceManager::EnumerateInterfaces(uint16_t vendor_id,
+                                                                            uint16_t product_id) {
+  return api_->Enumerate(vendor_id, product_id);
+}
+
+bool HidDeviceManager::OpenEntry(const device::HidInterfaceInfo& info, int index, int mode,
+                                 HidDeviceEntry* entry) {
+  if (entry == nullptr) return false;
+  if (info.path.size() > kHidPathMax) {
+    Log(kLogWarn, "HID interface %04X:%04X skipped: its path has %zu characters, more than %zu",
+        info.vendor_id, info.product_id, info.path.size(), kHidPathMax);
+    return false;
+  }
+  std::unique_ptr<device::HidDevice> device = api_->OpenPath(info.path);
+  if (!device) return false;
+  HidDeviceEntry opened;
+  opened.index = index;
+  opened.vendor_id = info.vendor_id;
+  opened.product_id = info.product_id;
+  opened.path = info.path;
+  opened.device = std::move(device);
+  opened.release_number = info.release_number;
+  opened.mode = mode;
+  *entry = std::move(opened);
+  return true;
+}
+
+void HidDeviceManager::AddEntry(HidDeviceEntry entry) {
+  std::lock_guard lock(mutex_);
+  entries_.push_back(std::move(entry));
+}
+
+bool HidDeviceManager::IsOpen() {
+  std::lock_guard lock(mutex_);
+  return open_;
+}
+
+void HidDeviceManager::SetOpen(bool open) {
+  std::lock_guard lock(mutex_);
+  open_ = open;
+}
+
+void HidDeviceManager::SetSupportedIds(std::vector<HidModelId> ids) {
+  std::lock_guard lock(mutex_);
+  ids_ = std::move(ids);
+}
+
+std::vector<HidModelId> HidDeviceManager::GetSupportedIds() {
+  std::lock_guard lock(mutex_);
+  return ids_;
+}
+
+int HidDeviceManager::GetSelectedType() {
+  std::lock_guard lock(mutex_);
+  return selected_type_;
+}
+
+void HidDeviceManager::SetSelectedType(int device_type) {
+  std::lock_guard lock(mutex_);
+  selected_type_ = device_type;
+  active_ = {};
+}
+
+void HidDeviceManager::ClearActiveInterface() {
+  std::lock_guard lock(mutex_);
+  active_ = {};
+}
+
+std::vector<HidDeviceEntry> HidDeviceManager::GetEntries() {
+  std::lock_guard lock(mutex_);
+  return entries_;
+}
+
+bool HidDeviceManager::UpdateEntry(size_t position, const std::function<void(HidDeviceEntry&)>& change) {
+  std::lock_guard lock(mutex_);
+  if (position >= entries_.size()) return false;
+  change(entries_[position]);
+  return true;
+}
+
+void HidDeviceManager::UpdateEntries(const std::function<void(HidDeviceEntry&)>& change) {
+  std::lock_guard lock(mutex_);
+  for (HidDeviceEntry& entry : entries_) change(entry);
+}
+
+void HidDeviceManager::SetBootloaderInterface(std::shared_ptr<device::HidDevice> device) {
+  std::lock_guard lock(mutex_);
+  bootloader_ = std::move(device);
+}
+
+std::shared_ptr<device::HidDevice> HidDeviceManager::GetBootloaderInterface() {
+  std::lock_guard lock(mutex_);
+  return bootloader_;
+}
+
+void HidDeviceManager::SetAnswerReadTimeoutMs(int timeout_ms) {
+  read_timeout_ms_ = std::max(timeout_ms, 0);
+}

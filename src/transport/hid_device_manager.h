@@ -1,0 +1,169 @@
+// The process-wide HID device object: the supported identifiers, the opened command interfaces of
+// supported devices, the choice of the interface that traffic goes to, and the command transaction.
+//
+// Threads: reads and writes happen on the device worker only, one transaction at a time. Any thread may
+// ask the queries (GetConnectionMode, IsDeviceReady, GetReleaseNumber, the Get*Entries* lists). The
+// entry list, the active-interface cache, the supported identifiers and the selected type are guarded by
+// one lock, held for each query and each change and never across a read or a write. Entries are handed
+// out as copies; a copy's `device` shares the open interface, which stays usable until the last copy
+// goes even when the list is rebuilt meanwhile.
+#pragma once
+
+#include <array>
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "transport/hid_api.h"
+
+// One supported identifier (from the device catalogue).
+struct HidModelId {
+  uint32_t vendor_id = 0;
+  uint32_t product_id = 0;
+  std::string name;       // always empty
+  int device_type = 0;    // the catalogue's device_type
+  int mode = 0;           // 0 = cable, 1 = 2.4 GHz receiver
+  std::string device_id;  // 4-character dev_id; shorter matches any device behind these ids
+};
+
+// Longest device path an entry keeps. Longer paths are refused when the entry is opened.
+inline constexpr size_t kHidPathMax = 1023;
+inline constexpr size_t kIdentityAnswerLength = 65;
+
+// One opened HID interface of a supported device.
+struct HidDeviceEntry {
+  int index = 0;  // position in the enumeration
+  uint16_t vendor_id = 0;
+  uint16_t product_id = 0;
+  std::string path;                           // at most kHidPathMax characters
+  std::shared_ptr<device::HidDevice> device;  // the open interface
+  int release_number = 0;                     // bcdDevice, shown as the device's version
+  int device_type = 0;                        // 0 until the identity is read
+  int mode = 0;                               // 0 = cable, 1 = receiver
+  int state = 1;                              // 1 online, 0 offline, 2 reported offline by a link report
+  std::string device_id;                      // 4 characters from the identity answer; empty until read
+  std::array<uint8_t, kIdentityAnswerLength> identity_answer{};  // last GetDeviceInfo answer
+};
+
+class HidDeviceManager {
+ public:
+  // Number of reads a transaction makes before it gives up, and the default timeout of each.
+  static constexpr int kAnswerReadTries = 50;
+  static constexpr int kAnswerReadTimeoutMs = 30;
+
+  // The process-wide manager, created on first call with the HidApi installed by InstallProcessHidApi, or
+  // a SystemHidApi when none was installed. Thread-safe.
+  static HidDeviceManager& Instance();
+
+  // Chooses the HidApi of the process-wide manager (--simulate, end-to-end tests). Only before the first
+  // Instance(); false afterwards (the manager keeps the HidApi it has).
+  static bool InstallProcessHidApi(std::shared_ptr<device::HidApi> api);
+
+  // A manager of its own over the given HidApi (tests, benchmarks). The program uses Instance().
+  explicit HidDeviceManager(std::shared_ptr<device::HidApi> api);
+  ~HidDeviceManager();  // CloseAll
+  HidDeviceManager(const HidDeviceManager&) = delete;
+  HidDeviceManager& operator=(const HidDeviceManager&) = delete;
+
+  // ---- Transactions (device worker only) ----
+
+  // One command transaction with the active interface. buffer holds a request of length bytes (33 or 65;
+  // at least 33): byte 32 receives the checksum, the request is padded or cut to the interface's output
+  // report length (never below 33 bytes) and written, then up to kAnswerReadTries reads wait for a report
+  // whose byte 1 is 0. On return the buffer holds that answer (true), or the last report read or the
+  // request (false). False without touching the buffer when the manager is not open, there is no active
+  // interface, or length < 33. A failed write returns false without reading.
+  bool SendCommand(uint8_t* buffer, size_t length);
+
+  // The identity request GetDeviceInfo (0x10) to the given entry's interface (which need not be in the
+  // list yet); the answer goes into entry.identity_answer. False when the entry has no device, the write
+  // fails, or no answer with byte 1 = 0 came.
+  bool ReadDeviceInfo(HidDeviceEntry& entry);
+
+  // ---- Queries (any thread) ----
+
+  // The interface traffic goes to, cached until the list is rebuilt or the selected type changes: the
+  // first cable entry of the selected type, else the first receiver entry of that type if its state is 1.
+  // nullptr when there is none.
+  std::shared_ptr<device::HidDevice> GetActiveInterface();
+  // 0 when an entry of the selected type is on cable, else 1 when one is on a receiver, else -1.
+  int GetConnectionMode();
+  // Some entry of that type has a device id and a state above 0.
+  bool IsDeviceReady(int device_type);
+  // Release number of the first entry with that mode; nullopt when there is none.
+  std::optional<int> GetReleaseNumber(int mode);
+  // Entries whose type is the selected type (all entries when it is 0), and those of them with mode 1.
+  std::vector<HidDeviceEntry> GetEntriesOfSelectedType();
+  std::vector<HidDeviceEntry> GetReceiverEntriesOfSelectedType();
+  // (vendor id, product id) of the active interface; nullopt when there is none.
+  std::optional<std::pair<uint16_t, uint16_t>> GetActiveIds();
+
+  // Marks the manager closed, closes every interface, empties the list and clears the active cache.
+  // The bootloader interface is not touched.
+  void CloseAll();
+
+  // ---- What discovery uses to build the list (device worker only unless said) ----
+
+  device::HidApi& Api() { return *api_; }
+  // Enumerate through the manager's HidApi (no lock held).
+  std::vector<device::HidInterfaceInfo> EnumerateInterfaces(uint16_t vendor_id = 0, uint16_t product_id = 0);
+  // Opens info.path into a new entry: ids, path and release number from info, state 1, type 0, the given
+  // index and mode. False when the path is longer than kHidPathMax (logged, nothing opened) or does not
+  // open; entry is then unchanged. The entry is not added to the list.
+  bool OpenEntry(const device::HidInterfaceInfo& info, int index, int mode, HidDeviceEntry* entry);
+  // Appends an entry (read or not) to the list.
+  void AddEntry(HidDeviceEntry entry);
+
+  bool IsOpen();
+  void SetOpen(bool open);
+  void SetSupportedIds(std::vector<HidModelId> ids);
+  std::vector<HidModelId> GetSupportedIds();
+  int GetSelectedType();
+  // Also clears the active-interface cache.
+  void SetSelectedType(int device_type);
+  void ClearActiveInterface();
+  // Copies of every entry, in list order.
+  std::vector<HidDeviceEntry> GetEntries();
+  // Runs change on the entry at that list position under the lock; false when there is none. change must
+  // not do device I/O or call back into the manager.
+  bool UpdateEntry(size_t position, const std::function<void(HidDeviceEntry&)>& change);
+  // Runs change on every entry under the lock; same rules. The active cache stays as it is: call
+  // ClearActiveInterface when the change should re-decide the active interface.
+  void UpdateEntries(const std::function<void(HidDeviceEntry&)>& change);
+
+  // The interface of a device in firmware-update mode; kept across CloseAll.
+  void SetBootloaderInterface(std::shared_ptr<device::HidDevice> device);
+  std::shared_ptr<device::HidDevice> GetBootloaderInterface();
+
+  // Timeout of each answer read; for tests and benchmarks that must not wait 50 x 30 ms for a silent
+  // device. Values below 0 are taken as 0.
+  void SetAnswerReadTimeoutMs(int timeout_ms);
+
+ private:
+  struct ActiveCache {
+    bool valid = false;
+    std::shared_ptr<device::HidDevice> device;
+    uint16_t vendor_id = 0;
+    uint16_t product_id = 0;
+  };
+
+  // Fills the cache if needed; caller holds mutex_.
+  const ActiveCache& ActiveLocked();
+
+  std::shared_ptr<device::HidApi> api_;
+  std::mutex mutex_;
+  bool open_ = false;
+  std::vector<HidModelId> ids_;
+  std::vector<HidDeviceEntry> entries_;
+  int selected_type_ = 0;
+  ActiveCache active_;
+  std::shared_ptr<device::HidDevice> bootloader_;
+  std::atomic<int> read_timeout_ms_{kAnswerReadTimeoutMs};
+};

@@ -1,0 +1,95 @@
+#include "xml/xml_syntax_p.h"
+
+#include <algorithm>
+
+#include "base/text.h"
+
+namespace xml_syntax {
+namespace {
+
+// Decodes the reference at value[i] == '&'. Returns the units consumed, or 0 to keep the '&' literal.
+size_t DecodeOne(std::u16string_view value, size_t i, std::u16string& out) {
+  size_t j = i + 1;
+  if (j < value.size() && value[j] == u'#') {
+    ++j;
+    int base = 10;
+    if (j < value.size() && (value[j] == u'x' || value[j] == u'X')) {
+      base = 16;
+      ++j;
+    }
+    size_t digits_begin = j;
+    char32_t cp = 0;
+    for (; j < value.size(); ++j) {
+      int d = base == 16 ? HexDigitValue(value[j]) : (value[j] >= u'0' && value[j] <= u'9' ? value[j] - u'0' : -1);
+      if (d < 0) break;
+      cp = cp * base + d;
+      if (cp > 0x10FFFF) return 0;
+    }
+    if (j == digits_begin || j >= value.size() || value[j] != u';') return 0;
+    // NUL and lone surrogates would corrupt the text; they stay as written.
+    if (cp == 0 || (cp >= 0xD800 && cp <= 0xDFFF)) return 0;
+    AppendUtf16(out, cp);
+    return j + 1 - i;
+  }
+  size_t name_begin = j;
+  for (; j < value.size() && j - name_begin <= 9; ++j) {
+    if (value[j] == u';' || value[j] >= 0x80) break;
+  }
+  if (j >= value.size() || value[j] != u';' || j == name_begin || j - name_begin > 9) return 0;
+  char32_t cp = LookUpEntity(value.substr(name_begin, j - name_begin));
+  if (cp == 0) return 0;
+  AppendUtf16(out, cp);
+  return j + 1 - i;
+}
+
+}  // namespace
+
+size_t TagNameLength(std::u16string_view tag) {
+  size_t i = 1;
+  while (i < tag.size() && !IsSpace(tag[i]) && tag[i] != u'/' && tag[i] != u'>') ++i;
+  return i - 1;
+}
+
+std::u16string DecodeReferences(std::u16string_view value) {
+  size_t amp = value.find(u'&');
+  if (amp == std::u16string_view::npos) return std::u16string(value);
+  std::u16string out(value.substr(0, amp));
+  out.reserve(value.size());
+  for (size_t i = amp; i < value.size();) {
+    if (value[i] == u'&') {
+      size_t used = DecodeOne(value, i, out);
+      if (used > 0) {
+        i += used;
+        continue;
+      }
+    }
+    out.push_back(value[i++]);
+  }
+  return out;
+}
+
+void AppendEscapedAttribute(std::u16string& out, std::u16string_view value) {
+  for (char16_t c : value) {
+    switch (c) {
+      case u'&':
+        out += u"&amp;";
+        break;
+      case u'<':
+        out += u"&lt;";
+        break;
+      case u'>':
+        out += u"&gt;";
+        break;
+      case u'\'':
+        out += u"&apos;";
+        break;
+      case u'"':
+        out += u"&quot;";
+        break;
+      default:
+        out.push_back(c);
+    }
+  }
+}
+
+}  // namespace xml_syntax
