@@ -8,10 +8,21 @@
 
 namespace {
 constexpr int kRemovalSettleMs = 500;
+// Support staff search logs for the failure lines below, so they stay as they are.
+constexpr char kReloadFailed[] = "获取鼠标数据异常";
 
 void RefreshAfterRead(DeviceSession& session) {
   RefreshSettingPages(session);
   session.sink.RefreshPerformance();
+}
+
+// The device's settings read again for the removal and reload tasks; the pages follow a read that worked.
+void ReadAndRefresh(DeviceSession& session) {
+  if (!ReadDeviceSettings(session, SettingsRead::Full)) {
+    Log(kLogInfo, "%s", kReloadFailed);
+    return;
+  }
+  RefreshAfterRead(session);
 }
 }  // namespace
 
@@ -23,7 +34,7 @@ void LoadActiveDevice(DeviceSession& session, int pause_ms) {
   LoadProfiles(session);
   RefreshSettingPages(session);
   if (!ReadDeviceSettings(session, SettingsRead::Full)) {
-    Log(kLogInfo, "device settings not read, connection mode %d", session.manager.GetConnectionMode());
+    Log(kLogInfo, "获取鼠标数据异常, 当前模式: %d", session.manager.GetConnectionMode());
     return;
   }
   RefreshAfterRead(session);
@@ -45,13 +56,13 @@ void RunDeviceRemoved(DeviceSession& session) {
   session.state.mouse_linked = false;
   UpdateDeviceList(session);
   if (session.manager.GetConnectionMode() == -1) return;
-  if (ReadDeviceSettings(session, SettingsRead::Full)) RefreshAfterRead(session);
+  ReadAndRefresh(session);
 }
 
 void RunReloadSettings(DeviceSession& session) {
   LoadProfiles(session);
   RefreshSettingPages(session);
-  if (ReadDeviceSettings(session, SettingsRead::Full)) RefreshAfterRead(session);
+  ReadAndRefresh(session);
 }
 
 void RunWriteAllSettings(DeviceSession& session) {

@@ -69,10 +69,25 @@ bool Send(DeviceSession& session, CommandReport& report) {
   return session.manager.SendCommand(report.data(), report.size());
 }
 
-// A write: an unanswered command runs the failure routine and leaves the store as it is.
-bool SendWrite(DeviceSession& session, CommandReport report, const char* what) {
+// What the log says when a write is not acknowledged. Support staff search logs for these texts, so
+// they stay as they are, the code and all (lift-off and sensor say 0x02). The DPI stages had no line of
+// their own; theirs follows the same shape.
+constexpr char kButtonsFailed[] = "0x09: 设置按键功能失败";
+constexpr char kMacroFailed[] = "0x08: 设置按键宏数据失败!";
+constexpr char kLightingFailed[] = "0x05: 设置灯光模式失败";
+constexpr char kReportRateFailed[] = "0x02: 设置回报率失败";
+constexpr char kDpiStagesFailed[] = "0x03: SetDpiStages was not acknowledged";
+constexpr char kDpiColoursFailed[] = "0x04: 设置鼠标DPI颜色数据失败";
+constexpr char kLiftOffAndSensorFailed[] = "0x02: 设置高级参数失败";
+constexpr char kPowerSavingFailed[] = "0x07: 设置睡眠时间、移动关闭灯效使能";
+// The receiver answers for a mouse that is switched off or out of its reach.
+constexpr char kMouseNotLinked[] = "无线设备未连接";
+
+// A write: an unanswered command is logged with failure_line, runs the failure routine and leaves the
+// store as it is.
+bool SendWrite(DeviceSession& session, CommandReport report, const char* failure_line) {
   if (Send(session, report)) return true;
-  Log(kLogInfo, "%s was not acknowledged", what);
+  Log(kLogInfo, "%s", failure_line);
   OnCommandFailed(session);
   return false;
 }
@@ -234,6 +249,7 @@ bool ReadDeviceSettings(DeviceSession& session, SettingsRead form) {
     ShowDeviceBattery(session);
   }
   if (!state.mouse_linked) {
+    Log(kLogInfo, "%s", kMouseNotLinked);
     OnCommandFailed(session);
     return false;
   }
@@ -251,7 +267,7 @@ namespace {
 
 // The setting-group writes from one reading of the profile's settings.
 bool SendReportRate(DeviceSession& session, const ProfileSettings& stored) {
-  return SendWrite(session, BuildSetReportRate(stored.Int("report_rate")), "SetReportRate");
+  return SendWrite(session, BuildSetReportRate(stored.Int("report_rate")), kReportRateFailed);
 }
 
 bool SendDpiStages(DeviceSession& session, const ProfileSettings& stored) {
@@ -259,18 +275,18 @@ bool SendDpiStages(DeviceSession& session, const ProfileSettings& stored) {
   settings.dpi_index = stored.Int("dpi_index");
   settings.dpi_count = stored.Int("dpi_count");
   for (int k = 0; k < kDpiStagesSent; ++k) settings.values[k] = stored.Int(Format("dpi_group%d_value", k));
-  return SendWrite(session, BuildSetDpiStages(session.state.sensor_id, settings), "SetDpiStages");
+  return SendWrite(session, BuildSetDpiStages(session.state.sensor_id, settings), kDpiStagesFailed);
 }
 
 bool SendDpiColours(DeviceSession& session, const ProfileSettings& stored) {
   std::array<int, kDpiStagesSent> colours{};
   for (int k = 0; k < kDpiStagesSent; ++k) colours[k] = stored.Int(Format("dpi_group%d_rgb", k));
-  return SendWrite(session, BuildSetDpiColours(colours), "SetDpiColours");
+  return SendWrite(session, BuildSetDpiColours(colours), kDpiColoursFailed);
 }
 
 bool SendLiftOffAndSensor(DeviceSession& session, const ProfileSettings& stored) {
   return SendWrite(session, BuildSetLiftOffAndSensor(stored.Int("liftoff_height"), stored.Int("sensor_flag")),
-                   "SetLiftOffAndSensor");
+                   kLiftOffAndSensorFailed);
 }
 
 bool SendPowerSaving(DeviceSession& session, const ProfileSettings& stored) {
@@ -279,13 +295,13 @@ bool SendPowerSaving(DeviceSession& session, const ProfileSettings& stored) {
   settings.move_wakeup = stored.Int("move_wakeup");
   settings.move_closelight = stored.Int("move_closelight");
   settings.button_respondtime = stored.Int("button_respondtime");
-  return SendWrite(session, BuildSetPowerSaving(settings), "SetPowerSaving");
+  return SendWrite(session, BuildSetPowerSaving(settings), kPowerSavingFailed);
 }
 
 }  // namespace
 
 bool WriteReportRate(DeviceSession& session) {
-  return SendWrite(session, BuildSetReportRate(GetInt(session, "report_rate")), "SetReportRate");
+  return SendWrite(session, BuildSetReportRate(GetInt(session, "report_rate")), kReportRateFailed);
 }
 
 bool WriteDpiStages(DeviceSession& session) {
@@ -317,7 +333,7 @@ bool WriteLighting(DeviceSession& session) {
   settings.speed = record.speed;
   settings.colours = {record.color_value1, record.color_value2, record.color_value3, record.color_value4,
                       record.color_value5, record.color_value6, record.color_value7};
-  return SendWrite(session, BuildSetLightEffect(settings), "SetLightEffect");
+  return SendWrite(session, BuildSetLightEffect(settings), kLightingFailed);
 }
 
 bool SendMacro(DeviceSession& session, int key_code, int macro_id) {
@@ -333,7 +349,7 @@ bool SendMacro(DeviceSession& session, int key_code, int macro_id) {
     return false;
   }
   for (CommandReport& report : reports) {
-    if (!Send(session, report)) Log(kLogInfo, "SetMacro packet 0x%02X was not acknowledged", report.bytes[3]);
+    if (!Send(session, report)) Log(kLogInfo, "%s", kMacroFailed);
   }
   return true;
 }
@@ -365,7 +381,7 @@ bool WriteButtons(DeviceSession& session) {
     assignments.push_back({a->key_code, a->macro_type, a->macro_value, a->macro_value2});
   std::vector<MacroPlayInfo> plays;
   for (const auto& m : macros) plays.push_back({m->macro_id, m->play_type, m->play_times});
-  return SendWrite(session, BuildSetButtons(BuildButtonTable(assignments, plays)), "SetButtons");
+  return SendWrite(session, BuildSetButtons(BuildButtonTable(assignments, plays)), kButtonsFailed);
 }
 
 bool WriteAllSettings(DeviceSession& session) {

@@ -90,6 +90,8 @@ Clock::time_point VirtualInterface::NextReadyLocked() const {
 int VirtualInterface::HostRead(std::span<uint8_t> buffer, int timeout_ms, int64_t attachment) {
   std::unique_lock lock(mutex_);
   ++read_count_;
+  if (reads_.size() == kReadsKept) reads_.pop_front();
+  reads_.push_back({.timeout_ms = timeout_ms, .length = buffer.size()});
   const Clock::time_point deadline =
       timeout_ms < 0 ? Clock::time_point::max() : Clock::now() + std::chrono::milliseconds(timeout_ms);
   // Reports held back for later reads count this read as one they missed, however it ends.
@@ -142,6 +144,11 @@ int VirtualInterface::ReadCount() const {
   return read_count_;
 }
 
+std::vector<VirtualInterface::ReadRequest> VirtualInterface::Reads() const {
+  std::lock_guard lock(mutex_);
+  return {reads_.begin(), reads_.end()};
+}
+
 int VirtualInterface::WriteCount() const {
   std::lock_guard lock(mutex_);
   return write_count_;
@@ -155,6 +162,7 @@ std::vector<std::vector<uint8_t>> VirtualInterface::Written() const {
 void VirtualInterface::ClearObservations() {
   std::lock_guard lock(mutex_);
   read_count_ = 0;
+  reads_.clear();
   write_count_ = 0;
   written_.clear();
 }

@@ -63,6 +63,14 @@ class VirtualInterface {
   int ReadCount() const;                              // host reads started
   int WriteCount() const;                             // host writes accepted
   std::vector<std::vector<uint8_t>> Written() const;  // every accepted output report, as written
+  // What a host read asked for: how long it would wait, and how many bytes it could take.
+  struct ReadRequest {
+    int timeout_ms = 0;
+    size_t length = 0;
+  };
+  // The latest host reads started, in order; at most kReadsKept, so that a long simulation does not grow.
+  static constexpr size_t kReadsKept = 100;
+  std::vector<ReadRequest> Reads() const;
   void ClearObservations();
 
  private:
@@ -86,6 +94,7 @@ class VirtualInterface {
   bool attached_ = true;
   int64_t attachment_ = 0;
   int read_count_ = 0;
+  std::deque<ReadRequest> reads_;
   int write_count_ = 0;
   int failing_writes_ = 0;
   std::vector<std::vector<uint8_t>> written_;

@@ -117,7 +117,8 @@ class ConfigStore : public SQLiteDB {
 
   // Macros (t_macro_data) and their events (t_macrorecord). CreateMacro stores play_type 0,
   // play_times 1, delay_type 1, delay_time 0. DeleteMacro deletes the events only when the header
-  // delete succeeded. AddMacroEvents writes all events in one transaction; a failed event is skipped.
+  // delete succeeded. AddMacroEvents writes all events in one transaction (inside a Batch, the batch's);
+  // a failed event is skipped.
   int CreateMacro(const std::u16string& name);
   int AddMacro(const MacroInfo& record);
   bool RenameMacro(int macro_id, const std::u16string& name);
@@ -136,10 +137,11 @@ class ConfigStore : public SQLiteDB {
   FileState CheckOpenedFile();
   bool RunSchema();
   bool MoveAside(const char* reason);
-  bool InBatch() const { return batch_depth_ > 0; }
 
   // One operation's statement for a string literal (its address is the key; see config_store_p.h).
   class Statement;
+  // The transaction of one operation that must commit whole (see config_store_p.h).
+  class OperationTransaction;
   struct StatementSlot {
     SQLiteStatement statement;
     bool in_use = false;

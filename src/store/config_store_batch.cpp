@@ -1,8 +1,9 @@
-// Several operations in one transaction.
+// Transactions: a batch of operations committed together, and the transaction of one operation.
 #include <sqlite3.h>
 
 #include "base/log.h"
 #include "store/config_store.h"
+#include "store/config_store_p.h"
 
 ConfigStore::Batch::Batch(ConfigStore& store) : store_(store) {
   store_.lock_.lock();
@@ -21,4 +22,19 @@ ConfigStore::Batch::~Batch() {
     }
   }
   store_.lock_.unlock();
+}
+
+ConfigStore::OperationTransaction::OperationTransaction(ConfigStore& store) : store_(store) {
+  if (!store_.IsOpen() || sqlite3_get_autocommit(store_.Handle()) == 0) return;
+  own_.emplace(&store_);
+}
+
+ConfigStore::OperationTransaction::~OperationTransaction() = default;
+
+bool ConfigStore::OperationTransaction::Commit() {
+  if (!own_) return true;
+  if (own_->Commit()) return true;
+  Log(kLogWarn, "settings database %s: a write could not be committed", store_.path_.c_str());
+  store_.Exec("ROLLBACK");
+  return false;
 }

@@ -4,7 +4,6 @@
 #include "base/text.h"
 #include "store/config_store.h"
 #include "store/config_store_p.h"
-#include "store/sqlite_auto_transaction.h"
 
 using store_internal::BindUtf8;
 using store_internal::ColumnWide;
@@ -139,8 +138,8 @@ void ConfigStore::AddMacroEvents(MacroEventList events) {
   CriticalSectionGuard guard(&lock_);
   Statement use(*this, kInsertEvent);
   SQLiteStatement& statement = use.get();
-  SQLiteAutoTransaction transaction(this);
-  transaction.Begin();  // already active: does nothing
+  // One commit for the whole macro; inside a Batch the events are the batch's to commit.
+  OperationTransaction transaction(*this);
   for (const auto& event : events) {
     if (event) InsertEvent(*this, statement, *event);  // a failed event is skipped
   }

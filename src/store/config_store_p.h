@@ -1,9 +1,11 @@
 // Internals shared by the ConfigStore operation files.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "store/config_store.h"
+#include "store/sqlite_auto_transaction.h"
 #include "store/sqlite_statement.h"
 
 class SQLiteDB;
@@ -26,6 +28,28 @@ class ConfigStore::Statement {
   SQLiteStatement own_;
   SQLiteStatement* used_ = &own_;
   StatementSlot* slot_ = nullptr;
+};
+
+// Who owns a transaction: whoever began it. An operation whose writes must commit together (a profile
+// with its settings rows, a macro's events) begins one only while the connection has none open; inside
+// a Batch, or a transaction of the caller's, it only joins, so that its commit cannot end the outer
+// transaction early and take the outer writes with it. Leaving the scope without Commit still commits
+// (there is no rollback). The caller holds the store's lock for the object's whole life.
+class ConfigStore::OperationTransaction {
+ public:
+  explicit OperationTransaction(ConfigStore& store);
+  ~OperationTransaction();
+  OperationTransaction(const OperationTransaction&) = delete;
+  OperationTransaction& operator=(const OperationTransaction&) = delete;
+
+  // Ends the transaction begun here. True when it committed, or when the writes joined an outer
+  // transaction (its owner commits them). A commit that fails is rolled back and logged, so that the
+  // connection never stays inside the transaction; then false.
+  bool Commit();
+
+ private:
+  ConfigStore& store_;
+  std::optional<SQLiteAutoTransaction> own_;
 };
 
 namespace store_internal {

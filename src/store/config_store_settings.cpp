@@ -1,12 +1,9 @@
 // Settings values and profiles.
 #include <sqlite3.h>
 
-#include <optional>
-
 #include "base/text.h"
 #include "store/config_store.h"
 #include "store/config_store_p.h"
-#include "store/sqlite_auto_transaction.h"
 
 using store_internal::BindUtf8;
 using store_internal::ColumnWide;
@@ -72,9 +69,7 @@ int ConfigStore::AddProfile(const ProfileInfo& info) {
   std::string app = WideToUtf8(info.app);
   // The profile row and its 40 settings rows commit together: a profile cut short by a crash would
   // lack keys for good, and SetConfig on a missing key stores nothing.
-  // Inside a batch the batch's transaction already covers both.
-  std::optional<SQLiteAutoTransaction> transaction;
-  if (!InBatch()) transaction.emplace(this);
+  OperationTransaction transaction(*this);
   int profile = 0;
   {
     Statement use(*this, "INSERT INTO t_profile_data(name, status, app, type) VALUES (?, ?, ?, ?);");
@@ -86,12 +81,7 @@ int ConfigStore::AddProfile(const ProfileInfo& info) {
     profile = StepInsert(*this, statement);
   }
   if (profile != 0) InsertDefaultConfig(profile);
-  if (transaction && !transaction->Commit()) {
-    // A commit that did not happen must not leave the connection inside the transaction, where every
-    // later write would wait for an "END" that never comes.
-    Exec("ROLLBACK");
-    return 0;
-  }
+  if (!transaction.Commit()) return 0;
   return profile;
 }
 

@@ -9,10 +9,19 @@
 
 #include "base/files.h"
 
-TEST(Log, WithoutSinkNothingIsWritten) {
+TEST(Log, AfterCloseNothingIsWritten) {
+  auto file =
+      std::filesystem::temp_directory_path() / ("korvane_log_closed_" + std::to_string(getpid()) + ".txt");
+  std::filesystem::remove(file);
+  ASSERT_TRUE(LogOpenFile(file));
+  Log(kLogInfo, "kept %d", 1);
   LogClose();
-  Log(kLogInfo, "dropped %d", 1);  // must not crash or create anything
-  SUCCEED();
+  Log(kLogInfo, "dropped %d", 2);
+  std::string text;
+  ASSERT_TRUE(ReadFileBytes(file, text));
+  EXPECT_NE(text.find("[Info] kept 1\n"), std::string::npos) << text;
+  EXPECT_EQ(text.find("dropped"), std::string::npos) << text;
+  std::filesystem::remove(file);
 }
 
 TEST(Log, SinkGetsOneCompleteLinePerCallFromManyThreads) {

@@ -2,6 +2,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "session/device_session_tasks.h"
 #include "session/notification_poll.h"
 #include "session/session_bed.h"
@@ -40,14 +44,28 @@ TEST(NotificationTest, DpiButtonStoresTheStageOnlyWhenItChanged) {
 }
 
 TEST(NotificationTest, PopupFollowsTheModelsSwitch) {
-  SessionBed bed(SessionBed::kCable);
-  RunConnectAtStart(bed.session);
-  bed.state.show_dpi_popup = false;
-  bed.sink.calls.clear();
-  bed.cable->Mouse().PressDpiButton();
-  PollNotification(bed.session);
-  EXPECT_EQ(bed.sink.Count("ShowDpiPopup(1600)") + bed.sink.Count("ShowDpiPopup(750)"), 0);
-  EXPECT_FALSE(bed.sink.calls.empty());
+  struct PopupCase {
+    const char* name;
+    bool show_dpi_popup;
+    std::vector<std::string> calls;
+  };
+  const PopupCase cases[] = {
+      {.name = "switched off", .show_dpi_popup = false, .calls = {"ShowDpiStage(2,3200)"}},
+      {.name = "switched on",
+       .show_dpi_popup = true,
+       .calls = {"ShowDpiStage(2,3200)", "ShowDpiPopup(3200)"}},
+  };
+  for (const PopupCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    SessionBed bed(SessionBed::kCable);
+    RunConnectAtStart(bed.session);
+    bed.SetConfig("dpi_group2_value", 3200);
+    bed.state.show_dpi_popup = c.show_dpi_popup;
+    bed.sink.calls.clear();
+    ASSERT_EQ(bed.cable->Mouse().PressDpiButton(), 2);
+    PollNotification(bed.session);
+    EXPECT_EQ(bed.sink.calls, c.calls);
+  }
 }
 
 TEST(NotificationTest, WirelessMouseLeavesAndComesBack) {
@@ -90,6 +108,59 @@ TEST(NotificationTest, WirelessMouseLeavesAndComesBack) {
   // Read once per run: coming back sends no settings read, and the pages are refreshed twice.
   EXPECT_TRUE(SessionBed::Sent(mouse, 0x11).empty());
   EXPECT_EQ(bed.sink.Count("RefreshDpi"), 2);
+}
+
+// The idle poll bounds how long a queued task waits: 100 ms on the active interface (a 65-byte report),
+// 10 ms on each receiver while none is active (33 bytes).
+TEST(NotificationTest, EachPollWaitsItsOwnTime) {
+  using Read = sim::VirtualInterface::ReadRequest;
+  auto reads = [](const std::shared_ptr<sim::VirtualInterface>& interface) {
+    std::vector<std::pair<int, size_t>> out;
+    for (const Read& read : interface->Reads()) out.emplace_back(read.timeout_ms, read.length);
+    interface->ClearObservations();
+    return out;
+  };
+  using Reads = std::vector<std::pair<int, size_t>>;
+
+  SessionBed bed(SessionBed::kReceiver);
+  RunConnectAtStart(bed.session);
+  const auto& interface = bed.receiver->CommandInterface();
+  interface->ClearObservations();
+  PollNotification(bed.session);  // nothing comes: the whole wait
+  EXPECT_EQ(reads(interface), (Reads{{100, 65}}));
+
+  ASSERT_TRUE(bed.receiver->LeaveReach());
+  PollNotification(bed.session);
+  ASSERT_EQ(bed.manager->GetActiveInterface(), nullptr);
+  // The active read took the report; the status sweep asked the receiver once more.
+  EXPECT_EQ(reads(interface), (Reads{{100, 65}, {10, 33}}));
+  PollNotification(bed.session);  // no active interface: the receivers are asked
+  EXPECT_EQ(reads(interface), (Reads{{10, 33}}));
+}
+
+// After a link-down report the status sweep asks the receiver again; a receiver that still misses the
+// mouse marks it 2 (reported offline), one that has it back marks it 1.
+TEST(NotificationTest, StatusSweepMarksTheReceiversAnswer) {
+  struct SweepCase {
+    const char* name;
+    std::vector<uint8_t> sweep_report;  // what the receiver sends next; empty: nothing
+    int link_state;
+  };
+  const SweepCase cases[] = {
+      {.name = "receiver silent", .sweep_report = {}, .link_state = 0},
+      {.name = "still out of reach", .sweep_report = {0xC0, 0x00, 0x00, 0x00}, .link_state = 2},
+      {.name = "back in reach", .sweep_report = {0xC0, 0x01, 0x00, 0x00}, .link_state = 1},
+  };
+  for (const SweepCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    SessionBed bed(SessionBed::kReceiver);
+    RunConnectAtStart(bed.session);
+    ASSERT_TRUE(bed.receiver->LeaveReach());
+    if (!c.sweep_report.empty()) bed.receiver->CommandInterface()->QueueInput(c.sweep_report);
+    PollNotification(bed.session);
+    EXPECT_EQ(bed.manager->GetEntries()[0].state, c.link_state);
+    EXPECT_EQ(bed.receiver->CommandInterface()->PendingInput(), 0u) << "the sweep took the report";
+  }
 }
 
 TEST(NotificationTest, GarbledReportsChangeNothing) {

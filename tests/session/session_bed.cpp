@@ -1,12 +1,15 @@
 #include "session/session_bed.h"
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <fstream>
 
+#include "base/log.h"
 #include "base/text.h"
 #include "catalogue/language.h"
-#include "session/device_settings_io.h"
 #include "protocol/lighting_defaults.h"
+#include "session/device_settings_io.h"
 
 namespace {
 
@@ -62,6 +65,24 @@ DeviceModel Mode(int mode, uint32_t product_id) {
 
 void RecordingSink::ShowFirmwareVersion(const std::u16string& label, const std::u16string&) {
   calls.push_back("ShowFirmwareVersion(" + WideToUtf8(label) + ")");
+}
+
+LogCapture::LogCapture(std::filesystem::path file) : file_(std::move(file)) {
+  EXPECT_TRUE(LogOpenFile(file_));
+}
+
+LogCapture::~LogCapture() {
+  LogClose();
+}
+
+std::vector<std::string> LogCapture::Lines() const {
+  std::vector<std::string> lines;  // the sink flushes every line
+  std::ifstream in(file_);
+  for (std::string line; std::getline(in, line);) {
+    const size_t level = line.find(" [");
+    lines.push_back(level == std::string::npos ? line : line.substr(level + 1));
+  }
+  return lines;
 }
 
 bool RecordingSink::Has(const std::string& call) const {

@@ -2,6 +2,7 @@
 // a small device file and language file, and a sink that records every call in order.
 #pragma once
 
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -69,6 +70,20 @@ class RecordingSink : public DevicePageSink {
 
   bool Has(const std::string& call) const;
   int Count(const std::string& call) const;
+};
+
+// Sends the log to a file while it lives. Lines() gives what was logged so far, each line as
+// "[Level] text" (the time left out).
+class LogCapture {
+ public:
+  explicit LogCapture(std::filesystem::path file);
+  ~LogCapture();
+  LogCapture(const LogCapture&) = delete;
+  LogCapture& operator=(const LogCapture&) = delete;
+  std::vector<std::string> Lines() const;
+
+ private:
+  std::filesystem::path file_;
 };
 
 struct SessionBed {

@@ -12,8 +12,6 @@
 #include "session/device_discovery.h"
 #include "session/device_session_tasks.h"
 #include "session/device_settings_io.h"
-#include "protocol/dpi_codes.h"
-#include "protocol/sensor_limits.h"
 #include "session/session_bed.h"
 
 namespace {
@@ -128,10 +126,6 @@ struct WriteCase {
 };
 
 std::vector<WriteCase> WriteCases() {
-  const SensorDpiLimits limits = DpiLimitsForSensor(150);
-  const int low = DpiToCode(150, limits.minimum);
-  const int high = DpiToCode(150, limits.maximum);
-  const int mid = DpiToCode(150, 1600);
   return {
       {"ReportRate",
        [](SessionBed& b) { b.SetConfig("report_rate", 4); },
@@ -156,24 +150,24 @@ std::vector<WriteCase> WriteCases() {
        WritePowerSaving,
        0x07,
        {{4, 4}, {5, 10}, {6, 1}, {7, 0}, {8, 4}}},
+      // Sensor 150 (the virtual mouse's) sends dpi / 50 - 1 within 100 to 38000, each code twice.
       {"DpiStagesClampedToTheSensor",
        [](SessionBed& b) {
          b.SetConfig("dpi_index", 2);
          b.SetConfig("dpi_count", 7);  // the nibble carries it; six stages travel
-         b.SetConfig("dpi_group0_value", 0);
-         b.SetConfig("dpi_group1_value", 99999);
-         b.SetConfig("dpi_group2_value", 1600);
+         const int stages[] = {0, 99999, 1600, 50, 38000, 800};
+         for (int k = 0; k < 6; ++k) b.SetConfig("dpi_group" + std::to_string(k) + "_value", stages[k]);
        },
        WriteDpiStages,
        0x03,
-       {{4, 37},
-        {5, 0x27},
-        {6, uint8_t(low)},
-        {8, uint8_t(low)},
-        {10, uint8_t(high & 0xFF)},
-        {11, uint8_t(high >> 8)},
-        {14, uint8_t(mid)},
-        {16, uint8_t(mid)}}},
+       {{4, 37},    {5, 0x27},                           //
+        {6, 0x01},  {7, 0x00},  {8, 0x01},  {9, 0x00},   // 0 -> 100 -> 1
+        {10, 0xF7}, {11, 0x02}, {12, 0xF7}, {13, 0x02},  // 99999 -> 38000 -> 759
+        {14, 0x1F}, {15, 0x00}, {16, 0x1F}, {17, 0x00},  // 1600 -> 31
+        {18, 0x01}, {19, 0x00}, {20, 0x01}, {21, 0x00},  // 50 -> 100 -> 1
+        {22, 0xF7}, {23, 0x02}, {24, 0xF7}, {25, 0x02},  // 38000 -> 759
+        {26, 0x0F}, {27, 0x00}, {28, 0x0F}, {29, 0x00},  // 800 -> 15
+        {30, 0x00}, {31, 0x00}, {32, 0x6B}}},            // the checksum
       {"DpiColoursLowByteFirst",
        [](SessionBed& b) { b.SetConfig("dpi_group1_rgb", 0x123456); },
        WriteDpiColours,
@@ -314,6 +308,139 @@ TEST(WriteTest, UnansweredWriteThroughTheReceiverRunsTheFailureRoutineAndKeepsTh
   cable.cable->Mouse().InjectFault(sim::Fault::kNoAnswer, sim::VirtualMouse::kAlways);
   EXPECT_FALSE(WriteReportRate(cable.session));
   EXPECT_FALSE(cable.sink.Has("ClosePopups"));
+}
+
+// Each write the mouse refuses leaves its own line in the log, the text support staff search for.
+TEST(WriteTest, RefusedWriteLogsItsLine) {
+  struct FailureCase {
+    const char* name;
+    uint8_t refused;  // the command the mouse answers with a non-zero status
+    std::function<bool(DeviceSession&)> write;
+    const char* line;
+  };
+  const FailureCase cases[] = {
+      {.name = "buttons", .refused = 0x09, .write = WriteButtons, .line = "[Info] 0x09: 设置按键功能失败"},
+      {.name = "macro", .refused = 0x08, .write = WriteButtons, .line = "[Info] 0x08: 设置按键宏数据失败!"},
+      {.name = "lighting", .refused = 0x05, .write = WriteLighting, .line = "[Info] 0x05: 设置灯光模式失败"},
+      {.name = "report rate",
+       .refused = 0x02,
+       .write = WriteReportRate,
+       .line = "[Info] 0x02: 设置回报率失败"},
+      {.name = "DPI stages",
+       .refused = 0x03,
+       .write = WriteDpiStages,
+       .line = "[Info] 0x03: SetDpiStages was not acknowledged"},
+      {.name = "DPI colours",
+       .refused = 0x04,
+       .write = WriteDpiColours,
+       .line = "[Info] 0x04: 设置鼠标DPI颜色数据失败"},
+      {.name = "lift-off and sensor",
+       .refused = 0x06,
+       .write = WriteLiftOffAndSensor,
+       .line = "[Info] 0x02: 设置高级参数失败"},
+      {.name = "power saving",
+       .refused = 0x07,
+       .write = WritePowerSaving,
+       .line = "[Info] 0x07: 设置睡眠时间、移动关闭灯效使能"},
+  };
+  for (const FailureCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    SessionBed bed(SessionBed::kCable);
+    RunConnectAtStart(bed.session);
+    // A pending three-event macro on button 3 (one SetMacro packet) and lighting mode 3, which has a record.
+    const int macro_id = bed.store.CreateMacro(u"m");
+    MacroEventList events;
+    for (int i = 0; i < 3; ++i) {
+      auto event = std::make_unique<MacroEvent>();
+      event->macro_id = macro_id;
+      event->type = 2;
+      event->record_index = i;
+      event->value = 0x41;
+      events.push_back(std::move(event));
+    }
+    bed.store.AddMacroEvents(std::move(events));
+    KeyAssignment assignment;
+    assignment.profile = 1;
+    assignment.key_code = 3;
+    assignment.macro_type = 4;
+    assignment.macro_value = macro_id;
+    ASSERT_GT(bed.store.SetKeyAssignment(assignment), 0);
+    bed.state.pending_macro_button = 3;
+    bed.state.macro_changed = true;
+    bed.state.light_mode = 3;
+    bed.cable->Mouse().SetHandler(c.refused, [](sim::MouseState&, std::span<const uint8_t>) {
+      sim::CommandAnswer answer;
+      answer.status = 1;
+      return answer;
+    });
+
+    const LogCapture log(bed.dir.path() / "log.txt");
+    c.write(bed.session);
+    std::vector<std::string> failures;
+    for (const std::string& line : log.Lines())
+      if (line.rfind("[Info] 0x", 0) == 0) failures.push_back(line);
+    EXPECT_THAT(failures, ElementsAre(c.line));
+  }
+}
+
+// A settings read that finds the wireless mouse unreachable says so, and so does the task that wanted it.
+TEST(SettingsReadTest, UnreachableMouseLeavesTheLinesOfTheTaskThatFailed) {
+  struct ReadCase {
+    const char* name;
+    bool linked;
+    bool found_before;  // the removal and reload tasks come after a start has found the device
+    std::function<void(DeviceSession&)> task;
+    std::vector<std::string> lines;
+  };
+  const ReadCase cases[] = {
+      {.name = "connect at start, linked",
+       .linked = true,
+       .found_before = false,
+       .task = RunConnectAtStart,
+       .lines = {}},
+      {.name = "connect at start",
+       .linked = false,
+       .found_before = false,
+       .task = RunConnectAtStart,
+       .lines = {"[Info] 无线设备未连接", "[Info] 获取鼠标数据异常, 当前模式: 1"}},
+      {.name = "device arrived",
+       .linked = false,
+       .found_before = false,
+       .task = RunDeviceArrived,
+       .lines = {"[Info] 无线设备未连接", "[Info] 获取鼠标数据异常, 当前模式: 1"}},
+      {.name = "device removed",
+       .linked = false,
+       .found_before = true,
+       .task = RunDeviceRemoved,
+       .lines = {"[Info] 无线设备未连接", "[Info] 获取鼠标数据异常"}},
+      {.name = "reload settings",
+       .linked = false,
+       .found_before = true,
+       .task = RunReloadSettings,
+       .lines = {"[Info] 无线设备未连接", "[Info] 获取鼠标数据异常"}},
+  };
+  for (const ReadCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto mouse = std::make_shared<sim::VirtualMouse>();
+    sim::MouseState state = mouse->State();
+    state.link = c.linked ? 1 : 0;
+    mouse->SetState(state);
+    SessionBed bed(0);
+    bed.receiver = std::make_shared<sim::Receiver>(mouse);
+    bed.api->Plug(bed.receiver);
+    if (c.found_before) {
+      RebuildDeviceList(bed.session);
+      UpdateDeviceList(bed.session);
+    }
+
+    const LogCapture log(bed.dir.path() / "log.txt");
+    c.task(bed.session);
+    std::vector<std::string> lines;
+    for (const std::string& line : log.Lines())
+      if (line.find("鼠标数据异常") != std::string::npos || line.find("无线设备") != std::string::npos)
+        lines.push_back(line);
+    EXPECT_EQ(lines, c.lines);
+  }
 }
 
 TEST(FactoryResetTest, RestoresEveryProfileAndEndsInLightingMode4) {

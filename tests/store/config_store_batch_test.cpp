@@ -85,6 +85,58 @@ TEST_F(BatchTest, NestedBatchesAndTheProfileInsideCommitOnceAtTheOutermostEnd) {
             "6");
 }
 
+// A macro's events written inside a batch belong to the batch: they neither end its transaction early
+// nor outlive it when it fails.
+TEST_F(BatchTest, MacroEventsInsideABatchCommitWithTheBatchOrNotAtAll) {
+  ASSERT_EQ(store_.AddProfile(ProfileInfo{}), 1);
+  auto events_of = [](int macro_id, int count) {
+    MacroEventList events;
+    for (int i = 0; i < count; ++i) {
+      auto event = std::make_unique<MacroEvent>();
+      event->macro_id = macro_id;
+      event->type = 2;
+      event->record_index = i;
+      event->value = 0x41 + i;
+      events.push_back(std::move(event));
+    }
+    return events;
+  };
+  const std::string macro_rows =
+      "SELECT (SELECT count(*) FROM t_macro_data) || '/' || "
+      "(SELECT count(*) FROM t_macrorecord)";
+  {
+    StatementTrace trace(store_.Handle());
+    {
+      ConfigStore::Batch batch(store_);
+      const int macro_id = store_.CreateMacro(u"kept");
+      ASSERT_GT(macro_id, 0);
+      store_.AddMacroEvents(events_of(macro_id, 3));
+      EXPECT_TRUE(store_.SetConfig(1, u"dpi_index", u"4"));
+      EXPECT_EQ(QueryValue(DbPath(), macro_rows), "0/0") << "committed before the batch ended";
+    }
+    EXPECT_EQ(trace.Transactions(), (std::vector<std::string>{"BEGIN", "END"}));
+  }
+  EXPECT_EQ(QueryValue(DbPath(), macro_rows), "1/3");
+  EXPECT_EQ(QueryValue(DbPath(), "SELECT value FROM t_configdata WHERE key = 'dpi_index'"), "4");
+
+  // The batch's commit is refused after the events went in: none of the batch stays.
+  {
+    ConfigStore::Batch batch(store_);
+    const int macro_id = store_.CreateMacro(u"lost");
+    ASSERT_GT(macro_id, 0);
+    store_.AddMacroEvents(events_of(macro_id, 2));
+    EXPECT_TRUE(store_.SetConfig(1, u"dpi_index", u"5"));
+    sqlite3_commit_hook(
+        store_.Handle(), [](void*) { return 1; }, nullptr);
+  }
+  sqlite3_commit_hook(store_.Handle(), nullptr, nullptr);
+  EXPECT_EQ(QueryValue(DbPath(), macro_rows), "1/3");
+  EXPECT_EQ(QueryValue(DbPath(), "SELECT value FROM t_configdata WHERE key = 'dpi_index'"), "4");
+  // The connection is not left inside the failed transaction: alone, the events commit at once.
+  store_.AddMacroEvents(events_of(1, 1));
+  EXPECT_EQ(QueryValue(DbPath(), macro_rows), "1/4");
+}
+
 TEST_F(BatchTest, ABatchKeepsOtherThreadsOutUntilItEnds) {
   ASSERT_EQ(store_.AddProfile(ProfileInfo{}), 1);
   std::atomic<bool> other_done{false};

@@ -2,6 +2,8 @@
 #include <sqlite3.h>
 
 #include <functional>
+#include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -33,9 +35,65 @@ TEST_F(OpenTest, NewFileHasTheSchemaAndNoRows) {
   EXPECT_EQ(indexes, expected_indexes);
   for (const auto& row : tables)
     EXPECT_EQ(QueryValue(DbPath(), "SELECT count(*) FROM " + row[0]), "0") << row[0];
-  // The column order is what the positional reads rely on.
-  EXPECT_EQ(QueryValue(DbPath(), "SELECT group_concat(name) FROM pragma_table_info('t_macrorecord')"),
-            "record_id,macro_id,type,record_index,desc,value,delay_time");
+}
+
+// The layout stored files have, written out here rather than taken from the store's own list: the
+// positional reads depend on the order, and files made by earlier versions on every name and type.
+TEST_F(OpenTest, EveryTableHasItsColumnsInOrderWithTheirTypes) {
+  struct TableLayout {
+    const char* table;
+    std::vector<std::string> columns;  // "name TYPE"; the first is the row id
+  };
+  const TableLayout layouts[] = {
+      {.table = "t_configdata",
+       .columns = {"config_id INTEGER", "profile INTEGER", "key TEXT", "value TEXT"}},
+      {.table = "t_profile_data",
+       .columns = {"profile INTEGER", "name TEXT", "status INTEGER", "app TEXT", "type INTEGER"}},
+      {.table = "t_key_macro_data",
+       .columns = {"key_id INTEGER", "profile INTEGER", "fn_layer INTEGER", "key_code INTEGER",
+                   "layout_value INTEGER", "layout_desc TEXT", "macro_type INTEGER", "macro_value INTEGER",
+                   "macro_value2 INTEGER", "macro_value3 INTEGER", "macro_desc TEXT"}},
+      {.table = "t_key_otherdata",
+       .columns = {"macro_value INTEGER", "macro_desc TEXT", "param TEXT", "type INTEGER"}},
+      {.table = "t_macro_data",
+       .columns = {"macro_id INTEGER", "name TEXT", "play_type INTEGER", "play_times INTEGER",
+                   "delay_type INTEGER", "delay_time INTEGER"}},
+      {.table = "t_macrorecord",
+       .columns = {"record_id INTEGER", "macro_id INTEGER", "type INTEGER", "record_index INTEGER",
+                   "desc TEXT", "value INTEGER", "delay_time INTEGER"}},
+      {.table = "t_light_data",
+       .columns = {"light_id INTEGER", "profile INTEGER", "name TEXT", "mode INTEGER", "brightness INTEGER",
+                   "speed INTEGER", "direction INTEGER", "colorful INTEGER", "colorindex INTEGER",
+                   "color_value1 INTEGER", "color_value2 INTEGER", "color_value3 INTEGER",
+                   "color_value4 INTEGER", "color_value5 INTEGER", "color_value6 INTEGER",
+                   "color_value7 INTEGER", "config_func INTEGER", "reserved INTEGER", "status INTEGER"}},
+      {.table = "t_key_light_data",
+       .columns = {"keylight_id INTEGER", "profile INTEGER", "light_id INTEGER", "key_code INTEGER",
+                   "key_rgb INTEGER"}},
+  };
+  ASSERT_TRUE(Open());
+  for (const TableLayout& layout : layouts) {
+    SCOPED_TRACE(layout.table);
+    const std::string table = layout.table;
+    std::vector<std::string> columns;
+    for (const auto& row : QueryFile(DbPath(),
+                                     "SELECT name || ' ' || type, pk, \"notnull\", dflt_value FROM "
+                                     "pragma_table_info('" +
+                                         table + "') ORDER BY cid")) {
+      columns.push_back(row[0]);
+      // Only the row id is a key; no column has a constraint or a default.
+      EXPECT_EQ(row[1], columns.size() == 1 ? "1" : "0") << row[0];
+      EXPECT_EQ(row[2], "0") << row[0];
+      EXPECT_EQ(row[3], "<null>") << row[0];
+    }
+    EXPECT_EQ(columns, layout.columns);
+    // Row ids are never handed out twice, even after the last row was deleted.
+    const std::string first = layout.columns.front().substr(0, layout.columns.front().find(' '));
+    EXPECT_NE(
+        QueryValue(DbPath(), "SELECT sql FROM sqlite_master WHERE type = 'table' AND name = '" + table + "'")
+            .find(first + " INTEGER PRIMARY KEY AUTOINCREMENT"),
+        std::string::npos);
+  }
 }
 
 TEST_F(OpenTest, ReopeningWhileOpenKeepsTheConnection) {

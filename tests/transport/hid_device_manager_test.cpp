@@ -5,6 +5,7 @@
 #include <atomic>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "transport/command_report.h"
 #include "sim/virtual_hid_api.h"
@@ -209,7 +210,7 @@ TEST_F(HidDeviceManagerTest, UnacceptedAnswersReadFiftyTimes) {
     CommandReport report = CommandReport::Request(0x13);
     report.bytes[5] = 9;
     EXPECT_FALSE(manager_.SendCommand(report.data(), report.size()));
-    EXPECT_EQ(interface->ReadCount(), HidDeviceManager::kAnswerReadTries);
+    EXPECT_EQ(interface->ReadCount(), 50);
     if (c.buffer_holds_request) {
       EXPECT_EQ(report.bytes[0], 0);
       EXPECT_EQ(report.bytes[1], 0x13);
@@ -246,6 +247,39 @@ TEST_F(HidDeviceManagerTest, AnswerSlowerThanOneReadIsTakenByALaterTry) {
   EXPECT_TRUE(manager_.SendCommand(report.data(), report.size()));
   EXPECT_GE(cable_->CommandInterface()->ReadCount(), 2);
   EXPECT_EQ(report.bytes[0], 0x12);
+}
+
+// Without the tests' shorter setting each try waits 30 ms: a mouse answers within a few milliseconds, and
+// 50 tries give up on a silent one after about 1.5 s.
+TEST_F(HidDeviceManagerTest, EachTryWaitsThirtyMillisecondsForTheAnswer) {
+  HidDeviceManager manager(api_);
+  HidDeviceEntry entry;
+  ASSERT_TRUE(manager.OpenEntry(cable_->CommandInterface()->Info(), 0, 0, &entry));
+  entry.device_type = kType;
+  entry.device_id = "M001";
+  manager.AddEntry(entry);
+  manager.SetOpen(true);
+  manager.SetSelectedType(kType);
+  cable_->Mouse().SetLateAnswerMissedReads(2);
+  auto timeouts = [&] {
+    std::vector<int> waits;
+    for (const auto& read : cable_->CommandInterface()->Reads()) waits.push_back(read.timeout_ms);
+    cable_->CommandInterface()->ClearObservations();
+    return waits;
+  };
+
+  CommandReport report = CommandReport::Request(0x12);
+  ASSERT_TRUE(manager.SendCommand(report.data(), report.size()));
+  EXPECT_EQ(timeouts(), (std::vector<int>{30}));
+  // An answer that misses two reads is taken by the third.
+  cable_->Mouse().InjectFault(sim::Fault::kLateAnswer);
+  report = CommandReport::Request(0x12);
+  ASSERT_TRUE(manager.SendCommand(report.data(), report.size()));
+  EXPECT_EQ(timeouts(), (std::vector<int>{30, 30, 30}));
+  // The identity request waits the same way.
+  ASSERT_TRUE(manager.ReadDeviceInfo(entry));
+  EXPECT_EQ(timeouts(), (std::vector<int>{30}));
+  manager.CloseAll();
 }
 
 TEST_F(HidDeviceManagerTest, FailedWriteDoesNotRead) {
@@ -320,7 +354,7 @@ TEST_F(HidDeviceManagerTest, ReadDeviceInfoFailsWithoutMouseOrDevice) {
   HidDeviceEntry entry;
   ASSERT_TRUE(manager_.OpenEntry(receiver_->CommandInterface()->Info(), 0, 1, &entry));
   EXPECT_FALSE(manager_.ReadDeviceInfo(entry));
-  EXPECT_EQ(receiver_->CommandInterface()->ReadCount(), HidDeviceManager::kAnswerReadTries);
+  EXPECT_EQ(receiver_->CommandInterface()->ReadCount(), 50);
 
   HidDeviceEntry unopened;
   EXPECT_FALSE(manager_.ReadDeviceInfo(unopened));
