@@ -24,6 +24,32 @@ std::vector<uint8_t> CommandsOf(sim::VirtualMouse& mouse) {
   return codes;
 }
 
+// A macro of `count` key events (press and release in turn) assigned to button 3 of profile 1, and
+// marked as the button page marks a changed macro. False when the store refused it.
+bool AddPendingMacro(SessionBed& bed, int count) {
+  const int macro_id = bed.store.CreateMacro(u"macro");
+  if (macro_id <= 0) return false;
+  MacroEventList events;
+  for (int i = 0; i < count; ++i) {
+    auto event = std::make_unique<MacroEvent>();
+    event->macro_id = macro_id;
+    event->type = i % 2 == 0 ? 2 : 3;
+    event->record_index = i;
+    event->value = 0x41;
+    events.push_back(std::move(event));
+  }
+  bed.store.AddMacroEvents(std::move(events));
+  KeyAssignment assignment;
+  assignment.profile = 1;
+  assignment.key_code = 3;
+  assignment.macro_type = 4;
+  assignment.macro_value = macro_id;
+  if (bed.store.SetKeyAssignment(assignment) <= 0) return false;
+  bed.state.pending_macro_button = 3;
+  bed.state.macro_changed = true;
+  return true;
+}
+
 TEST(SettingsReadTest, ReadsOncePerRunIntoTheCurrentProfile) {
   SessionBed bed(SessionBed::kCable);
   RunConnectAtStart(bed.session);
@@ -230,26 +256,7 @@ TEST(WriteTest, ButtonsWithoutSlotFiveStillSendItsDefault) {
 TEST(WriteTest, PendingMacroTravelsBeforeTheButtonsOnce) {
   SessionBed bed(SessionBed::kCable);
   RunConnectAtStart(bed.session);
-  const int macro_id = bed.store.CreateMacro(u"seven");
-  ASSERT_GT(macro_id, 0);
-  MacroEventList events;
-  for (int i = 0; i < 7; ++i) {
-    auto event = std::make_unique<MacroEvent>();
-    event->macro_id = macro_id;
-    event->type = i % 2 == 0 ? 2 : 3;
-    event->record_index = i;
-    event->value = 0x41;
-    events.push_back(std::move(event));
-  }
-  bed.store.AddMacroEvents(std::move(events));
-  KeyAssignment assignment;
-  assignment.profile = 1;
-  assignment.key_code = 3;
-  assignment.macro_type = 4;
-  assignment.macro_value = macro_id;
-  ASSERT_GT(bed.store.SetKeyAssignment(assignment), 0);
-  bed.state.pending_macro_button = 3;
-  bed.state.macro_changed = true;
+  ASSERT_TRUE(AddPendingMacro(bed, 7));
 
   bed.cable->Mouse().ClearReceivedReports();
   ASSERT_TRUE(WriteButtons(bed.session));
@@ -347,26 +354,8 @@ TEST(WriteTest, RefusedWriteLogsItsLine) {
     SCOPED_TRACE(c.name);
     SessionBed bed(SessionBed::kCable);
     RunConnectAtStart(bed.session);
-    // A pending three-event macro on button 3 (one SetMacro packet) and lighting mode 3, which has a record.
-    const int macro_id = bed.store.CreateMacro(u"m");
-    MacroEventList events;
-    for (int i = 0; i < 3; ++i) {
-      auto event = std::make_unique<MacroEvent>();
-      event->macro_id = macro_id;
-      event->type = 2;
-      event->record_index = i;
-      event->value = 0x41;
-      events.push_back(std::move(event));
-    }
-    bed.store.AddMacroEvents(std::move(events));
-    KeyAssignment assignment;
-    assignment.profile = 1;
-    assignment.key_code = 3;
-    assignment.macro_type = 4;
-    assignment.macro_value = macro_id;
-    ASSERT_GT(bed.store.SetKeyAssignment(assignment), 0);
-    bed.state.pending_macro_button = 3;
-    bed.state.macro_changed = true;
+    // A pending three-event macro (one SetMacro packet) and lighting mode 3, which has a record.
+    ASSERT_TRUE(AddPendingMacro(bed, 3));
     bed.state.light_mode = 3;
     bed.cable->Mouse().SetHandler(c.refused, [](sim::MouseState&, std::span<const uint8_t>) {
       sim::CommandAnswer answer;
