@@ -111,8 +111,14 @@ TEST(ButtonTable, DefaultsThenAssignmentsBySlot) {
 }
 
 TEST(ButtonTable, NoAssignmentsGiveTheMousesDefaults) {
-  const ButtonTable table = BuildButtonTable({}, {});
-  EXPECT_EQ(table, DefaultButtonTable());
-  EXPECT_EQ(table[5], (ButtonEntry{0x40, 0x01, 0x00}));
+  ButtonTable expected{};  // slots 6 to 20 all zero
+  expected[0] = {0x10, 0x01, 0x00};
+  expected[1] = {0x10, 0x02, 0x00};
+  expected[2] = {0x10, 0x04, 0x00};
+  expected[3] = {0x10, 0x08, 0x00};
+  expected[4] = {0x10, 0x10, 0x00};
+  expected[5] = {0x40, 0x01, 0x00};
+  EXPECT_EQ(BuildButtonTable({}, {}), expected);
+  EXPECT_EQ(DefaultButtonTable(), expected);
 }
 }  // namespace
