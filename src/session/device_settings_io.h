@@ -3,8 +3,8 @@
 // lighting read; plus the profile loading and model defaults the device load needs.
 //
 // Every function runs on the device worker, inside one task. Values come from the settings store at the
-// moment the function runs. A write whose command is not acknowledged runs OnCommandFailed and returns
-// false; the stored settings are never changed by a failed write.
+// moment the function runs. A write whose command is not acknowledged logs its group's failure line, runs
+// OnCommandFailed and returns false; the stored settings are never changed by a failed write.
 #pragma once
 
 #include <array>
