@@ -14,10 +14,13 @@
 #include "catalogue/catalogue_values.h"
 #include "catalogue/device_catalogue.h"
 #include "catalogue/device_file.h"
+#include "catalogue/display_name.h"
 #include "catalogue/ini_file.h"
+#include "catalogue/language.h"
+#include "catalogue/startup_config.h"
 #include "catalogue/text_ids.h"
-#include "xml/xml_document.h"
 #include "protocol/sensor_limits.h"
+#include "xml/xml_document.h"
 
 namespace fs = std::filesystem;
 
@@ -103,6 +106,41 @@ TEST_F(ShippedData, ConfigNamesTheApplicationAndItsLanguages) {
   EXPECT_TRUE(listed.count(default_language));
   EXPECT_TRUE(listed.count(1033)) << "English is the fallback language and must be shipped";
   for (int id : listed) EXPECT_TRUE(fs::exists(data_ / "language" / (std::to_string(id) + ".lan"))) << id;
+
+  // Every language of the options page ships, and every listed one has a name in that list.
+  SetSupportedLanguages({listed.begin(), listed.end()});
+  EXPECT_EQ(LanguageChoices().size(), 12u);
+  EXPECT_EQ(LanguageChoices().size(), listed.size());
+  ClearSupportedLanguages();
+}
+
+// Names made up in one language (macros from text 351, copies with text 31) are recognised by fixed words
+// when another language shows them, so those texts must be exactly those words: otherwise a name picks up
+// stray letters or loses its number on the way through the languages.
+TEST_F(ShippedData, DefaultNamesSurviveEveryLanguageChange) {
+  SetLanguageFolder(data_ / "language");
+  const int kRecognising[] = {1033, 2052, 1028, 1041, 1049, 1033};
+  std::u16string macro = u"Custom 2";
+  std::u16string copy = u"Macro1 Copy";
+  for (int language : kRecognising) {
+    SetCurrentLanguageId(language);
+    macro = TranslateFunctionName(macro);
+    copy = TranslateFunctionName(copy);
+    EXPECT_EQ(macro, GetLanText(kTextWordCustom) + u" 2") << language;
+    EXPECT_EQ(copy, u"Macro1 " + GetLanText(kTextWordCopy)) << language;
+  }
+  ASSERT_TRUE(ReadStartupConfig(data_ / "config.xml"));
+  for (int language : SupportedLanguages()) {
+    SetCurrentLanguageId(language);
+    EXPECT_EQ(TranslateMacroName(u"Custom 3"), GetLanText(kTextWordCustom) + u" 3") << language;
+    EXPECT_EQ(TranslateMacroName(u"自定义 3 Copy"),
+              GetLanText(kTextWordCustom) + u" 3 " + GetLanText(kTextWordCopy))
+        << language;
+    EXPECT_EQ(TranslateProfileName(u"Profile 4"), GetLanText(kTextWordProfile) + u" 4") << language;
+  }
+  ClearSupportedLanguages();
+  SetLanguageFolder({});
+  SetCurrentLanguageId(kLanguageChineseSimplified);
 }
 
 TEST_F(ShippedData, ModelIdsParseAndAreUnique) {
