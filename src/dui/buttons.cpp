@@ -13,6 +13,7 @@
 #include "dui/control_p.h"
 #include "dui/dialog.h"
 #include "dui/skin_p.h"
+#include "dui/text_room_p.h"
 
 namespace DUI {
 
@@ -111,6 +112,7 @@ class SkinButton : public QAbstractButton {
       p.setFont(f);
     }
     p.setPen(pen);
+    if (text == ToQ(s.title)) internal::NoteTextRoom(this, QFontMetricsF(p.font()), text, text_rect);
     const unsigned align = s.alignment & (DT_CENTER | DT_RIGHT) ? s.alignment : (s.alignment | DT_CENTER);
     p.drawText(text_rect, static_cast<int>(ToQtAlignment(align | DT_VCENTER)), text);
   }

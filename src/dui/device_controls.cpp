@@ -2,6 +2,7 @@
 
 #include "dui/control_p.h"
 #include "dui/painted_p.h"
+#include "dui/text_room_p.h"
 
 namespace DUI {
 
@@ -379,6 +380,7 @@ class DeviceStateView : public ControlView, public PaintHandler {
     p.setFont(w->font());
     p.setPen(TextFor(enabled, state().text_color, st > 0 ? Theme::kText : Theme::kTextDim));
     const QRect text_rect(int(dot.right()) + 8, 0, w->width() - int(dot.right()) - 8, w->height());
+    NoteTextRoom(w, QFontMetricsF(p.font()), ToQ(state().title), text_rect);
     p.drawText(text_rect, Qt::AlignVCenter | Qt::AlignLeft,
                p.fontMetrics().elidedText(ToQ(state().title), Qt::ElideRight, text_rect.width()));
   }

@@ -5,6 +5,7 @@
 
 #include "dui/control_p.h"
 #include "dui/painted_p.h"
+#include "dui/text_room_p.h"
 
 namespace DUI {
 
@@ -337,6 +338,7 @@ class ReportView : public ControlView, public PaintHandler {
                           : ToQColor(hover ? Theme::kSurfaceHover : Theme::kSurface));
       p.drawRoundedRect(r.adjusted(0.5, 0.5, -0.5, -0.5), 5, 5);
       p.setPen(TextFor(enabled, state().text_color, i == sel ? Theme::kText : Theme::kTextDim));
+      NoteTextRoom(w, QFontMetricsF(p.font()), ToQ(entries[i].text), r);
       p.drawText(r, Qt::AlignCenter, ToQ(entries[i].text));
       if (i == focus_ && painted_->KeyboardFocus()) DrawFocusRing(p, r, 5);
     }

@@ -16,6 +16,7 @@
 #include "dui/control_p.h"
 #include "dui/dialog_p.h"
 #include "dui/dui.h"
+#include "dui/text_room_p.h"
 #include "dui/window_p.h"
 
 namespace DUI::testing {

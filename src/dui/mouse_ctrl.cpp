@@ -2,6 +2,7 @@
 
 #include "dui/control_p.h"
 #include "dui/painted_p.h"
+#include "dui/text_room_p.h"
 
 namespace DUI {
 
@@ -103,6 +104,7 @@ class MouseView : public ControlView, public PaintHandler {
     p.setFont(w->font());
     for (const MouseKey& key : keys) {
       const QRectF box = ToQRect(key.rect);
+      NoteTextRoom(w, QFontMetricsF(p.font()), ToQ(key.text), box.adjusted(6, 0, -6, 0));
       DrawCallout(p, box, key.direction, key.length, key.dashed, ToQ(key.text), key.key_id == sel,
                   enabled && box.contains(painted_->hover_pos), enabled);
       if (key.key_id == sel && painted_->KeyboardFocus()) DrawFocusRing(p, box.adjusted(-2, -2, 2, 2), 5);
@@ -248,6 +250,7 @@ class MouseKeyView : public ControlView, public PaintHandler {
     }
     const QRectF box = Box(direction, length);
     p.setFont(w->font());
+    NoteTextRoom(w, QFontMetricsF(p.font()), ToQ(state().title), box.adjusted(6, 0, -6, 0));
     DrawCallout(p, box, direction, std::max(0, length - 4), dashed, ToQ(state().title), selected,
                 w->isEnabled() && box.contains(painted_->hover_pos), w->isEnabled());
     if (painted_->KeyboardFocus()) DrawFocusRing(p, box.adjusted(-2, -2, 2, 2), 5);

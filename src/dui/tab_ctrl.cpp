@@ -2,6 +2,7 @@
 
 #include "dui/control_p.h"
 #include "dui/painted_p.h"
+#include "dui/text_room_p.h"
 
 namespace DUI {
 
@@ -53,6 +54,7 @@ class TabView : public ControlView, public PaintHandler {
       p.setFont(w->font());
       p.setPen(TextFor(enabled, s.text_color, i == sel ? Theme::kText : Theme::kTextDim));
       const QRect text_rect(text_left, r.top(), r.right() - text_left - 6, r.height());
+      NoteTextRoom(w, QFontMetricsF(p.font()), ToQ(items[i].text), text_rect);
       p.drawText(text_rect, Qt::AlignVCenter | (Vertical() ? Qt::AlignLeft : Qt::AlignHCenter),
                  p.fontMetrics().elidedText(ToQ(items[i].text), Qt::ElideRight, text_rect.width()));
       if (i == sel && painted_->KeyboardFocus()) DrawFocusRing(p, QRectF(r).adjusted(3, 2, -3, -2), 6);
