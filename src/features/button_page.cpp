@@ -130,7 +130,7 @@ void ButtonPage::Layout(int width, int height) {
   Place(kRestoreButton, width - margin - kRowHeight, 90, width - margin, 90 + kRowHeight);
   int top = 136;
   for (const Choice& choice : kChoices) {
-    Place(choice.radio, panel_left, top, panel_left + 170, top + kRowHeight);
+    Place(choice.radio, panel_left, top, panel_left + 176, top + kRowHeight);
     if (choice.list) Place(choice.list, panel_left + 180, top, width - margin, top + kRowHeight);
     top += kRowStep;
   }

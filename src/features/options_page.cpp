@@ -68,7 +68,7 @@ void OptionsPage::InitUI() {
 
 void OptionsPage::Layout(int width, int) {
   const int left = 60;
-  const int field = left + 240;
+  const int field = left + 250;
   const int column_right = width / 2 - 40;
   Place(kOptionsBack, 30, 20, 150, 54);
   Place(kLanguageLabel, left, 80, field - 10, 110);

@@ -96,7 +96,7 @@ void PerformancePage::Layout(int width, int) {
   const int label_right = left + 220;
   Place(kTitleLabel, left, 16, right, 46);
   Place(kRateLabel, left, 66, label_right, 96);
-  Place(kReportRateReset, right - 180, 66, right, 96);
+  Place(kReportRateReset, right - 240, 66, right, 96);
   Place(kReportRate, left, 104, right, 150);
   Place(kLiftOffLabel, left, 164, label_right, 194);
   Place(kLiftOffLow, label_right + 10, 164, label_right + 120, 194);

@@ -56,7 +56,7 @@ void AboutDlg::InitUI() {
     line->SetTextColor(kGrey);
     line->SetAlignment(DUI::DT_CENTER | DUI::DT_VCENTER | DUI::DT_SINGLELINE);
   };
-  grey(kVersionLine, {(w - 200) / 2, 150, (w + 200) / 2, 185}, VersionLine(release_));
+  grey(kVersionLine, {(w - 300) / 2, 150, (w + 300) / 2, 185}, VersionLine(release_));
   grey(kSecondLine, {(w - 300) / 2, 185, (w + 300) / 2, 220}, GetLanText(17) + u": v" + software_version_);
   grey(kBottomText, {10, h - 40, w - 10, h - 5}, GetLanText(2));
 }

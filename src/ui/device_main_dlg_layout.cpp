@@ -171,7 +171,7 @@ void DeviceMainDlg::UISize() {
   GetControl(kWebsiteButton)
       ->SetRect({(w - kWebsiteButtonWidth) / 2, bottom_top + 10, (w + kWebsiteButtonWidth) / 2, h - 10});
   GetControl(kProfileButton)->SetRect({w - 190, bottom_top + 9, w - 20, h - 9});
-  GetControl(kResetButton)->SetRect({w - 360, bottom_top + 9, w - 200, h - 9});
+  GetControl(kResetButton)->SetRect({w - 400, bottom_top + 9, w - 200, h - 9});
   LayoutPages();
 }
 
