@@ -16,6 +16,7 @@
 
 #include "base/files.h"
 #include "base/log.h"
+#include "transport/hid_descriptor_items.h"
 
 namespace platform {
 namespace {
@@ -144,63 +145,54 @@ DeviceChangeRecord BuildRecord(udev_device* device, DeviceChangeRecord::Event ev
 }  // namespace
 
 std::vector<HidUsage> TopLevelCollections(std::span<const uint8_t> descriptor) {
+  using device::HidItemType;
   std::vector<HidUsage> result;
   std::vector<uint16_t> pushed_pages;
   uint16_t usage_page = 0;
   bool have_usage = false;
   uint32_t usage = 0;
   int depth = 0;
-  size_t pos = 0;
-  while (pos < descriptor.size()) {
-    const uint8_t prefix = descriptor[pos];
-    if (prefix == 0xFE) {  // long item: size byte, tag byte, data
-      if (pos + 1 >= descriptor.size()) break;
-      pos += 3 + size_t(descriptor[pos + 1]);
-      continue;
-    }
-    const size_t size = (prefix & 0x03) == 3 ? 4 : (prefix & 0x03);
-    if (pos + 1 + size > descriptor.size()) break;
-    uint32_t data = 0;
-    for (size_t i = 0; i < size; ++i) data |= uint32_t(descriptor[pos + 1 + i]) << (8 * i);
-    pos += 1 + size;
-    switch (prefix & 0xFC) {
-      case 0x04:  // Usage Page (global)
-        usage_page = static_cast<uint16_t>(data);
-        break;
-      case 0xA4:  // Push
+  device::HidItemReader reader(descriptor);
+  device::HidItem item;
+  // A truncated item ends the walk; the collections before it stand.
+  while (reader.Next(item)) {
+    if (item.type == HidItemType::kGlobal) {
+      if (item.tag == device::kHidGlobalUsagePage) {
+        usage_page = static_cast<uint16_t>(item.data);
+      } else if (item.tag == device::kHidGlobalPush) {
         pushed_pages.push_back(usage_page);
-        break;
-      case 0xB4:  // Pop
-        if (!pushed_pages.empty()) {
-          usage_page = pushed_pages.back();
-          pushed_pages.pop_back();
-        }
-        break;
-      case 0x08:  // Usage (local); the first one of a main item counts
-        if (!have_usage) {
-          usage = size == 4 ? data : (uint32_t(usage_page) << 16) | data;
-          have_usage = true;
-        }
-        break;
-      case 0xA0:  // Collection
-        if (depth == 0 && data == 0x01) {
-          const uint32_t full = have_usage ? usage : uint32_t(usage_page) << 16;
-          result.push_back({static_cast<uint16_t>(full >> 16), static_cast<uint16_t>(full & 0xFFFF)});
-        }
-        ++depth;
-        have_usage = false;
-        break;
-      case 0xC0:  // End Collection
-        if (depth > 0) --depth;
-        have_usage = false;
-        break;
-      case 0x80:  // Input, Output, Feature end the local items too
-      case 0x90:
-      case 0xB0:
-        have_usage = false;
-        break;
-      default:
-        break;
+      } else if (item.tag == device::kHidGlobalPop && !pushed_pages.empty()) {
+        usage_page = pushed_pages.back();
+        pushed_pages.pop_back();
+      }
+    } else if (item.type == HidItemType::kLocal) {
+      // The first usage of a main item counts; a four-byte usage names its own page.
+      if (item.tag == device::kHidLocalUsage && !have_usage) {
+        usage = item.size == 4 ? item.data : (uint32_t{usage_page} << 16) | item.data;
+        have_usage = true;
+      }
+    } else if (item.type == HidItemType::kMain) {
+      switch (item.tag) {
+        case device::kHidMainCollection:
+          if (depth == 0 && item.data == device::kHidCollectionApplication) {
+            const uint32_t full = have_usage ? usage : uint32_t{usage_page} << 16;
+            result.push_back({static_cast<uint16_t>(full >> 16), static_cast<uint16_t>(full & 0xFFFF)});
+          }
+          ++depth;
+          have_usage = false;
+          break;
+        case device::kHidMainEndCollection:
+          if (depth > 0) --depth;
+          have_usage = false;
+          break;
+        case device::kHidMainInput:  // Input, Output, Feature end the local items too
+        case device::kHidMainOutput:
+        case device::kHidMainFeature:
+          have_usage = false;
+          break;
+        default:
+          break;
+      }
     }
   }
   return result;
