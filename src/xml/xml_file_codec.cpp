@@ -123,6 +123,25 @@ class XmlFileCodec {
   }
 
  private:
+  // What a file's first bytes say: a byte-order mark, how long it is, and the code unit after it.
+  struct ByteOrderMark {
+    size_t length = 0;  // 0: no mark
+    size_t unit = 1;    // bytes per code unit of the text
+    bool big_endian = false;
+    uint32_t file_flag = 0;  // the DocFlags bit a save turns back into the same mark
+    std::u16string_view encoding;
+  };
+  static ByteOrderMark SniffByteOrderMark(std::string_view bytes);
+  // The encoding a file without a mark names in its declaration or HTML head; "UTF-8" for other markup;
+  // empty when the bytes do not say.
+  static std::u16string EncodingOfUnmarkedFile(std::string_view bytes);
+  // The text after a UTF-16 mark, without its NUL units.
+  static void DecodeUtf16(std::string_view body, bool big_endian, std::u16string& text,
+                          XmlDocument::LoadNote& note);
+  // 8-bit text in `encoding`, without its NUL bytes; with `known` false the bytes pick UTF-8 when they
+  // read as UTF-8, and the system code page otherwise.
+  static void DecodeBytes(std::string_view body, bool known, std::u16string& encoding, std::u16string& text,
+                          XmlDocument::LoadNote& note);
   static std::u16string MetaCharset(const XmlDocument& doc);
   static std::u16string_view NameOf(const XmlDocument& doc, uint32_t r) {
     const Record& rec = (*doc.index_)[r];
@@ -182,103 +201,100 @@ std::u16string XmlFileCodec::DeclaredEncoding(std::u16string_view text, const Xm
   return MetaCharset(sample);
 }
 
+XmlFileCodec::ByteOrderMark XmlFileCodec::SniffByteOrderMark(std::string_view bytes) {
+  auto starts = [&](std::string_view mark) { return bytes.substr(0, mark.size()) == mark; };
+  if (starts("\xEF\xBB\xBF")) return {3, 1, false, XmlDocument::kUtf8BomFile, u"UTF-8"};
+  if (starts("\xFF\xFE")) return {2, 2, false, XmlDocument::kUtf16LeFile, u"UTF-16LE"};
+  if (starts("\xFE\xFF")) return {2, 2, true, XmlDocument::kUtf16BeFile, u"UTF-16BE"};
+  return {};
+}
+
+std::u16string XmlFileCodec::EncodingOfUnmarkedFile(std::string_view bytes) {
+  // Only the declaration, or an HTML head, can name the encoding: decode no more of the sample than that.
+  std::string_view sample = bytes.substr(0, 1024);
+  if (sample.substr(0, 5) == "<?xml") {
+    sample = sample.substr(0, sample.find("?>"));
+  } else if (!MentionsHtml(sample)) {
+    sample = {};
+  }
+  std::u16string encoding;
+  if (!sample.empty()) {
+    // A declaration is nearly always ASCII, which widens unit for unit without a heap buffer.
+    char16_t ascii[1024];
+    size_t n = 0;
+    while (n < sample.size() && static_cast<unsigned char>(sample[n]) < 0x80) {
+      ascii[n] = static_cast<unsigned char>(sample[n]);
+      ++n;
+    }
+    encoding = n == sample.size() ? DeclaredEncoding({ascii, n}, nullptr)
+                                  : DeclaredEncoding(MultiByteToWide(kCodePageUtf8, sample), nullptr);
+  }
+  if (encoding.empty() && !bytes.empty() && bytes[0] == '<') encoding = u"UTF-8";
+  return encoding;
+}
+
+void XmlFileCodec::DecodeUtf16(std::string_view body, bool big_endian, std::u16string& text,
+                               XmlDocument::LoadNote& note) {
+  const size_t units = body.size() / 2;
+  if (text.size() < units) text.resize(units);
+  const auto* s = reinterpret_cast<const unsigned char*>(body.data());
+  size_t n = 0;
+  for (size_t i = 0; i < units; ++i) {
+    char16_t u = big_endian ? static_cast<char16_t>(s[2 * i] << 8 | s[2 * i + 1])
+                            : static_cast<char16_t>(s[2 * i] | s[2 * i + 1] << 8);
+    text[n] = u;
+    n += u != 0;
+  }
+  text.resize(n);
+  note.nulls = units - n;
+  note.endian_swap = big_endian;
+}
+
+void XmlFileCodec::DecodeBytes(std::string_view body, bool known, std::u16string& encoding,
+                               std::u16string& text, XmlDocument::LoadNote& note) {
+  std::string without_nulls;
+  if (std::memchr(body.data(), 0, body.size()) != nullptr) {
+    without_nulls.reserve(body.size());
+    for (char c : body) {
+      if (c != 0) without_nulls.push_back(c);
+    }
+    note.nulls = body.size() - without_nulls.size();
+    body = without_nulls;
+  }
+  if (!known && LenientUtf8(body)) encoding = u"UTF-8";
+  note.utf8_detection = !known;
+  // The alias table is not needed for the usual name.
+  int code_page = EqualsIgnoringCase(encoding, u"UTF-8") ? kCodePageUtf8 : CodePageFromEncodingName(encoding);
+  MultiByteToWide(code_page, body, &text);
+  note.converted = true;
+  note.converted_length = text.size();
+}
+
 bool XmlFileCodec::Load(XmlDocument& doc, std::string_view bytes) {
   if (bytes.size() > XmlDocument::kMaxFileBytes) {
     FileError(doc, EFBIG);
     Clear(doc);
     return false;
   }
-  auto starts = [&](std::string_view mark) { return bytes.substr(0, mark.size()) == mark; };
-  size_t skip = 0;
-  size_t unit = 1;
-  bool known = false;
-  bool big_endian = false;
-  std::u16string encoding;
-  if (starts("\xEF\xBB\xBF")) {
-    encoding = u"UTF-8";
-    doc.doc_flags_ |= XmlDocument::kUtf8BomFile;
-    skip = 3;
-  } else if (starts("\xFF\xFE")) {
-    encoding = u"UTF-16LE";
-    doc.doc_flags_ |= XmlDocument::kUtf16LeFile;
-    skip = unit = 2;
-  } else if (starts("\xFE\xFF")) {
-    encoding = u"UTF-16BE";
-    doc.doc_flags_ |= XmlDocument::kUtf16BeFile;
-    skip = unit = 2;
-    big_endian = true;
-  }
+  const ByteOrderMark mark = SniffByteOrderMark(bytes);
+  doc.doc_flags_ |= mark.file_flag;
   XmlDocument::LoadNote& note = doc.load_note_;
   note = {};
-  note.bom = skip > 0;
+  note.bom = mark.length > 0;
   // The text is built in the document's own buffer, which survives from load to load; one far larger
   // than this file needs (after a big document) is given back first.
   std::u16string& text = doc.text_;
   if (text.capacity() > 2 * bytes.size() + 4096) std::u16string().swap(text);
-  if (skip > 0) {
-    known = true;
+  std::u16string encoding(mark.encoding);
+  if (mark.length == 0) encoding = EncodingOfUnmarkedFile(bytes);
+  const bool known = !encoding.empty();
+  const std::string_view body = bytes.substr(mark.length);
+  if (mark.unit == 2) {
+    DecodeUtf16(body, mark.big_endian, text, note);
   } else {
-    // Only the declaration, or an HTML head, can name the encoding: decode no more of the sample than that.
-    std::string_view sample = bytes.substr(0, 1024);
-    if (sample.substr(0, 5) == "<?xml") {
-      sample = sample.substr(0, sample.find("?>"));
-    } else if (!MentionsHtml(sample)) {
-      sample = {};
-    }
-    if (!sample.empty()) {
-      // A declaration is nearly always ASCII, which widens unit for unit without a heap buffer.
-      char16_t ascii[1024];
-      size_t n = 0;
-      while (n < sample.size() && static_cast<unsigned char>(sample[n]) < 0x80) {
-        ascii[n] = static_cast<unsigned char>(sample[n]);
-        ++n;
-      }
-      encoding = n == sample.size() ? DeclaredEncoding({ascii, n}, nullptr)
-                                    : DeclaredEncoding(MultiByteToWide(kCodePageUtf8, sample), nullptr);
-    }
-    if (!encoding.empty()) {
-      known = true;
-    } else if (!bytes.empty() && bytes[0] == '<') {
-      encoding = u"UTF-8";
-      known = true;
-    }
+    DecodeBytes(body, known, encoding, text, note);
   }
-  std::string_view body = bytes.substr(skip);
-  size_t units_read = body.size() / unit;
-  if (unit == 2) {
-    if (text.size() < units_read) text.resize(units_read);
-    const auto* s = reinterpret_cast<const unsigned char*>(body.data());
-    size_t n = 0;
-    for (size_t i = 0; i < units_read; ++i) {
-      char16_t u = big_endian ? static_cast<char16_t>(s[2 * i] << 8 | s[2 * i + 1])
-                              : static_cast<char16_t>(s[2 * i] | s[2 * i + 1] << 8);
-      text[n] = u;
-      n += u != 0;
-    }
-    text.resize(n);
-    note.nulls = units_read - n;
-    note.endian_swap = big_endian;
-  } else {
-    std::string without_nulls;
-    if (std::memchr(body.data(), 0, body.size()) != nullptr) {
-      without_nulls.reserve(body.size());
-      for (char c : body) {
-        if (c != 0) without_nulls.push_back(c);
-      }
-      note.nulls = body.size() - without_nulls.size();
-      body = without_nulls;
-    }
-    bool tested = !known;
-    if (tested && LenientUtf8(body)) encoding = u"UTF-8";
-    note.utf8_detection = tested;
-    // The alias table is not needed for the usual name.
-    int code_page =
-        EqualsIgnoringCase(encoding, u"UTF-8") ? kCodePageUtf8 : CodePageFromEncodingName(encoding);
-    MultiByteToWide(code_page, body, &text);
-    note.converted = true;
-    note.converted_length = text.size();
-  }
-  note.read_length = units_read;
+  note.read_length = body.size() / mark.unit;
   std::swap(note.encoding, encoding);
   note.pending = true;
   return doc.Parse();
