@@ -53,13 +53,29 @@ struct LanguageCase {
 TEST(SelectUiLanguageTest, Table) {
   const std::set<int> supported = {1033, 2052, 1031};
   const LanguageCase kCases[] = {
-      {"first run, supported system language", nullptr, 1031, 1031, 1031},
-      {"first run, unlisted system language", nullptr, 1049, 1049, 1033},
-      {"saved zero", "LCID=0\n", 2052, 2052, 2052},
-      {"saved empty", "LCID=\n", 1049, 1049, 1033},
-      {"saved supported", "LCID=1031\n", 2052, 1031, 1031},
-      {"saved unlisted: kept this run, 1033 next time", "LCID=1040\n", 1031, 1040, 1033},
-      {"unreadable store: Chinese", "<directory>", 1031, 2052, -1},
+      {.name = "first run, supported system language",
+       .file = nullptr,
+       .user_default = 1031,
+       .chosen = 1031,
+       .saved = 1031},
+      {.name = "first run, unlisted system language",
+       .file = nullptr,
+       .user_default = 1049,
+       .chosen = 1049,
+       .saved = 1033},
+      {.name = "saved zero", .file = "LCID=0\n", .user_default = 2052, .chosen = 2052, .saved = 2052},
+      {.name = "saved empty", .file = "LCID=\n", .user_default = 1049, .chosen = 1049, .saved = 1033},
+      {.name = "saved supported", .file = "LCID=1031\n", .user_default = 2052, .chosen = 1031, .saved = 1031},
+      {.name = "saved unlisted: kept this run, 1033 next time",
+       .file = "LCID=1040\n",
+       .user_default = 1031,
+       .chosen = 1040,
+       .saved = 1033},
+      {.name = "unreadable store: Chinese",
+       .file = "<directory>",
+       .user_default = 1031,
+       .chosen = 2052,
+       .saved = -1},
   };
   for (const LanguageCase& c : kCases) {
     TempDir dir;

@@ -7,9 +7,9 @@
 #include <thread>
 #include <vector>
 
-#include "transport/command_report.h"
 #include "sim/virtual_hid_api.h"
 #include "sim/virtual_mice.h"
+#include "transport/command_report.h"
 
 namespace {
 
@@ -69,23 +69,51 @@ TEST_F(HidDeviceManagerTest, ActiveInterfaceAndConnectionMode) {
   const int kCable = sim::kSimCableProductId;
   const int kReceiver = sim::kSimReceiverProductId;
   const Case cases[] = {
-      {"cable beats receiver listed first", {{'r', kType, 1}, {'c', kType, 1}}, kType, kCable, 0},
-      {"cable beats receiver listed after", {{'c', kType, 1}, {'r', kType, 1}}, kType, kCable, 0},
-      {"online receiver alone is active", {{'r', kType, 1}}, kType, kReceiver, 1},
-      {"offline receiver: no active interface but mode 1", {{'r', kType, 0}}, kType, 0, 1},
-      {"link-report offline receiver (state 2) is not active", {{'r', kType, 2}}, kType, 0, 1},
-      {"first receiver offline: later ones are not looked at",
-       {{'r', kType, 0}, {'r', kType, 1}},
-       kType,
-       0,
-       1},
-      {"other type only", {{'c', kOtherType, 1}, {'r', kOtherType, 1}}, kType, 0, -1},
-      {"cable of another type does not shadow the receiver",
-       {{'c', kOtherType, 1}, {'r', kType, 1}},
-       kType,
-       kReceiver,
-       1},
-      {"nothing listed", {}, kType, 0, -1},
+      {.name = "cable beats receiver listed first",
+       .entries = {{'r', kType, 1}, {'c', kType, 1}},
+       .selected = kType,
+       .active_product = kCable,
+       .connection_mode = 0},
+      {.name = "cable beats receiver listed after",
+       .entries = {{'c', kType, 1}, {'r', kType, 1}},
+       .selected = kType,
+       .active_product = kCable,
+       .connection_mode = 0},
+      {.name = "online receiver alone is active",
+       .entries = {{'r', kType, 1}},
+       .selected = kType,
+       .active_product = kReceiver,
+       .connection_mode = 1},
+      {.name = "offline receiver: no active interface but mode 1",
+       .entries = {{'r', kType, 0}},
+       .selected = kType,
+       .active_product = 0,
+       .connection_mode = 1},
+      {.name = "link-report offline receiver (state 2) is not active",
+       .entries = {{'r', kType, 2}},
+       .selected = kType,
+       .active_product = 0,
+       .connection_mode = 1},
+      {.name = "first receiver offline: later ones are not looked at",
+       .entries = {{'r', kType, 0}, {'r', kType, 1}},
+       .selected = kType,
+       .active_product = 0,
+       .connection_mode = 1},
+      {.name = "other type only",
+       .entries = {{'c', kOtherType, 1}, {'r', kOtherType, 1}},
+       .selected = kType,
+       .active_product = 0,
+       .connection_mode = -1},
+      {.name = "cable of another type does not shadow the receiver",
+       .entries = {{'c', kOtherType, 1}, {'r', kType, 1}},
+       .selected = kType,
+       .active_product = kReceiver,
+       .connection_mode = 1},
+      {.name = "nothing listed",
+       .entries = {},
+       .selected = kType,
+       .active_product = 0,
+       .connection_mode = -1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
