@@ -34,7 +34,9 @@ function(korvane_add_test name)
   if(A_SERIAL)
     list(APPEND props RUN_SERIAL TRUE)
   endif()
-  gtest_discover_tests(${name}_test DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
+  # NO_PRETTY_VALUES: a parameterised test's CTest name is its gtest name (Suite/Fixture.Test/Case), without
+  # the printed parameter, which for a struct without PrintTo is a dump of its bytes, pointers included.
+  gtest_discover_tests(${name}_test DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES
     WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/tests PROPERTIES ${props})
 endfunction()
 

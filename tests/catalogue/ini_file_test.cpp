@@ -8,6 +8,7 @@
 #include "base/text.h"
 #include "xml/code_page.h"
 #include "test_support/temp_dir.h"
+#include "test_support/case_name.h"
 
 namespace {
 
@@ -36,6 +37,11 @@ struct LookupCase {
   std::u16string key;
   std::u16string expected;
 };
+
+// Failure messages name the row instead of dumping its bytes.
+void PrintTo(const LookupCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class IniLookup : public testing::TestWithParam<LookupCase> {};
 
@@ -82,7 +88,7 @@ INSTANTIATE_TEST_SUITE_P(
         LookupCase{"utf8_without_mark_is_ansi_too", "[LAN]\n1=\xC3\xA9\n", u"LAN", u"1", u"\u00c3\u00a9"},
         LookupCase{"utf16_without_mark_is_not_utf16", Utf16Le(u"[LAN]\n1=a\n", false), u"LAN", u"1", u""},
         LookupCase{"odd_utf16_tail_byte_ignored", Utf16Le(u"[LAN]\n1=ab") + "\x41", u"LAN", u"1", u"ab"}),
-    [](const testing::TestParamInfo<LookupCase>& info) { return std::string(info.param.name); });
+    CaseName());
 
 TEST(IniFile, FileWithoutMarkFollowsTheConfiguredAnsiCodePage) {
   const int saved = SystemAnsiCodePage();

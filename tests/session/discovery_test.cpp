@@ -13,6 +13,7 @@
 #include "session/device_session_tasks.h"
 #include "session/device_settings_io.h"
 #include "session/session_bed.h"
+#include "test_support/case_name.h"
 
 namespace {
 
@@ -30,6 +31,11 @@ struct StartCase {
   int connection_text;
   int item_mode;
 };
+
+// Failure messages name the row instead of dumping its bytes.
+void PrintTo(const StartCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class StartTest : public ::testing::TestWithParam<StartCase> {};
 
@@ -67,13 +73,17 @@ TEST_P(StartTest, ListsIdentifiesAndSendsToTheRightDevice) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Plugs, StartTest,
-                         ::testing::Values(StartCase{"Cable", SessionBed::kCable, 1, 2, 0, 51, 0},
-                                           StartCase{"Receiver", SessionBed::kReceiver, 1, 0, 2, 52, 1},
-                                           // Only the cable entry is asked who it is (once by
-                                           // each of the two enumerations of a start).
-                                           StartCase{"Both", SessionBed::kBoth, 2, 2, 0, 51, 0}),
-                         [](const auto& info) { return std::string(info.param.name); });
+const StartCase kStartCases[] = {
+    {.name = "Cable", .plug = SessionBed::kCable, .entries = 1, .cable_identity_reads = 2,
+     .wireless_identity_reads = 0, .connection_text = 51, .item_mode = 0},
+    {.name = "Receiver", .plug = SessionBed::kReceiver, .entries = 1, .cable_identity_reads = 0,
+     .wireless_identity_reads = 2, .connection_text = 52, .item_mode = 1},
+    // Only the cable entry is asked who it is (once by each of the two enumerations of a start).
+    {.name = "Both", .plug = SessionBed::kBoth, .entries = 2, .cable_identity_reads = 2,
+     .wireless_identity_reads = 0, .connection_text = 51, .item_mode = 0},
+};
+
+INSTANTIATE_TEST_SUITE_P(Plugs, StartTest, ::testing::ValuesIn(kStartCases), CaseName());
 
 TEST(DiscoveryTest, LogsEveryStepAndSkipsTheReceiverBesideACable) {
   SessionBed bed(SessionBed::kBoth);

@@ -9,6 +9,7 @@
 
 #include "base/files.h"
 #include "store_test_support.h"
+#include "test_support/case_name.h"
 
 namespace {
 
@@ -42,6 +43,11 @@ struct DamagedCase {
   void (*make)(const std::u16string& folder, const std::string& path);
   Outcome outcome;
 };
+
+// Failure messages name the row instead of dumping its bytes.
+void PrintTo(const DamagedCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 const DamagedCase kCases[] = {
     {"empty file is an empty database",
@@ -140,12 +146,7 @@ TEST_P(DamagedFileTest, ServesDefaultsAndKeepsTheOriginal) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, DamagedFileTest, ::testing::ValuesIn(kCases),
-                         [](const ::testing::TestParamInfo<DamagedCase>& info) {
-                           std::string name = info.param.name;
-                           for (char& ch : name)
-                             if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
-                           return name;
-                         });
+                         CaseName());
 
 TEST_F(StoreTest, ForeignRowsSurviveTheAddedTables) {
   RunRaw(DbPath(), "CREATE TABLE notes(n TEXT); INSERT INTO notes VALUES ('keep me')");

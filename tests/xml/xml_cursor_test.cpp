@@ -6,6 +6,7 @@
 
 #include "xml/xml_document.h"
 #include "xml_test_util.h"
+#include "test_support/case_name.h"
 
 namespace {
 
@@ -120,6 +121,11 @@ struct AttributeCase {
   const char16_t* value;
 };
 
+// Failure messages name the row instead of dumping its bytes.
+void PrintTo(const AttributeCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
 class AttributeDecoding : public testing::TestWithParam<AttributeCase> {};
 
 TEST_P(AttributeDecoding, Value) {
@@ -163,6 +169,6 @@ const AttributeCase kAttributeCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Xml, AttributeDecoding, testing::ValuesIn(kAttributeCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         CaseName());
 
 }  // namespace

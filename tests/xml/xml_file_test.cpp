@@ -11,6 +11,7 @@
 #include "xml/xml_document.h"
 #include "test_support/temp_dir.h"
 #include "xml_test_util.h"
+#include "test_support/case_name.h"
 
 namespace {
 
@@ -30,6 +31,11 @@ struct EncodingCase {
   const char16_t* value;  // the root's attribute v
   const char* records;    // the result text must contain each line given here
 };
+
+// Failure messages name the row instead of dumping its bytes.
+void PrintTo(const EncodingCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class Encodings : public testing::TestWithParam<EncodingCase> {};
 
@@ -83,7 +89,7 @@ const EncodingCase kEncodings[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Xml, Encodings, testing::ValuesIn(kEncodings),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         CaseName());
 
 TEST(XmlFile, MarkAndNoMarkLoadTheSameText) {
   XmlDocument with, without;

@@ -6,6 +6,7 @@
 
 #include "xml/xml_document.h"
 #include "xml_test_util.h"
+#include "test_support/case_name.h"
 
 namespace {
 
@@ -15,6 +16,11 @@ struct ParseCase {
   bool well_formed;
   const char* records;  // the exact result text, lines joined by CR LF
 };
+
+// Failure messages name the row instead of dumping its bytes.
+void PrintTo(const ParseCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class ParseRecords : public testing::TestWithParam<ParseCase> {};
 
@@ -74,7 +80,7 @@ const ParseCase kParseCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Xml, ParseRecords, testing::ValuesIn(kParseCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         CaseName());
 
 TEST(XmlParse, UnendedElementsHandTheirChildrenToTheirParent) {
   XmlDocument doc;

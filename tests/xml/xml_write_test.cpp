@@ -8,6 +8,7 @@
 
 #include "xml/xml_document.h"
 #include "xml_test_util.h"
+#include "test_support/case_name.h"
 
 namespace {
 
@@ -48,6 +49,11 @@ struct LayoutCase {
   std::function<bool(XmlDocument&)> edit;
   const char16_t* result;
 };
+
+// Failure messages name the row instead of dumping its bytes.
+void PrintTo(const LayoutCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 bool Into(XmlDocument& doc, std::initializer_list<const char16_t*> path) {
   for (const char16_t* name : path) {
@@ -123,7 +129,7 @@ const LayoutCase kLayouts[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Xml, WriteLayout, testing::ValuesIn(kLayouts),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         CaseName());
 
 TEST(XmlWrite, EscapedValueReadsBack) {
   const std::u16string value = u"a\"b'c<d>e&amp;f \u00e9";
