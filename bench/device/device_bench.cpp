@@ -85,10 +85,10 @@ struct Operation {
 
   void Add(double s, bench::Hardware& hw, const std::vector<int>& run_pauses) {
     seconds.push_back(s);
-    io_seconds.push_back(hw.counters->io_nanoseconds.load() * 1e-9);
+    io_seconds.push_back(static_cast<double>(hw.counters->io_nanoseconds.load()) * 1e-9);
     reports = hw.cable->Mouse().ReceivedReports();
     timed_out_reads += hw.counters->timed_out_reads.load();
-    timed_out_seconds += hw.counters->timed_out_nanoseconds.load() * 1e-9;
+    timed_out_seconds += static_cast<double>(hw.counters->timed_out_nanoseconds.load()) * 1e-9;
     refused_answers += hw.counters->refused_answers.load();
     pauses = run_pauses;
     min_transactions = std::min(min_transactions, reports.size());
@@ -153,8 +153,9 @@ void PrintRow(const char* name, const Operation& op, const Figure& floor, double
   std::printf(
       "  %-34s %3zu tx  median %8.3f ms  best %8.3f ms  floor %8.3f ms (n*L %6.3f)  "
       "ratio %5.2f (best %5.2f)  not HID %6.3f ms  %s\n",
-      name, n, time.median * 1e3, time.best * 1e3, floor.median * 1e3, n * latency_s * 1e3,
-      time.median / floor.median, time.best / floor.best, (time.median - io.median) * 1e3,
+      name, n, time.median * 1e3, time.best * 1e3, floor.median * 1e3,
+      static_cast<double>(n) * latency_s * 1e3, time.median / floor.median, time.best / floor.best,
+      (time.median - io.median) * 1e3,
       time.median / floor.median <= 1.10 ? "goal met" : "goal <= 1.10 missed");
 }
 
@@ -207,7 +208,7 @@ void PrintConnectBreakdown(bench::Hardware& hw, const std::filesystem::path& roo
         read_sql = sql;
       }
       total[i].push_back(s);
-      rest[i].push_back(s - hw.counters->io_nanoseconds.load() * 1e-9);
+      rest[i].push_back(s - static_cast<double>(hw.counters->io_nanoseconds.load()) * 1e-9);
       transactions[i] = hw.cable->Mouse().ReceivedReports().size();
     }
   }

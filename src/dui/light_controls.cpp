@@ -136,7 +136,8 @@ class PaletteView : public ControlView, public PaintHandler {
  private:
   QRect Area() const { return painted_->rect().adjusted(2, 2, -2, -2); }
   static QColor ColorAt(qreal fx, qreal fy) {
-    return QColor::fromHsvF(std::clamp(fx, 0.0, 0.9999), std::clamp(1.0 - fy, 0.0, 1.0), 1.0);
+    return QColor::fromHsvF(static_cast<float>(std::clamp(fx, 0.0, 0.9999)),
+                            static_cast<float>(std::clamp(1.0 - fy, 0.0, 1.0)), 1.0f);
   }
   static QImage Render(const QSize& size) {
     QImage image(size, QImage::Format_RGB32);

@@ -57,11 +57,11 @@ void Fill(MControl* c) {
     rec->AddEvent({u"120 ms", 1, 120, 1});
     rec->AddEvent({u"\u2191  A", 3, 65, 2});
     rec->SetCurSel(1);
-  } else if (auto* list = dynamic_cast<DListBox*>(c)) {
-    list->AddItem(u"Left button", 0);
-    list->AddItem(u"Right button", 1);
-    list->SetItemDesc(1, u"Ctrl + C");
-    list->SetCurSel(0);
+  } else if (auto* list_box = dynamic_cast<DListBox*>(c)) {
+    list_box->AddItem(u"Left button", 0);
+    list_box->AddItem(u"Right button", 1);
+    list_box->SetItemDesc(1, u"Ctrl + C");
+    list_box->SetCurSel(0);
   } else if (auto* mouse = dynamic_cast<MouseCtrl*>(c)) {
     mouse->AddKey({0, u"Left", Rect{4, 10, 74, 30}, kCalloutRight, 40, false});
     mouse->AddKey({4, u"Forward", Rect{200, 60, 276, 80}, kCalloutLeft, 50, true});

@@ -45,7 +45,8 @@ TEST(Replies, ReportRateLevelFromCapability) {
   EXPECT_EQ(ReportRateLevel(0x10), 5);
   EXPECT_EQ(ReportRateLevel(0x20), 6);
   EXPECT_EQ(ReportRateLevel(0x40), 7);
-  for (uint8_t other : {0x00, 0x08, 0x30, 0x80, 0xFF}) EXPECT_EQ(ReportRateLevel(other), 4) << int(other);
+  const uint8_t kOtherCapabilities[] = {0x00, 0x08, 0x30, 0x80, 0xFF};
+  for (uint8_t other : kOtherCapabilities) EXPECT_EQ(ReportRateLevel(other), 4) << int(other);
 }
 
 TEST(Replies, SettingsOfEachGroup) {

@@ -22,7 +22,8 @@ TEST(Notifications, LinkState) {
   EXPECT_TRUE(n.reachable);
   EXPECT_EQ(n.battery_first, 0x50);
   EXPECT_EQ(n.battery_second, 0x60);
-  for (uint8_t other : {0x00, 0x02, 0xFF}) {
+  const uint8_t kOtherStates[] = {0x00, 0x02, 0xFF};
+  for (uint8_t other : kOtherStates) {
     n = Decode({0xC0, other, 0x00, 0x00});
     EXPECT_EQ(n.kind, NotificationKind::LinkState);
     EXPECT_FALSE(n.reachable) << int(other);

@@ -132,7 +132,8 @@ TEST(SettingsReadTest, MouseFallingSilentMidwayKeepsTheGroupsReadBeforeAndLeaves
     answer.status = 1;
     return answer;
   };
-  for (uint8_t command : {0x15, 0x16, 0x17}) bed.cable->Mouse().SetHandler(command, silent);
+  const uint8_t kSilentCommands[] = {0x15, 0x16, 0x17};
+  for (uint8_t command : kSilentCommands) bed.cable->Mouse().SetHandler(command, silent);
 
   ASSERT_TRUE(ReadDeviceSettings(bed.session, SettingsRead::Full));
   EXPECT_EQ(store_busy, 0);
