@@ -5,8 +5,8 @@
 #include "base/text.h"
 #include "catalogue/device_catalogue.h"
 #include "catalogue/language.h"
-#include "session/device_settings_io.h"
 #include "protocol/lighting_defaults.h"
+#include "session/device_settings_io.h"
 
 namespace bench {
 namespace {

@@ -14,11 +14,11 @@
 
 #include "session/device_page_sink.h"
 #include "session/device_session.h"
-#include "transport/hid_api.h"
-#include "transport/hid_device_manager.h"
 #include "sim/virtual_hid_api.h"
 #include "sim/virtual_mice.h"
 #include "store/config_store.h"
+#include "transport/hid_api.h"
+#include "transport/hid_device_manager.h"
 
 namespace bench {
 

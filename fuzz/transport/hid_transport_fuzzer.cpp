@@ -9,11 +9,11 @@
 #include <span>
 #include <vector>
 
+#include "sim/virtual_hid_api.h"
+#include "sim/virtual_mice.h"
 #include "transport/command_report.h"
 #include "transport/hid_device_manager.h"
 #include "transport/hid_report_descriptor.h"
-#include "sim/virtual_hid_api.h"
-#include "sim/virtual_mice.h"
 
 namespace {
 

@@ -3,14 +3,14 @@
 #include <chrono>
 #include <thread>
 
-#include "session/device_discovery.h"
-#include "session/device_session_tasks.h"
-#include "transport/hid_device_manager.h"
-#include "session/notification_poll.h"
 #include "platform/hotplug_monitor.h"
 #include "platform/option_store.h"
+#include "session/device_discovery.h"
+#include "session/device_session_tasks.h"
+#include "session/notification_poll.h"
 #include "sim/virtual_hid_api.h"
 #include "store/config_store.h"
+#include "transport/hid_device_manager.h"
 
 namespace {
 

@@ -15,7 +15,7 @@ struct CommandLine {
   bool simulate = false;         // --simulate[=DEVICES]: virtual devices in place of the system's HID
   std::string simulate_devices;  // "both" (the default), "cable", "receiver" or "none"
   int simulate_latency_us = 1000;  // --latency-us=N: the virtual devices' answer time per report
-  std::string log_file;          // --log FILE or --log=FILE; empty when not given
+  std::string log_file;            // --log FILE or --log=FILE; empty when not given
 };
 
 // Reads the arguments after the program name. Unknown options are ignored, so the " -autorun" that the

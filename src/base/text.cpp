@@ -25,7 +25,6 @@ void AppendUtf8(std::string& out, char32_t cp) {
   }
 }
 
-
 template <typename Char>
 int ParseDecimal(std::basic_string_view<Char> text) {
   size_t i = 0;
@@ -139,15 +138,21 @@ int HexDigitValue(char16_t c) {
   return -1;
 }
 
-int AtoI(std::string_view text) { return ParseDecimal(text); }
-int AtoI(std::u16string_view text) { return ParseDecimal(text); }
+int AtoI(std::string_view text) {
+  return ParseDecimal(text);
+}
+int AtoI(std::u16string_view text) {
+  return ParseDecimal(text);
+}
 
 std::u16string IntToWide(long long value) {
   std::string digits = std::to_string(value);
   return std::u16string(digits.begin(), digits.end());
 }
 
-char16_t AsciiToLower(char16_t c) { return (c >= 'A' && c <= 'Z') ? static_cast<char16_t>(c + 32) : c; }
+char16_t AsciiToLower(char16_t c) {
+  return (c >= 'A' && c <= 'Z') ? static_cast<char16_t>(c + 32) : c;
+}
 
 std::u16string AsciiLower(std::u16string_view text) {
   std::u16string out(text);

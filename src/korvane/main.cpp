@@ -4,7 +4,6 @@
 #include <memory>
 #include <optional>
 
-#include "korvane/simulation.h"
 #include "app/simulator_controls.h"
 #include "app/startup.h"
 #include "base/app_paths.h"
@@ -12,6 +11,7 @@
 #include "base/log.h"
 #include "catalogue/startup_config.h"
 #include "dui/manager.h"
+#include "korvane/simulation.h"
 #include "platform/display_scale.h"
 #include "platform/process_exit.h"
 #include "platform/single_instance.h"

@@ -8,8 +8,8 @@
 
 #include <string>
 
-#include "session/device_session.h"
 #include "protocol/sensor_limits.h"
+#include "session/device_session.h"
 
 // What the main area of the window shows.
 enum class HomeView { NoDevice, Device };

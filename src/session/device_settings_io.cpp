@@ -10,13 +10,13 @@
 #include "protocol/button_encoding.h"
 #include "protocol/command_set_replies.h"
 #include "protocol/command_set_reports.h"
-#include "session/device_page_sink.h"
-#include "transport/hid_device_manager.h"
 #include "protocol/lighting_defaults.h"
 #include "protocol/macro_encoding.h"
 #include "protocol/model_defaults.h"
+#include "session/device_page_sink.h"
 #include "session/notification_poll.h"
 #include "store/config_store.h"
+#include "transport/hid_device_manager.h"
 
 namespace {
 

@@ -5,12 +5,12 @@
 
 #include "base/log.h"
 #include "base/text.h"
+#include "protocol/notification_reports.h"
 #include "session/device_discovery.h"
 #include "session/device_page_sink.h"
 #include "session/device_settings_io.h"
-#include "transport/hid_device_manager.h"
-#include "protocol/notification_reports.h"
 #include "store/config_store.h"
+#include "transport/hid_device_manager.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include <mutex>
 #include <vector>
 
-#include "transport/hid_api.h"
 #include "sim/virtual_device.h"
+#include "transport/hid_api.h"
 
 namespace sim {
 

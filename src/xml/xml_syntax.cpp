@@ -20,7 +20,8 @@ size_t DecodeOne(std::u16string_view value, size_t i, std::u16string& out) {
     size_t digits_begin = j;
     char32_t cp = 0;
     for (; j < value.size(); ++j) {
-      int d = base == 16 ? HexDigitValue(value[j]) : (value[j] >= u'0' && value[j] <= u'9' ? value[j] - u'0' : -1);
+      int d = base == 16 ? HexDigitValue(value[j])
+                         : (value[j] >= u'0' && value[j] <= u'9' ? value[j] - u'0' : -1);
       if (d < 0) break;
       cp = cp * base + d;
       if (cp > 0x10FFFF) return 0;

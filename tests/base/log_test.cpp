@@ -44,7 +44,8 @@ TEST(Log, SinkGetsOneCompleteLinePerCallFromManyThreads) {
   int count = 0;
   while (std::getline(lines, line)) {
     ++count;
-    EXPECT_NE(line.find(count <= 800 ? "[Info] thread " : "[Warn] mouse notify data: C2 01"), std::string::npos)
+    EXPECT_NE(line.find(count <= 800 ? "[Info] thread " : "[Warn] mouse notify data: C2 01"),
+              std::string::npos)
         << line;
   }
   EXPECT_EQ(count, 801);

@@ -37,9 +37,18 @@ TEST(Text, AtoIReadsLikeTheCLibrary) {
   struct Case {
     const char* text;
     int value;
-  } cases[] = {{"", 0},          {"42", 42},         {"  -17x", -17},        {"+8", 8},
-               {"abc", 0},       {"\t\n 5", 5},      {"99999999999", INT_MAX}, {"-99999999999", INT_MIN},
-               {"2147483647", INT_MAX}, {"-2147483648", INT_MIN}, {"0x10", 0}, {"1 2", 1}};
+  } cases[] = {{"", 0},
+               {"42", 42},
+               {"  -17x", -17},
+               {"+8", 8},
+               {"abc", 0},
+               {"\t\n 5", 5},
+               {"99999999999", INT_MAX},
+               {"-99999999999", INT_MIN},
+               {"2147483647", INT_MAX},
+               {"-2147483648", INT_MIN},
+               {"0x10", 0},
+               {"1 2", 1}};
   for (const auto& c : cases) {
     EXPECT_EQ(AtoI(std::string_view(c.text)), c.value) << c.text;
     EXPECT_EQ(AtoI(Utf8ToWide(c.text)), c.value) << c.text;

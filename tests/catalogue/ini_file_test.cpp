@@ -6,9 +6,9 @@
 #include <string>
 
 #include "base/text.h"
-#include "xml/code_page.h"
-#include "test_support/temp_dir.h"
 #include "test_support/case_name.h"
+#include "test_support/temp_dir.h"
+#include "xml/code_page.h"
 
 namespace {
 

@@ -74,13 +74,28 @@ TEST_P(StartTest, ListsIdentifiesAndSendsToTheRightDevice) {
 }
 
 const StartCase kStartCases[] = {
-    {.name = "Cable", .plug = SessionBed::kCable, .entries = 1, .cable_identity_reads = 2,
-     .wireless_identity_reads = 0, .connection_text = 51, .item_mode = 0},
-    {.name = "Receiver", .plug = SessionBed::kReceiver, .entries = 1, .cable_identity_reads = 0,
-     .wireless_identity_reads = 2, .connection_text = 52, .item_mode = 1},
+    {.name = "Cable",
+     .plug = SessionBed::kCable,
+     .entries = 1,
+     .cable_identity_reads = 2,
+     .wireless_identity_reads = 0,
+     .connection_text = 51,
+     .item_mode = 0},
+    {.name = "Receiver",
+     .plug = SessionBed::kReceiver,
+     .entries = 1,
+     .cable_identity_reads = 0,
+     .wireless_identity_reads = 2,
+     .connection_text = 52,
+     .item_mode = 1},
     // Only the cable entry is asked who it is (once by each of the two enumerations of a start).
-    {.name = "Both", .plug = SessionBed::kBoth, .entries = 2, .cable_identity_reads = 2,
-     .wireless_identity_reads = 0, .connection_text = 51, .item_mode = 0},
+    {.name = "Both",
+     .plug = SessionBed::kBoth,
+     .entries = 2,
+     .cable_identity_reads = 2,
+     .wireless_identity_reads = 0,
+     .connection_text = 51,
+     .item_mode = 0},
 };
 
 INSTANTIATE_TEST_SUITE_P(Plugs, StartTest, ::testing::ValuesIn(kStartCases), CaseName());

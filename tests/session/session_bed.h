@@ -10,11 +10,11 @@
 
 #include "session/device_page_sink.h"
 #include "session/device_session.h"
-#include "transport/hid_device_manager.h"
 #include "sim/virtual_hid_api.h"
 #include "sim/virtual_mice.h"
 #include "store/config_store.h"
 #include "test_support/temp_dir.h"
+#include "transport/hid_device_manager.h"
 
 // Records each call as "Name" or "Name(args)".
 class RecordingSink : public DevicePageSink {

@@ -7,10 +7,10 @@
 
 #include "protocol/command_set_replies.h"
 #include "protocol/command_set_reports.h"
-#include "transport/hid_device_manager.h"
 #include "protocol/macro_encoding.h"
 #include "sim/virtual_hid_api.h"
 #include "sim/virtual_mice.h"
+#include "transport/hid_device_manager.h"
 
 namespace {
 

@@ -145,8 +145,7 @@ TEST_P(DamagedFileTest, ServesDefaultsAndKeepsTheOriginal) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Files, DamagedFileTest, ::testing::ValuesIn(kCases),
-                         CaseName());
+INSTANTIATE_TEST_SUITE_P(Files, DamagedFileTest, ::testing::ValuesIn(kCases), CaseName());
 
 TEST_F(StoreTest, ForeignRowsSurviveTheAddedTables) {
   RunRaw(DbPath(), "CREATE TABLE notes(n TEXT); INSERT INTO notes VALUES ('keep me')");

@@ -20,8 +20,8 @@
 #include <string>
 #include <vector>
 
-#include "transport/hid_api.h"
 #include "sim/virtual_mouse.h"
+#include "transport/hid_api.h"
 
 namespace test_support {
 

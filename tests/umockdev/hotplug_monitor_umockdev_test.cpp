@@ -17,7 +17,6 @@ using platform::HidUsage;
 using test_support::UmockdevHidBed;
 using umockdev_test::AddCableMouse;
 
-
 class RecordSink {
  public:
   platform::HotplugMonitor::Callback Callback() {

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "test_support/case_name.h"
 #include "xml/xml_document.h"
 #include "xml_test_util.h"
-#include "test_support/case_name.h"
 
 namespace {
 
@@ -168,7 +168,6 @@ const AttributeCase kAttributeCases[] = {
     {"NotInTheContent", u"<a>v=\"1\"</a>", u"v", u""},
 };
 
-INSTANTIATE_TEST_SUITE_P(Xml, AttributeDecoding, testing::ValuesIn(kAttributeCases),
-                         CaseName());
+INSTANTIATE_TEST_SUITE_P(Xml, AttributeDecoding, testing::ValuesIn(kAttributeCases), CaseName());
 
 }  // namespace

@@ -7,11 +7,11 @@
 #include <string>
 
 #include "base/files.h"
+#include "test_support/case_name.h"
+#include "test_support/temp_dir.h"
 #include "xml/code_page.h"
 #include "xml/xml_document.h"
-#include "test_support/temp_dir.h"
 #include "xml_test_util.h"
-#include "test_support/case_name.h"
 
 namespace {
 
@@ -88,8 +88,7 @@ const EncodingCase kEncodings[] = {
      true, u"\u00e9", "<read encoding=\"UTF-8\""},
 };
 
-INSTANTIATE_TEST_SUITE_P(Xml, Encodings, testing::ValuesIn(kEncodings),
-                         CaseName());
+INSTANTIATE_TEST_SUITE_P(Xml, Encodings, testing::ValuesIn(kEncodings), CaseName());
 
 TEST(XmlFile, MarkAndNoMarkLoadTheSameText) {
   XmlDocument with, without;

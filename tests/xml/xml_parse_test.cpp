@@ -4,9 +4,9 @@
 
 #include <string>
 
+#include "test_support/case_name.h"
 #include "xml/xml_document.h"
 #include "xml_test_util.h"
-#include "test_support/case_name.h"
 
 namespace {
 
@@ -79,8 +79,7 @@ const ParseCase kParseCases[] = {
     {"NameStartsFromBraceUpward", "<r><{x/><\xC3\xA9/><_a/><:b/></r>", true, ""},
 };
 
-INSTANTIATE_TEST_SUITE_P(Xml, ParseRecords, testing::ValuesIn(kParseCases),
-                         CaseName());
+INSTANTIATE_TEST_SUITE_P(Xml, ParseRecords, testing::ValuesIn(kParseCases), CaseName());
 
 TEST(XmlParse, UnendedElementsHandTheirChildrenToTheirParent) {
   XmlDocument doc;

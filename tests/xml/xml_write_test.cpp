@@ -6,9 +6,9 @@
 #include <random>
 #include <string>
 
+#include "test_support/case_name.h"
 #include "xml/xml_document.h"
 #include "xml_test_util.h"
-#include "test_support/case_name.h"
 
 namespace {
 
@@ -128,8 +128,7 @@ const LayoutCase kLayouts[] = {
      u"<a x=\"say &quot;&lt;a&amp;b&gt;&quot; &apos;c&apos;\"/>"},
 };
 
-INSTANTIATE_TEST_SUITE_P(Xml, WriteLayout, testing::ValuesIn(kLayouts),
-                         CaseName());
+INSTANTIATE_TEST_SUITE_P(Xml, WriteLayout, testing::ValuesIn(kLayouts), CaseName());
 
 TEST(XmlWrite, EscapedValueReadsBack) {
   const std::u16string value = u"a\"b'c<d>e&amp;f \u00e9";
