@@ -135,8 +135,13 @@ class DeviceListView : public ControlView, public PaintHandler {
           DrawBadge(p, r, text, online, enabled);
         }
       };
-      badge(QRectF(cx - 58, y, 52, 18), QStringLiteral("USB"), item.cable_state > 0);
-      badge(QRectF(cx + 6, y, 52, 18), QStringLiteral("2.4G"), item.wireless_state > 0);
+      if (item.has_cable && item.has_wireless) {
+        badge(QRectF(cx - 58, y, 52, 18), QStringLiteral("USB"), item.cable_state > 0);
+        badge(QRectF(cx + 6, y, 52, 18), QStringLiteral("2.4G"), item.wireless_state > 0);
+      } else if (item.has_cable || item.has_wireless) {
+        badge(QRectF(cx - 26, y, 52, 18), item.has_cable ? QStringLiteral("USB") : QStringLiteral("2.4G"),
+              item.has_cable ? item.cable_state > 0 : item.wireless_state > 0);
+      }
       y += 26;
       p.setPen(ToQColor(enabled ? Theme::kTextDim : Theme::kTextDisabled));
       if (item.version >= 0)
@@ -280,6 +285,18 @@ bool CDeviceList::SetDeviceState(int device_type, int mode, int state) {
     DeviceListItem* item = Find(device_type);
     if (!item || (mode != 0 && mode != 1)) return false;
     (mode == 0 ? item->cable_state : item->wireless_state) = state;
+  }
+  UpdateView();
+  return true;
+}
+
+bool CDeviceList::SetDeviceModes(int device_type, bool cable, bool wireless) {
+  {
+    std::lock_guard lock(StateMutex());
+    DeviceListItem* item = Find(device_type);
+    if (!item) return false;
+    item->has_cable = cable;
+    item->has_wireless = wireless;
   }
   UpdateView();
   return true;

@@ -23,6 +23,8 @@ struct DeviceListItem {
   std::u16string image;
   int cable_state = 0;     // connection mode 0: 0 offline, above 0 online
   int wireless_state = 0;  // connection mode 1 (receiver)
+  bool has_cable = true;   // the model can be reached this way; its mark is shown only then
+  bool has_wireless = true;
   int version = -1;        // release number, -1 until known
   int battery_level = -1;  // percent, -1 until known
   int battery_state = kBatteryNone;
@@ -45,6 +47,8 @@ class CDeviceList : public MControl {
   void SetAllDeviceState(int state);
   // mode 0 = cable, 1 = receiver (any other mode is ignored). False when no entry has this type.
   bool SetDeviceState(int device_type, int mode, int state);
+  // Which connection modes the model has (both until set); a mode it lacks shows no mark.
+  bool SetDeviceModes(int device_type, bool cable, bool wireless);
   bool SetDeviceVersion(int device_type, int release);
   // level in percent (clamped to 0..100), state as the kBattery* values.
   bool SetDeviceBattery(int device_type, int level, int state);

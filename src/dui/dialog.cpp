@@ -198,6 +198,15 @@ void MDialog::SetBkImage(std::u16string_view file) {
   });
 }
 
+void MDialog::SetBorderColor(Color colour) {
+  internal::RunOnUi([h = WindowAccess::Handle(this), colour] {
+    if (!h->window) return;
+    MWindow::Private* d = WindowAccess::Of(h->window);
+    d->border = colour;
+    if (QWidget* widget = d->widget.data()) widget->update();
+  });
+}
+
 void MDialog::SetBkMode(int mode, int value) {
   internal::RunOnUi([h = WindowAccess::Handle(this), mode, value] {
     if (!h->window) return;

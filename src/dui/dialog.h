@@ -68,6 +68,8 @@ class MDialog : public MWindow {
   void SetBkColor(Color top, Color bottom);
   void SetBkImage(std::u16string_view file);
   void SetBkMode(int mode, int value);
+  // A 2-pixel frame along the window's edge, over the background; colour 0 (the default) draws none.
+  void SetBorderColor(Color colour);
 
  protected:
   // The library's initialisation: InitUI(), then UISize(). Overrides call it first.

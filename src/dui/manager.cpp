@@ -1,6 +1,7 @@
 #include "dui/manager.h"
 
 #include <QApplication>
+#include <QImageReader>
 #include <QScreen>
 #include <mutex>
 
@@ -85,6 +86,16 @@ std::filesystem::path Manager::SkinFile(std::u16string_view file) {
   std::filesystem::path path(name);
   if (path.is_absolute()) return path;
   return GetSkinFolder() / path;
+}
+
+Rect Manager::SkinImageSize(std::u16string_view file) {
+  if (file.empty()) return {};
+  // QImageReader, unlike QPixmap, may be used off the UI thread (the device worker applies a model's
+  // picture).
+  QImageReader reader(QString::fromStdString(SkinFile(file).string()));
+  const QSize size = reader.size();
+  if (!size.isValid()) return {};
+  return Rect{0, 0, size.width(), size.height()};
 }
 
 Rect Manager::GetWorkArea() {

@@ -39,6 +39,9 @@ class Manager {
   // An image name as the windows give it ("icon\\tab_home.png", backslashes allowed) resolved against the
   // skin folder; absolute paths are returned unchanged.
   static std::filesystem::path SkinFile(std::u16string_view file);
+  // The natural size of a skin image in pixels (width, height as right, bottom of a rect at 0, 0); an
+  // empty rect when the file is missing or not an image. Reads only the file's header. Any thread.
+  static Rect SkinImageSize(std::u16string_view file);
 
   // Default font family of every control that does not set its own. "Open Sans Semibold" until set; a
   // family the system lacks falls back to the desktop's sans-serif font. Any thread; affects controls

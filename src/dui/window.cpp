@@ -100,6 +100,18 @@ void WindowWidget::paintEvent(QPaintEvent*) {
     painter.fillRect(rect(), gradient);
   }
   if (!d) return;
+  // The frame goes on top of the image too, so a window over another one keeps a visible edge.
+  struct Frame {
+    QPainter& painter;
+    Color colour;
+    QRect rect;
+    ~Frame() {
+      if (!internal::IsSet(colour)) return;
+      painter.setPen(QPen(internal::ToQColor(colour), 2));
+      painter.setBrush(Qt::NoBrush);
+      painter.drawRect(rect.adjusted(1, 1, -1, -1));
+    }
+  } frame{painter, d->border, rect()};
   const QPixmap image = internal::SkinPixmap(d->bk_image);
   if (image.isNull()) return;
   const int m = d->bk_mode == 1 ? std::clamp(d->bk_value, 0, std::min(image.width(), image.height()) / 2) : 0;

@@ -77,6 +77,7 @@ struct MWindow::Private {
   std::u16string bk_image;
   int bk_mode = 0;
   int bk_value = 0;
+  Color border = 0;
 };
 
 struct WindowAccess {

@@ -1,9 +1,15 @@
 #include "features/button_page.h"
 
+#include <algorithm>
+#include <cstdlib>
 #include <span>
 
+#include "catalogue/language.h"
 #include "dui/common_controls.h"
 #include "dui/dialog.h"
+#include "dui/list_controls.h"
+#include "dui/manager.h"
+#include "dui/mouse_ctrl.h"
 #include "features/page_ids.h"
 
 using namespace page_ids;
@@ -116,23 +122,33 @@ void ButtonPage::InitUI() {
 }
 
 void ButtonPage::Layout(int width, int height) {
+  page_width_ = width;
   const int margin = 30;
-  Place(kTitleLabel, margin, 16, width / 2, 46);
-  Place(kSubtitleLabel, margin, 46, width - margin, 72);
+  // The left column: titles, the button list and its reset; the picture takes the middle and the right
+  // (PlacePicture), the function choices the band below it.
   const int list_right = margin + 260;
+  Place(kTitleLabel, margin, 16, list_right, 46);
+  Place(kSubtitleLabel, margin, 46, list_right, 72);
   Place(kButtonList, margin, 90, list_right, height - 90);
   Place(kResetAllButtons, margin, height - 76, list_right, height - 40);
+  PlacePicture();
 
-  const int panel_left = width - margin - 400;
-  Place(kMousePicture, list_right + 20, 90, panel_left - 20, height - 40);
-  Place(kKeyPanel, list_right + 20, 90, panel_left - 20, 90 + 400);
-  Place(kButtonPanelTitle, panel_left, 90, width - margin - 40, 90 + kRowHeight);
-  Place(kRestoreButton, width - margin - kRowHeight, 90, width - margin, 90 + kRowHeight);
-  int top = 136;
+  const int panel_left = list_right + 20;
+  const int panel_right = width - margin;
+  const DUI::Rect picture = Control(kMousePicture) ? Control(kMousePicture)->GetRect() : DUI::Rect{};
+  const int panel_top = std::max(picture.bottom + 10, height - 40 - 3 * kRowStep - kRowHeight - 6);
+  Place(kKeyPanel, panel_left, 40, panel_left + 400, 40 + 400);
+  Place(kButtonPanelTitle, panel_left, panel_top, panel_right - 40, panel_top + kRowHeight);
+  Place(kRestoreButton, panel_right - kRowHeight, panel_top, panel_right, panel_top + kRowHeight);
+  const int cell_width = (panel_right - panel_left) / 3;
+  int index = 0;
   for (const Choice& choice : kChoices) {
-    Place(choice.radio, panel_left, top, panel_left + 176, top + kRowHeight);
-    if (choice.list) Place(choice.list, panel_left + 180, top, width - margin, top + kRowHeight);
-    top += kRowStep;
+    const int left = panel_left + (index % 3) * cell_width;
+    const int top = panel_top + kRowHeight + 6 + (index / 3) * kRowStep;
+    const int radio_right = choice.list ? left + cell_width / 2 - 6 : left + cell_width - 12;
+    Place(choice.radio, left, top, radio_right, top + kRowHeight);
+    if (choice.list) Place(choice.list, radio_right + 4, top, left + cell_width - 12, top + kRowHeight);
+    ++index;
   }
 
   // Inside the key panel (its own coordinates): key capture above, repeated click below.
@@ -157,4 +173,85 @@ void ButtonPage::Layout(int width, int height) {
   Place(kRepeatCount, w - 90, repeat_top + 70, w - 12, repeat_top + 96);
   Place(kRepeatHint, 12, repeat_top + 102, w - 12, repeat_top + 150);
   Place(kRepeatConfirm, 12, repeat_top + 156, 112, repeat_top + 188);
+}
+
+void ButtonPage::PlacePicture() const {
+  DUI::MControl* picture = Control(kMousePicture);
+  DUI::MControl* page = Container();
+  const int width = picture_width_;
+  if (!picture || !page) return;
+  const DUI::Rect area = page->GetRect();
+  if (width <= 1) {
+    // No picture of the model (yet): the generic outline fills the middle of the page.
+    const int left = 30 + 260 + 20;
+    picture->SetRect({left, 40, std::max(left, page_width_ - 30), 40 + 420});
+    return;
+  }
+  // The page reaches the window's right edge; its own top is where it sits in the window. The control
+  // is wider than the picture by the callout margin on each side, so the picture, centred in it, keeps
+  // its natural size.
+  const int right = area.Width() - kPictureFromRight + kCalloutMargin;
+  const int top = kPictureTop - area.top;
+  picture->SetRect({right - width - 2 * kCalloutMargin, top, right, top + picture_height_});
+}
+
+void ButtonPage::ApplyDeviceFile(const DeviceDescription& description) {
+  auto* picture = Dialog().GetControlAs<DUI::MouseCtrl>(kMousePicture);
+  auto* list = Dialog().GetControlAs<DUI::DListBox>(kButtonList);
+  if (description.mouse_image && picture) {
+    const std::u16string image = u"device\\" + *description.mouse_image;
+    const DUI::Rect size = DUI::Manager::SkinImageSize(image);
+    picture_width_ = size.Width();
+    picture_height_ = size.Height();
+    picture->SetImage(image);
+    PlacePicture();
+  }
+  if (!description.has_buttons) return;
+  {
+    std::lock_guard lock(buttons_mutex_);
+    buttons_ = description.buttons;
+  }
+  if (list) list->ResetContent();
+  if (picture) picture->ClearKeys();
+  for (const DeviceButton& button : description.buttons) {
+    const std::u16string name = GetLanText(button.name_text_id);
+    if (list) {
+      const int row = list->AddItem(name, button.key_value);
+      list->SetItemDesc(row, GetLanText(button.func_desc_text_id));
+    }
+    if (!picture) continue;
+    // x1 is where the button sits, x2 the end of the line in the picture's margin; the label box lies
+    // beyond x2, on the side the direction names (0: left of the line, 1: right of it).
+    DUI::MouseKey key;
+    key.key_id = button.key_value;
+    key.text = name;
+    key.dashed = button.dashed;
+    const int x2 = kCalloutMargin + button.x2;
+    const int x1 = kCalloutMargin + button.x1;
+    const int top = button.y - kCalloutHeight / 2;
+    if (button.direction == 1) {
+      key.rect = {x2, top, x2 + kCalloutWidth, top + kCalloutHeight};
+      key.direction = DUI::kCalloutLeft;
+    } else {
+      key.rect = {x2 - kCalloutWidth, top, x2, top + kCalloutHeight};
+      key.direction = DUI::kCalloutRight;
+    }
+    key.length = std::abs(x2 - x1);
+    picture->AddKey(key);
+  }
+  if (!description.buttons.empty()) {
+    if (list) list->SetCurSel(0);
+    if (picture) picture->SetSelectKey(description.buttons.front().key_value);
+  }
+}
+
+void ButtonPage::ApplyLanguage() {
+  auto* picture = Dialog().GetControlAs<DUI::MouseCtrl>(kMousePicture);
+  auto* list = Dialog().GetControlAs<DUI::DListBox>(kButtonList);
+  std::lock_guard lock(buttons_mutex_);
+  for (size_t i = 0; i < buttons_.size(); ++i) {
+    const std::u16string name = GetLanText(buttons_[i].name_text_id);
+    if (list) list->SetItemText(static_cast<int>(i), name);
+    if (picture) picture->SetKeyText(buttons_[i].key_value, name);
+  }
 }

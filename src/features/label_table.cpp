@@ -35,3 +35,7 @@ void LabelTable::ApplyRow(const DUI::MDialog& dialog, const Row& row, const std:
       break;
   }
 }
+
+void LabelTable::RemoveRows(int control_id) {
+  std::erase_if(rows_, [control_id](const Row& row) { return row.control_id == control_id; });
+}

@@ -31,6 +31,9 @@ class LabelTable {
     rows_.push_back({control_id, text_id, Slot::kItem, item});
   }
 
+  // Forgets every row of this control (its items are being rebuilt).
+  void RemoveRows(int control_id);
+
   // Puts the text of every row whose control id lies in [first_id, last_id] into its control; rows of
   // controls the dialog lacks, or items out of range, are skipped. `text` looks up a text id.
   void Apply(const DUI::MDialog& dialog, const std::function<std::u16string(int)>& text, int first_id,

@@ -106,3 +106,13 @@ void OptionsPage::Layout(int width, int) {
   Place(kDoubleClick, right_left, 422, slider_right, 452);
   Place(kDoubleClickValue, slider_right + 10, 422, right, 452);
 }
+
+DUI::LResult OptionsPage::OnMessage(int id, int code, std::int64_t value) {
+  if (id == kLanguageList && code == DUI::kNotifyClick) {
+    auto* languages = Dialog().GetControlAs<DUI::MComboBox>(kLanguageList);
+    const std::int64_t language = languages ? languages->GetCurData() : 0;
+    if (language > 0 && language != CurrentLanguageId()) Host().ChangeLanguage(static_cast<int>(language));
+    return 1;
+  }
+  return FeaturePage::OnMessage(id, code, value);
+}

@@ -9,6 +9,7 @@ class OptionsPage : public FeaturePage {
  public:
   using FeaturePage::FeaturePage;
   void Layout(int width, int height) override;
+  DUI::LResult OnMessage(int id, int code, std::int64_t value) override;
 
  protected:
   void InitUI() override;

@@ -15,4 +15,6 @@ class PageHost {
   virtual void ShowSavingNotice() = 0;
   // The DPI popup in the corner of the work area with this value.
   virtual void ShowDpiPopup(int dpi) = 0;
+  // Makes this language current, saves it and re-labels the window and every page.
+  virtual void ChangeLanguage(int language_id) = 0;
 };

@@ -21,7 +21,7 @@ void DeviceListData::Reset(const std::vector<DeviceModel>& models) {
 }
 
 void DeviceListData::SetAllDeviceState(int state) {
-  for (DeviceListItem& item : items) item.state = state;
+  for (DeviceListItem& item : items) item.state = item.cable_state = item.wireless_state = state;
 }
 
 void DeviceListData::SetDeviceState(int device_type, int mode, int state) {
@@ -29,6 +29,8 @@ void DeviceListData::SetDeviceState(int device_type, int mode, int state) {
     if (item.device_type != device_type) continue;
     item.mode = mode;
     item.state = state;
+    if (mode == 0) item.cable_state = state;
+    if (mode == 1) item.wireless_state = state;
   }
 }
 

@@ -32,8 +32,12 @@ struct DeviceListItem {
   int device_type = 0;
   std::u16string name;
   std::filesystem::path image;
-  int mode = 0;     // 0 cable, 1 receiver: how it was last seen
-  int state = 0;    // 0 offline; anything else online
+  int mode = 0;   // 0 cable, 1 receiver: how it was last seen
+  int state = 0;  // 0 offline; anything else online
+  // The state last set for each mode (0 cable, 1 receiver): a mouse on its cable while its receiver is
+  // plugged in too is online both ways.
+  int cable_state = 0;
+  int wireless_state = 0;
   int version = 0;  // release number of the interface it was seen on
   int battery_first = 0;
   int battery_second = 0;

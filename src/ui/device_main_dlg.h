@@ -160,6 +160,9 @@ class DeviceMainDlg : public DUI::MDialog, public CThreadBasic, public DeviceMai
   // A device became active or was lost (the device layer's device view / no-device view): without a
   // device the home view is shown. UI thread.
   void SetDeviceActive(bool active);
+  // The no-device panel of the home view (text 56 and the supported models) and the device list's
+  // arrows, which have nothing to page through while it shows. UI thread.
+  void ShowNoDevicePanel(bool visible);
   // The stored name of the current profile, shown on the profile button in its display form.
   void SetProfileName(std::u16string name);
 
@@ -203,12 +206,19 @@ class DeviceMainDlg : public DUI::MDialog, public CThreadBasic, public DeviceMai
 
   void BuildFrame();
   void BuildTabs();
+  // The tab items, with or without the lighting page; the page shown stays selected when it remains.
+  void FillTabs(bool with_lighting);
+  void ShowLightingTab(bool visible);
+  // The language chosen on the options page: made current, saved, and every text again.
+  void ChangeLanguage(int language_id);
   void BuildPages();
   void ShowHomeState();
   void LayoutPages();
 
   // Navigation (routes of main_window_routes.h).
   void OnDeviceChosen(int device_type);
+  // After the "not ready" box: the highlight back on the active model (none without one).
+  void RestoreDeviceSelection();
   void OnTabChosen(int index);
   void OpenOptions();
   void CloseOptions();
@@ -234,6 +244,7 @@ class DeviceMainDlg : public DUI::MDialog, public CThreadBasic, public DeviceMai
   void ApplyFrameTexts();
   void ApplyVersionTexts();
   void ApplyConnectionText();
+  void ApplyNoDevicePanelText();
   void StartDeviceSession();
   void RunPostedCalls();
 

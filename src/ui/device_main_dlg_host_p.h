@@ -13,6 +13,7 @@ class DeviceMainDlg::Host : public PageHost {
   }
   void ShowSavingNotice() override { window_.ShowSavingNotice(); }
   void ShowDpiPopup(int dpi) override { window_.ShowDpiPopup(dpi); }
+  void ChangeLanguage(int language_id) override { window_.ChangeLanguage(language_id); }
 
  private:
   DeviceMainDlg& window_;

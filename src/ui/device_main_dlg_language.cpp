@@ -71,6 +71,7 @@ void DeviceMainDlg::ApplyLanguage() {
   device_page_->ApplyLanguage();
   // 4.-6. The frame: device list caption, reset button, title, text button, tooltips, tab captions.
   labels_.Apply(*this, text, kFrameFirst, kFrameLast);
+  ApplyNoDevicePanelText();
   ApplyConnectionText();
   // 7. The button page (the model's button names come with the button page's own work).
   labels_.Apply(*this, text, 67, 108);

@@ -96,14 +96,37 @@ void DeviceMainDlg::BuildFrame() {
 }
 
 void DeviceMainDlg::BuildTabs() {
-  auto* tabs = CreateControlAs<DUI::MTabCtrl>(u"MTabCtrl", kTabBar, {});
+  CreateControlAs<DUI::MTabCtrl>(u"MTabCtrl", kTabBar, {});
+  for (const TabSpec& tab : kTabs) CreateControl(u"MTabLayout", tab.page_id, {})->SetVisible(false);
+  FillTabs(true);
+}
+
+void DeviceMainDlg::FillTabs(bool with_lighting) {
+  auto* tabs = GetControlAs<DUI::MTabCtrl>(kTabBar);
+  if (!tabs) return;
+  const int selected_id = tabs->GetItemID(tabs->GetSelectItem());
+  tabs->DeleteAllItems();
+  labels_.RemoveRows(kTabBar);
   for (const TabSpec& tab : kTabs) {
-    DUI::MControl* page = CreateControl(u"MTabLayout", tab.page_id, {});
-    page->SetVisible(false);
-    if (!tabs) continue;
+    DUI::MControl* page = GetControl(tab.page_id);
+    if (tab.item_id == kLightingItem && !with_lighting) {
+      page->SetVisible(false);
+      continue;
+    }
     int index = tabs->InsertItem(tab.item_id, GetLanText(tab.text_id), tab.icon, page);
     labels_.AddItem(kTabBar, index, tab.text_id);
   }
+  // The page shown stays shown; a lighting page that went away gives way to the button page.
+  if (selected_id < 0) return;
+  const int index = tabs->FindItem(selected_id);
+  tabs->SetSelectItem(index >= 0 ? index : kButtonTabIndex);
+  if (index < 0) last_page_id_ = tabs->GetItemID(kButtonTabIndex);
+}
+
+void DeviceMainDlg::ShowLightingTab(bool visible) {
+  auto* tabs = GetControlAs<DUI::MTabCtrl>(kTabBar);
+  if (!tabs || (tabs->FindItem(kLightingItem) >= 0) == visible) return;
+  FillTabs(visible);
 }
 
 void DeviceMainDlg::BuildPages() {
@@ -113,9 +136,8 @@ void DeviceMainDlg::BuildPages() {
   DUI::MControl* panel = CreateControl(u"MText", kNoDevicePanel, {}, {}, GetControl(kHomePage));
   panel->SetAlignment(DUI::DT_CENTER | DUI::DT_VCENTER | DUI::DT_WORDBREAK);
   panel->SetFontWidth(16);
-  panel->SetTitle(GetLanText(kTextNotReadyMessage));
-  labels_.AddTitle(kNoDevicePanel, kTextNotReadyMessage);
   panel->SetVisible(false);
+  ApplyNoDevicePanelText();
 
   button_page_->Build(*this, GetControl(kButtonPage), labels_);
   dpi_page_->Build(*this, GetControl(kDpiPage), labels_);
@@ -194,4 +216,21 @@ void DeviceMainDlg::LayoutPages() {
     feature->Layout(page.Width(), page.Height());
   }
   options_page_->Layout(w, bottom_top - kCaptionHeight);
+}
+
+void DeviceMainDlg::ApplyNoDevicePanelText() {
+  // Text 56, then the models this installation supports, so that a user without a mouse attached
+  // sees what to plug in.
+  std::u16string text = GetLanText(kTextNotReadyMessage);
+  if (!catalogue_.models.empty()) text += u"\n";
+  for (const DeviceModel& model : catalogue_.models) text += u"\n" + model.name;
+  if (DUI::MControl* panel = GetControl(page_ids::kNoDevicePanel)) panel->SetTitle(text);
+}
+
+void DeviceMainDlg::ShowNoDevicePanel(bool visible) {
+  using namespace page_ids;
+  if (DUI::MControl* panel = GetControl(kNoDevicePanel)) panel->SetVisible(visible);
+  for (int id : {kPreviousDevice, kNextDevice}) {
+    if (DUI::MControl* arrow = GetControl(id)) arrow->SetVisible(!visible);
+  }
 }

@@ -32,16 +32,16 @@ using namespace main_window;
 
 namespace {
 
+constexpr char16_t kFontName[] = u"Open Sans Semibold";
 constexpr int kTwoButtons = CUIMessageBox::kTwoButtons;
 constexpr int kOneButton = CUIMessageBox::kOneButton;
 
 // Windows ClosePopups asks to close (a message box gets the second button's value) or hides.
 constexpr const char16_t* kPopupsToClose[] = {u"CloseWindowTipDlg", u"CustomKeyDlg", u"WaitDlg",
                                               u"Menu Window"};
-// The pages of the tab items, by index.
+// The pages of the tab bar.
 constexpr int kTabPages[] = {page_ids::kHomePage,  page_ids::kButtonPage,   page_ids::kDpiPage,
                              page_ids::kMacroPage, page_ids::kLightingPage, page_ids::kDevicePage};
-constexpr int kTabCount = static_cast<int>(std::size(kTabPages));
 
 constexpr const char16_t* kPopupsToHide[] = {u"KeyboardTip Window", u"ComboWnd", u"PaletteDlg"};
 
@@ -162,6 +162,7 @@ void DeviceMainDlg::OnDeviceChosen(int device_type) {
   }
   if (!ready) {
     AskUser(kTextNotReadyTitle, kTextNotReadyMessage, kOneButton);
+    RestoreDeviceSelection();
     return;
   }
   if (device_type != session_state_.selected_device_type) {
@@ -176,6 +177,21 @@ void DeviceMainDlg::OnDeviceChosen(int device_type) {
   }
   ApplyConnectionText();
   SetDeviceActive(true);
+}
+
+void DeviceMainDlg::RestoreDeviceSelection() {
+  // The click that chose an unavailable model moved the highlight to it; the active model keeps it.
+  auto* list = GetControlAs<DUI::CDeviceList>(page_ids::kDeviceList);
+  if (!list) return;
+  const int active_type = session_state_.selected_device_type;
+  for (int i = 0; i < list->GetCount(); ++i) {
+    DUI::DeviceListItem item;
+    if (device_active_ && list->GetDevice(i, &item) && item.device_type == active_type) {
+      list->SetSelectDevice(active_type);
+      return;
+    }
+  }
+  list->ClearSelect();
 }
 
 void DeviceMainDlg::SetDeviceActive(bool active) {
@@ -230,13 +246,9 @@ void DeviceMainDlg::OnTabChosen(int index) {
 }
 
 void DeviceMainDlg::OpenOptions() {
-  auto* tabs = GetControlAs<DUI::MTabCtrl>(kTabBar);
-  if (tabs) {
-    options_return_index_ = tabs->GetSelectItem();
-    // The page under the options page would show through it; selecting a tab shows it again.
-    int page_id = kTabPages[std::max(0, std::min(options_return_index_, kTabCount - 1))];
-    GetControl(page_id)->SetVisible(false);
-  }
+  if (auto* tabs = GetControlAs<DUI::MTabCtrl>(kTabBar)) options_return_index_ = tabs->GetSelectItem();
+  // The page under the options page would show through it; selecting a tab shows it again.
+  for (int page_id : kTabPages) GetControl(page_id)->SetVisible(false);
   for (int id : {kTabBar, kTabBackground, kFramePicture, kBatteryIndicator, kOptionsButton, kMaximiseButton})
     GetControl(id)->SetVisible(false);
   GetControl(page_ids::kOptionsPage)->SetVisible(true);
@@ -268,6 +280,14 @@ void DeviceMainDlg::OnFactoryReset() {
   // The task empties the devices-read set on the worker, so the next read fetches everything again.
   QueueTask(DeviceTask::FactoryReset);
   ShowSavingNotice();
+}
+
+void DeviceMainDlg::ChangeLanguage(int language_id) {
+  if (language_id <= 0) return;
+  SetCurrentLanguageId(language_id);
+  Options().SaveLanguage(language_id);
+  DUI::Manager::SetFontName(kFontName);
+  ApplyLanguage();
 }
 
 void DeviceMainDlg::OnFirmwareCheck() {

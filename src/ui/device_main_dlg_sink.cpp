@@ -34,9 +34,18 @@ void DeviceMainDlg::Sink::RefreshPerformance() {
   window_.performance_page_->Refresh();
 }
 
-void DeviceMainDlg::Sink::ApplyDeviceFile(const DeviceDescription&) {
-  // The flags and the description are in the session state already; the pages read them when they
-  // refresh.
+void DeviceMainDlg::Sink::ApplyDeviceFile(const DeviceDescription& description) {
+  // The show flags are in the session state already. The button lists and the picture are controls
+  // (any thread); the tab bar and the firmware address are the window's navigation state.
+  window_.button_page_->ApplyDeviceFile(description);
+  // A model without a firmware address must not keep the previous model's: its check would fetch
+  // another mouse's firmware.
+  std::u16string firmware = description.firmware_url.value_or(std::u16string());
+  std::optional<bool> lights = description.has_lights;
+  window_.PostToUi([w = &window_, firmware = std::move(firmware), lights] {
+    w->firmware_address_ = firmware;
+    if (lights) w->ShowLightingTab(*lights);
+  });
 }
 
 void DeviceMainDlg::Sink::SetDpiLimits(const SensorDpiLimits& limits) {
@@ -61,7 +70,15 @@ void DeviceMainDlg::Sink::SetDeviceList(const DeviceListData& list) {
   control->ClearList();
   for (const DeviceListItem& item : list.items) {
     control->AddDevice(item.name, item.device_type, item.image.u16string());
-    control->SetDeviceState(item.device_type, item.mode, item.state);
+    bool cable = false, wireless = false;
+    for (const DeviceModel& mode : window_.catalogue_.modes) {
+      if (mode.device_type != item.device_type) continue;
+      cable = cable || mode.mode == 0;
+      wireless = wireless || mode.mode == 1;
+    }
+    if (cable || wireless) control->SetDeviceModes(item.device_type, cable, wireless);
+    control->SetDeviceState(item.device_type, 0, item.cable_state);
+    control->SetDeviceState(item.device_type, 1, item.wireless_state);
     control->SetDeviceVersion(item.device_type, item.version);
     control->SetDeviceBattery(item.device_type, item.battery_first, item.battery_second);
   }
@@ -90,18 +107,22 @@ void DeviceMainDlg::Sink::SetConnectionText(int text_id) {
 }
 
 void DeviceMainDlg::Sink::ShowHomeView(HomeView view) {
-  window_.PostToUi([w = &window_, view] { w->SetDeviceActive(view == HomeView::Device); });
+  window_.PostToUi([w = &window_, view] {
+    w->SetDeviceActive(view == HomeView::Device);
+    w->ShowNoDevicePanel(view == HomeView::NoDevice);
+  });
 }
 
 void DeviceMainDlg::Sink::ShowDevicePages(bool linked) {
   window_.PostToUi([w = &window_, linked] {
     w->SetDeviceActive(linked);
-    if (DUI::MControl* panel = w->GetControl(page_ids::kNoDevicePanel)) panel->SetVisible(!linked);
+    w->ShowNoDevicePanel(!linked);
   });
 }
 
 void DeviceMainDlg::Sink::ShowNoDevicePanels(bool visible) {
-  if (DUI::MControl* panel = window_.GetControl(page_ids::kNoDevicePanel)) panel->SetVisible(visible);
+  // The same path as ShowDevicePages and ShowHomeView, so the last call made is the one that shows.
+  window_.PostToUi([w = &window_, visible] { w->ShowNoDevicePanel(visible); });
 }
 
 void DeviceMainDlg::Sink::ShowFirmwareVersion(const std::u16string& label,
@@ -118,6 +139,8 @@ void DeviceMainDlg::Sink::StopMacroRecording() {
 }
 
 void DeviceMainDlg::Sink::ShowDeviceNotReady() {
-  window_.PostToUi(
-      [w = &window_] { w->AskUser(kTextNotReadyTitle, kTextNotReadyMessage, CUIMessageBox::kOneButton); });
+  window_.PostToUi([w = &window_] {
+    w->AskUser(kTextNotReadyTitle, kTextNotReadyMessage, CUIMessageBox::kOneButton);
+    w->RestoreDeviceSelection();
+  });
 }

@@ -72,6 +72,9 @@ inline constexpr int kTrayMenuExit = 100;    // WM_COMMAND wParam
 inline constexpr int kTrayMenuAbout = 102;   // WM_COMMAND wParam
 inline constexpr int kTrayTooltipMax = 127;  // characters of the tooltip
 
+// Background of the boxes shown over the window (message box, saving notice): lighter than the page.
+inline constexpr unsigned kPopupBackground = 0xFF2C2F36u;
+
 // Geometry in design units.
 inline constexpr int kWindowWidth = 1300;
 inline constexpr int kWindowHeight = 788;

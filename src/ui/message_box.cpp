@@ -2,6 +2,7 @@
 
 #include "catalogue/language.h"
 #include "dui/common_controls.h"
+#include "dui/manager.h"
 #include "dui/window_messages.h"
 #include "ui/main_window_ids.h"
 
@@ -25,6 +26,10 @@ bool CUIMessageBox::OnInitDialog() {
 }
 
 void CUIMessageBox::InitUI() {
+  // A box of its own colour and edge: over the page of the same dark colour it would seem to cut the
+  // page's labels off mid-word.
+  SetBkColor(main_window::kPopupBackground, main_window::kPopupBackground);
+  SetBorderColor(DUI::Manager::m_select_color.load());
   SetBkImage(u"bk_prompt.png");
   SetBkMode(1, kBackgroundBorder);
   auto text = [this](int id, const std::u16string& value, unsigned align) {

@@ -36,6 +36,9 @@ void SaveWaitDlg::Fire(int id) {
 }
 
 void SaveWaitDlg::InitUI() {
+  // Its own colour and edge, so the notice does not melt into the page it covers.
+  SetBkColor(main_window::kPopupBackground, main_window::kPopupBackground);
+  SetBorderColor(DUI::Manager::m_select_color.load());
   CreateControl(u"MPicture", kLogo, {})->SetImage(u"logo.png");
   DUI::MControl* text = CreateControl(u"MText", kText, {});
   text->SetTitle(GetLanText(630));
