@@ -1,5 +1,7 @@
 #include "dui/control.h"
 
+#include <QApplication>
+
 #include "dui/control_p.h"
 #include "dui/dialog.h"
 #include "dui/dialog_p.h"
@@ -172,7 +174,16 @@ void ControlView::Sync() {
   if (w->accessibleName() != title) w->setAccessibleName(title);
   SyncFont();
   SyncClass();
-  if (w->isHidden() == state_.visible) w->setVisible(state_.visible);
+  if (w->isHidden() == state_.visible) {
+    // Hiding the focused control would pass the focus on as a Tab press does, and the next control
+    // would wear the keyboard ring (the minimise button, when the options button hides). The window
+    // keeps the focus instead.
+    QWidget* focus = QApplication::focusWidget();
+    if (!state_.visible && focus && (focus == w || w->isAncestorOf(focus))) {
+      if (QWidget* top = w->window(); top && top != w) top->setFocus(Qt::OtherFocusReason);
+    }
+    w->setVisible(state_.visible);
+  }
   w->update();
 }
 

@@ -124,30 +124,29 @@ void ButtonPage::InitUI() {
 void ButtonPage::Layout(int width, int height) {
   page_width_ = width;
   const int margin = 30;
-  // The left column: titles, the button list and its reset; the picture takes the middle and the right
-  // (PlacePicture), the function choices the band below it.
+  // The left column holds the titles, the button list and its reset; the picture takes the middle and
+  // the right (PlacePicture), and the function choices the whole band below them.
   const int list_right = margin + 260;
+  PlacePicture();
+  const DUI::Rect picture = Control(kMousePicture) ? Control(kMousePicture)->GetRect() : DUI::Rect{};
+  const int panel_top = std::max(picture.bottom + 10, height - 20 - 3 * kRowStep - kRowHeight - 6);
   Place(kTitleLabel, margin, 16, list_right, 46);
   Place(kSubtitleLabel, margin, 46, list_right, 72);
-  Place(kButtonList, margin, 90, list_right, height - 90);
-  Place(kResetAllButtons, margin, height - 76, list_right, height - 40);
-  PlacePicture();
+  Place(kButtonList, margin, 90, list_right, panel_top - 56);
+  Place(kResetAllButtons, margin, panel_top - 46, list_right, panel_top - 10);
 
-  const int panel_left = list_right + 20;
   const int panel_right = width - margin;
-  const DUI::Rect picture = Control(kMousePicture) ? Control(kMousePicture)->GetRect() : DUI::Rect{};
-  const int panel_top = std::max(picture.bottom + 10, height - 40 - 3 * kRowStep - kRowHeight - 6);
-  Place(kKeyPanel, panel_left, 40, panel_left + 400, 40 + 400);
-  Place(kButtonPanelTitle, panel_left, panel_top, panel_right - 40, panel_top + kRowHeight);
+  Place(kKeyPanel, list_right + 20, 40, list_right + 420, 40 + 400);
+  Place(kButtonPanelTitle, margin, panel_top, panel_right - 40, panel_top + kRowHeight);
   Place(kRestoreButton, panel_right - kRowHeight, panel_top, panel_right, panel_top + kRowHeight);
-  const int cell_width = (panel_right - panel_left) / 3;
+  const int cell_width = (panel_right - margin) / 3;
   int index = 0;
   for (const Choice& choice : kChoices) {
-    const int left = panel_left + (index % 3) * cell_width;
+    const int left = margin + (index % 3) * cell_width;
     const int top = panel_top + kRowHeight + 6 + (index / 3) * kRowStep;
-    const int radio_right = choice.list ? left + cell_width / 2 - 6 : left + cell_width - 12;
+    const int radio_right = choice.list ? left + cell_width / 2 : left + cell_width - 16;
     Place(choice.radio, left, top, radio_right, top + kRowHeight);
-    if (choice.list) Place(choice.list, radio_right + 4, top, left + cell_width - 12, top + kRowHeight);
+    if (choice.list) Place(choice.list, radio_right + 4, top, left + cell_width - 16, top + kRowHeight);
     ++index;
   }
 
@@ -251,7 +250,10 @@ void ButtonPage::ApplyLanguage() {
   std::lock_guard lock(buttons_mutex_);
   for (size_t i = 0; i < buttons_.size(); ++i) {
     const std::u16string name = GetLanText(buttons_[i].name_text_id);
-    if (list) list->SetItemText(static_cast<int>(i), name);
+    if (list) {
+      list->SetItemText(static_cast<int>(i), name);
+      list->SetItemDesc(static_cast<int>(i), GetLanText(buttons_[i].func_desc_text_id));
+    }
     if (picture) picture->SetKeyText(buttons_[i].key_value, name);
   }
 }

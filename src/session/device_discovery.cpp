@@ -165,6 +165,19 @@ void UpdateDeviceList(DeviceSession& session) {
     list.SetDeviceState(entry.device_type, entry.mode, entry.state);
     list.SetDeviceVersion(entry.device_type, entry.release_number);
   }
+  // A receiver plugged in beside its mouse's cable stays unidentified (the mouse answers on the cable),
+  // yet the mouse can be reached both ways: its card shows the receiver's mark lit too.
+  for (const HidDeviceEntry& entry : entries) {
+    if (entry.device_type > 0 || entry.mode != 1) continue;
+    for (const DeviceModel& mode : state.catalogue.modes) {
+      if (mode.mode != 1 || mode.vendor_id != entry.vendor_id || mode.product_id != entry.product_id)
+        continue;
+      const bool cable_identified = std::any_of(entries.begin(), entries.end(), [&](const HidDeviceEntry& e) {
+        return e.device_type == mode.device_type && e.mode == 0;
+      });
+      if (cable_identified) list.SetModeState(mode.device_type, 1, entry.state);
+    }
+  }
   if (any_identified) SelectDeviceType(session, list.SelectDevice(remembered));
   session.sink.SetDeviceList(list);
 

@@ -34,6 +34,14 @@ void DeviceListData::SetDeviceState(int device_type, int mode, int state) {
   }
 }
 
+void DeviceListData::SetModeState(int device_type, int mode, int state) {
+  for (DeviceListItem& item : items) {
+    if (item.device_type != device_type) continue;
+    if (mode == 0) item.cable_state = state;
+    if (mode == 1) item.wireless_state = state;
+  }
+}
+
 void DeviceListData::SetDeviceVersion(int device_type, int version) {
   for (DeviceListItem& item : items) {
     if (item.device_type == device_type) item.version = version;

@@ -52,6 +52,8 @@ struct DeviceListData {
   void Reset(const std::vector<DeviceModel>& models);
   void SetAllDeviceState(int state);
   void SetDeviceState(int device_type, int mode, int state);
+  // Only the per-mode state (the mark of that mode); the item's last-seen mode and state stay.
+  void SetModeState(int device_type, int mode, int state);
   void SetDeviceVersion(int device_type, int version);
   void SetDeviceBattery(int device_type, int first, int second);
   int GetOnlineDevCount() const;

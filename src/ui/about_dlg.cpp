@@ -3,7 +3,7 @@
 #include "base/text.h"
 #include "catalogue/language.h"
 #include "dui/common_controls.h"
-#include "dui/manager.h"
+#include "ui/logo.h"
 #include "ui/main_window_ids.h"
 
 namespace {
@@ -11,8 +11,6 @@ constexpr DUI::Color kGrey = 0xFF969696u;
 // A flat background: the library's second background colour is the bottom of a gradient, and a
 // gradient down to the texts' grey would fade the lower lines into it.
 constexpr DUI::Color kBackground = 0xFF1A1A1Au;
-constexpr char16_t kLogoImage[] = u"logo.png";
-constexpr int kLogoFallbackFont = 30;
 
 std::u16string LowerHex(unsigned value) {
   static constexpr char16_t kDigits[] = u"0123456789abcdef";
@@ -53,15 +51,7 @@ void AboutDlg::InitUI() {
   close->SetImage(u"sysbtn_close.png");
   close->SetTooltip(GetLanText(5));
   const DUI::Rect logo_rect{(w - 260) / 2, 80, (w + 260) / 2, 120};
-  if (!DUI::Manager::SkinImageSize(kLogoImage).Width()) {
-    // A skin without the logo: the application's name in its place, so the top half is not empty.
-    DUI::MControl* name = CreateControl(u"MText", kLogo, logo_rect);
-    name->SetTitle(DUI::Manager::GetDeviceName());
-    name->SetFontWidth(kLogoFallbackFont);
-    name->SetAlignment(DUI::DT_CENTER | DUI::DT_VCENTER | DUI::DT_SINGLELINE);
-  } else {
-    CreateControl(u"MPicture", kLogo, logo_rect)->SetImage(kLogoImage);
-  }
+  CreateLogo(*this, kLogo, logo_rect, logo_rect);
   auto grey = [this](int id, const DUI::Rect& rect, const std::u16string& text) {
     DUI::MControl* line = CreateControl(u"MText", id, rect, text);
     line->SetTitle(text);

@@ -144,7 +144,10 @@ void DeviceMainDlg::StartDeviceSession() {
   parts.queue_task = [this](int code) { QueueTask(code); };
   // check_firmware_update stays empty until the update check (task 24) has a handler of its own.
   session_host_ = std::make_unique<DeviceSessionHost>(session_state_, *sink_, dispatcher_, std::move(parts));
-  session_host_->SetCatalogue(catalogue_, GetModuleFolder(), GetAppDataFolder().u16string());
+  // The device files lie beside config.xml (the executable's folder unless the services name another).
+  const std::filesystem::path device_files =
+      services_.config_file.empty() ? GetModuleFolder() : services_.config_file.parent_path();
+  session_host_->SetCatalogue(catalogue_, device_files, GetAppDataFolder().u16string());
   session_host_->RegisterHandlers();
 
   HidDeviceManager& manager = services_.manager ? *services_.manager : HidDeviceManager::Instance();

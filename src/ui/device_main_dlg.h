@@ -72,7 +72,8 @@ class DeviceMainDlg : public DUI::MDialog, public CThreadBasic, public DeviceMai
     // Runs once the window is initialised, where a second start may find it (the single-instance
     // mark). Empty: nothing.
     std::function<void()> on_ready;
-    // Where config.xml is read from; empty: next to the executable.
+    // Where config.xml is read from, with the model's device files in "device" beside it; empty: next
+    // to the executable.
     std::filesystem::path config_file;
     // Web links and the desktop's mouse settings; null: DesktopLinks::System().
     DesktopLinks* links = nullptr;

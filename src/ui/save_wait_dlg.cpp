@@ -3,6 +3,7 @@
 #include "catalogue/language.h"
 #include "dui/common_controls.h"
 #include "dui/manager.h"
+#include "ui/logo.h"
 #include "ui/main_window_ids.h"
 
 SaveWaitDlg::~SaveWaitDlg() {
@@ -39,7 +40,7 @@ void SaveWaitDlg::InitUI() {
   // Its own colour and edge, so the notice does not melt into the page it covers.
   SetBkColor(main_window::kPopupBackground, main_window::kPopupBackground);
   SetBorderColor(DUI::Manager::m_select_color.load());
-  CreateControl(u"MPicture", kLogo, {})->SetImage(u"logo.png");
+  CreateLogo(*this, kLogo, {}, {10, 20, kWidth - 10, 80});
   DUI::MControl* text = CreateControl(u"MText", kText, {});
   text->SetTitle(GetLanText(630));
   text->SetTextColor(DUI::Manager::m_select_color.load());
@@ -50,7 +51,11 @@ void SaveWaitDlg::InitUI() {
 
 void SaveWaitDlg::UISize() {
   int w = GetClientRect().Width();
-  GetControl(kLogo)->SetRect({10, 10, 10, 10});  // natural size
+  if (GetControl(kLogo)->GetImage().empty()) {
+    GetControl(kLogo)->SetRect({10, 20, w - 10, 80});  // the name in the logo's place
+  } else {
+    GetControl(kLogo)->SetRect({10, 10, 10, 10});  // natural size
+  }
   GetControl(kText)->SetRect({10, 100, w - 10, 130});
   GetControl(kProgress)->SetRect({10, 130, w - 10, 150});
 }

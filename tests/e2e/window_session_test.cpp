@@ -14,7 +14,11 @@
 #include "base/text.h"
 #include "catalogue/language.h"
 #include "dui/device_controls.h"
+#include "dui/list_controls.h"
 #include "dui/manager.h"
+#include "dui/mouse_ctrl.h"
+#include "dui/tab_ctrl.h"
+#include "features/button_page.h"
 #include "features/page_ids.h"
 #include "platform/option_store.h"
 #include "sim/simulation.h"
@@ -54,21 +58,29 @@ constexpr int kGlide = 1;
 
 class WindowSession : public testing::Test {
  protected:
-  void SetUp() override {
+  void SetUp() override { Start(sim::Scenario::kBoth); }
+  // config.xml of the installation, with the device files beside it.
+  virtual std::filesystem::path ConfigFile() {
+    return std::filesystem::path(KORVANE_DATA_DIR) / "config.xml";
+  }
+  void Start(sim::Scenario scenario) {
     ::setenv("XDG_DATA_HOME", (dir_.path() / "data").c_str(), 1);
     SetLanguageFolder(std::filesystem::path(KORVANE_DATA_DIR) / "language");
     SetCurrentLanguageId(kLanguageEnglish);
-    sim_ = sim::CreateSimulation(sim::Scenario::kBoth, 0us);
-    sim::MouseState state = sim_.mouse->State();
-    state.settings.dpi_index = 3;  // not the model's default stage
-    sim_.mouse->SetState(state);
+    DUI::Manager::SetSkinFolder(std::filesystem::path(KORVANE_DATA_DIR) / "skins" / "default");
+    sim_ = sim::CreateSimulation(scenario, 0us);
+    if (sim_.mouse) {
+      sim::MouseState state = sim_.mouse->State();
+      state.settings.dpi_index = 3;  // not the model's default stage
+      sim_.mouse->SetState(state);
+    }
     manager_ = std::make_unique<HidDeviceManager>(sim_.api);
     WriteFileAtomic(dir_.path() / "Korvane.conf", "");
     options_ = std::make_unique<platform::OptionStore>(dir_.path() / "Korvane.conf");
     DeviceMainDlg::Services services;
     services.options = options_.get();
     services.end_process = [](int) {};
-    services.config_file = std::filesystem::path(KORVANE_DATA_DIR) / "config.xml";
+    services.config_file = ConfigFile();
     services.message_box = [this](std::u16string_view, std::u16string_view, int) {
       ++boxes_;
       return DUI::kDoCancel;
@@ -80,8 +92,14 @@ class WindowSession : public testing::Test {
     ASSERT_TRUE(window_->CreateOnly());
   }
   void TearDown() override {
-    window_->DestroyWindow();
+    if (window_) window_->DestroyWindow();
     window_.reset();
+    DUI::Manager::SetSkinFolder({});
+  }
+  // The model's device file has been applied to the button page.
+  bool ButtonsShown() {
+    auto* list = window_->GetControlAs<DUI::DListBox>(page_ids::kButtonList);
+    return list && list->GetCount() > 0;
   }
 
   DUI::DeviceListItem ListItem(int type) {
@@ -144,6 +162,113 @@ TEST_F(WindowSession, TheMouseDpiButtonIsStoredAndShownInThePopup) {
   EXPECT_TRUE(Eventually([&] { return Stored(1, "dpi_index") == std::to_string(stage); }));
   ASSERT_NE(window_->DpiPopup(), nullptr);
   EXPECT_TRUE(Eventually([&] { return window_->DpiPopup()->IsWindowVisible(); }));
+}
+
+TEST_F(WindowSession, TheModelsDeviceFileFillsTheButtonPageAndEnablesTheFirmwareCheck) {
+  ASSERT_TRUE(Eventually([&] { return Started() && ButtonsShown(); }));
+  auto* list = window_->GetControlAs<DUI::DListBox>(page_ids::kButtonList);
+  auto* picture = window_->GetControlAs<DUI::MouseCtrl>(page_ids::kMousePicture);
+  ASSERT_EQ(list->GetCount(), 6);
+  EXPECT_EQ(list->GetItemText(0), GetLanText(190));
+  EXPECT_EQ(list->GetItemText(5), GetLanText(193));
+  EXPECT_EQ(list->GetItemDesc(0), GetLanText(106));
+  EXPECT_EQ(list->GetCurSel(), 0);
+  EXPECT_EQ(picture->GetKeyCount(), 6);
+  EXPECT_EQ(picture->GetSelectKey(), 0);
+  EXPECT_EQ(picture->GetImage(), u"device\\glide.png");
+
+  // The picture at its natural size (560 x 420), right edge 150 from the window's, top at 120: the
+  // control carries the callout margin on each side.
+  const int margin = ButtonPage::kCalloutMargin;
+  const DUI::Rect page = window_->GetControl(page_ids::kButtonPage)->GetRect();
+  const DUI::Rect rect = picture->GetRect();
+  EXPECT_EQ(page.left + rect.right - margin, window_->GetClientRect().Width() - 150);
+  EXPECT_EQ(page.top + rect.top, 120);
+  EXPECT_EQ(rect.Width() - 2 * margin, 560);
+  EXPECT_EQ(rect.Height(), 420);
+  // Left button: rect 230#40#70, label left of the line's end at x 40.
+  DUI::MouseKey left;
+  ASSERT_TRUE(picture->GetKey(0, &left));
+  EXPECT_EQ(left.rect.right, margin + 40);
+  EXPECT_EQ(left.length, 190);
+  EXPECT_EQ((left.rect.top + left.rect.bottom) / 2, 70);
+  EXPECT_EQ(left.text, GetLanText(190));
+
+  auto* tabs = window_->GetControlAs<DUI::MTabCtrl>(main_window::kTabBar);
+  EXPECT_GE(tabs->FindItem(main_window::kLightingItem), 0) << "the Glide has lights";
+
+  // The Glide's file names its firmware address: the check is queued, not answered with a box.
+  window_->OnMessage(page_ids::kCheckFirmware, DUI::kNotifyClick, 0);
+  EXPECT_EQ(boxes_, 0);
+
+  // The names follow the language.
+  SetCurrentLanguageId(kLanguageChineseSimplified);
+  window_->ApplyLanguage();
+  EXPECT_EQ(list->GetItemText(0), GetLanTextIn(kLanguageChineseSimplified, 190));
+  ASSERT_TRUE(picture->GetKey(0, &left));
+  EXPECT_EQ(left.text, GetLanTextIn(kLanguageChineseSimplified, 190));
+  SetCurrentLanguageId(kLanguageEnglish);
+}
+
+TEST_F(WindowSession, CableAndReceiverOfTheSameMouseLightBothMarks) {
+  ASSERT_TRUE(Eventually([&] { return Started(); }));
+  EXPECT_TRUE(Eventually([&] {
+    DUI::DeviceListItem item = ListItem(kGlide);
+    return item.cable_state > 0 && item.wireless_state > 0;
+  }));
+  DUI::DeviceListItem glide = ListItem(kGlide);
+  EXPECT_TRUE(glide.has_cable && glide.has_wireless);
+  DUI::DeviceListItem scout = ListItem(2);
+  EXPECT_TRUE(scout.has_cable);
+  EXPECT_FALSE(scout.has_wireless) << "config.xml gives the Scout a cable mode only";
+}
+
+// The same installation, but the Glide's device file says it has no lights.
+class WindowSessionWithoutLights : public WindowSession {
+ protected:
+  std::filesystem::path ConfigFile() override {
+    const std::filesystem::path data = KORVANE_DATA_DIR;
+    std::filesystem::create_directories(dir_.path() / "install" / "device");
+    std::filesystem::copy_file(data / "config.xml", dir_.path() / "install" / "config.xml");
+    std::string glide;
+    EXPECT_TRUE(ReadFileBytes(data / "device" / "glide.xml", glide));
+    glide.replace(glide.find("light=\"1\""), 9, "light=\"0\"");
+    EXPECT_TRUE(WriteFileAtomic(dir_.path() / "install" / "device" / "glide.xml", glide));
+    return dir_.path() / "install" / "config.xml";
+  }
+};
+
+TEST_F(WindowSessionWithoutLights, AModelWithoutLightsLosesItsLightingTab) {
+  ASSERT_TRUE(Eventually([&] { return Started() && ButtonsShown(); }));
+  auto* tabs = window_->GetControlAs<DUI::MTabCtrl>(main_window::kTabBar);
+  EXPECT_TRUE(Eventually([&] { return tabs->FindItem(main_window::kLightingItem) < 0; }));
+  EXPECT_EQ(tabs->GetItemCount(), 5);
+  EXPECT_FALSE(window_->GetControl(page_ids::kLightingPage)->IsVisible());
+  // The other tabs still open their own pages.
+  window_->OnMessage(page_ids::kDeviceList, DUI::kNotifyClick, kGlide);
+  ASSERT_TRUE(Eventually([&] { return window_->SelectedTabId() == main_window::kButtonItem; }));
+  window_->OnMessage(main_window::kTabBar, DUI::kNotifyClick, tabs->FindItem(main_window::kDeviceItem));
+  EXPECT_EQ(window_->SelectedTabId(), main_window::kDeviceItem);
+  EXPECT_TRUE(window_->GetControl(page_ids::kDevicePage)->IsVisible());
+  // A language change labels the remaining tabs by their own texts.
+  window_->ApplyLanguage();
+  EXPECT_EQ(tabs->GetItemText(tabs->FindItem(main_window::kDeviceItem)), GetLanText(76));
+}
+
+class WindowSessionWithoutDevices : public WindowSession {
+ protected:
+  void SetUp() override { Start(sim::Scenario::kNone); }
+};
+
+TEST_F(WindowSessionWithoutDevices, TheHomeViewExplainsAndListsTheModels) {
+  DUI::MControl* panel = window_->GetControl(page_ids::kNoDevicePanel);
+  ASSERT_TRUE(Eventually([&] { return panel->IsVisible(); }));
+  const std::u16string text = panel->GetTitle();
+  EXPECT_EQ(text.substr(0, GetLanText(56).size()), GetLanText(56));
+  EXPECT_NE(text.find(u"Korvane Glide"), std::u16string::npos);
+  EXPECT_NE(text.find(u"Korvane Scout"), std::u16string::npos);
+  EXPECT_FALSE(window_->GetControl(page_ids::kPreviousDevice)->IsVisible());
+  EXPECT_FALSE(window_->DeviceActive());
 }
 
 }  // namespace

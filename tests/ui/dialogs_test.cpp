@@ -2,7 +2,10 @@
 // clock, late progress reports, and the about window's version line.
 #include <gtest/gtest.h>
 
+#include <QImage>
+#include <QPixmap>
 #include <QTimer>
+#include <QWidget>
 #include <thread>
 
 #include "catalogue/language.h"
@@ -161,6 +164,38 @@ TEST_F(Dialogs, ProgressAfterTheDialogIsGoneChangesNothing) {
   EXPECT_FALSE(download.HasControls());
 }
 
+// The colour of a pixel of a window as it is drawn.
+QRgb PixelOf(const DUI::MWindow& window, int x, int y) {
+  QWidget* widget = DUI::testing::WidgetOf(&window);
+  return widget ? widget->grab().toImage().pixel(x, y) : 0;
+}
+
+TEST_F(Dialogs, BoxesOverTheWindowStandOutFromThePageBehindThem) {
+  // The skin of the tests has no box images: the boxes' own colour and edge must carry them.
+  static constexpr QRgb page = 0xFF1B1C20u;
+  ManualTimers clock;
+  SaveWaitDlg notice(nullptr, clock);
+  notice.ShowNotice();
+  Pump(10);
+  EXPECT_NE(PixelOf(notice, 0, 100), page) << "edge";
+  EXPECT_NE(PixelOf(notice, 250, 180), page) << "inside";
+  EXPECT_NE(PixelOf(notice, 0, 100), PixelOf(notice, 250, 180)) << "the edge is a frame, not more fill";
+  EXPECT_EQ(notice.GetControl(SaveWaitDlg::kLogo)->GetTitle(), DUI::Manager::GetDeviceName())
+      << "the name stands in for the missing logo";
+  notice.HideNotice();
+
+  EXPECT_EQ(RunBox(CUIMessageBox::kOneButton,
+                   [](CUIMessageBox* box) {
+                     ASSERT_NE(box, nullptr);
+                     Pump(10);
+                     EXPECT_NE(PixelOf(*box, 0, 115), page);
+                     EXPECT_NE(PixelOf(*box, 215, 100), page);
+                     EXPECT_NE(PixelOf(*box, 0, 115), PixelOf(*box, 215, 100));
+                     DUI::testing::Click(box->GetControl(CUIMessageBox::kFirstButton));
+                   }),
+            1);
+}
+
 TEST_F(Dialogs, AboutWindowShowsTheCableVersionAndClosesWithItsButton) {
   const struct {
     int release;
@@ -173,6 +208,8 @@ TEST_F(Dialogs, AboutWindowShowsTheCableVersionAndClosesWithItsButton) {
     EXPECT_EQ(about.GetControl(AboutDlg::kVersionLine)->GetTitle(), GetLanText(16) + u": v1.05");
     EXPECT_EQ(about.GetControl(AboutDlg::kBottomText)->GetTitle(), GetLanText(2));
     EXPECT_EQ(about.GetClientRect(), (DUI::Rect{0, 0, 500, 300}));
+    EXPECT_EQ(about.GetControl(AboutDlg::kLogo)->GetTitle(), DUI::Manager::GetDeviceName())
+        << "without a logo image the top half shows the name";
     DUI::testing::Click(about.GetControl(AboutDlg::kCloseButton));
   });
   EXPECT_EQ(about.Run(nullptr), 1);

@@ -250,6 +250,47 @@ TEST_F(MainWindowNavigation, StartsOnTheHomeViewAndAChosenDeviceOpensTheButtonPa
   EXPECT_EQ(window.LastPageId(), kHomeItem);
 }
 
+TEST_F(MainWindowNavigation, AfterTheNotReadyBoxTheActiveModelKeepsTheHighlight) {
+  TestMainDlg& window = Open();
+  ListDevice(1, 0);
+  auto* list = window.GetControlAs<DUI::CDeviceList>(kDeviceList);
+  list->AddDevice(u"Scout", 2, u"scout.png");
+  window.Click(kDeviceList, 1);
+  // The user's click on the offline card selects it before the window hears of it.
+  list->SetSelectDevice(2);
+  window.Click(kDeviceList, 2);
+  ASSERT_EQ(boxes_.size(), 1u);
+  EXPECT_EQ(list->GetSelectDevice(), 1);
+  EXPECT_TRUE(window.DeviceActive());
+}
+
+TEST_F(MainWindowNavigation, ChoosingALanguageInTheOptionsBoxRelabelsAndSavesIt) {
+  const std::vector<int> supported = SupportedLanguages();
+  SetSupportedLanguages({kLanguageEnglish, kLanguageChineseSimplified});
+  TestMainDlg& window = Open();
+  window.Click(kOptionsButton);
+  auto* languages = window.GetControlAs<DUI::MComboBox>(kLanguageList);
+  ASSERT_NE(languages, nullptr);
+  int chinese = -1;
+  for (int i = 0; i < languages->GetCount(); ++i)
+    if (languages->GetItemData(i) == kLanguageChineseSimplified) chinese = i;
+  ASSERT_GE(chinese, 0);
+  DUI::testing::ChooseItem(languages, chinese);
+  DUI::testing::Pump(10);
+  EXPECT_EQ(CurrentLanguageId(), kLanguageChineseSimplified);
+  EXPECT_EQ(options_->ReadSavedLanguage(), kLanguageChineseSimplified);
+  auto* tabs = window.GetControlAs<DUI::MTabCtrl>(kTabBar);
+  EXPECT_EQ(tabs->GetItemText(1), GetLanTextIn(kLanguageChineseSimplified, 72));
+  EXPECT_EQ(window.GetControl(kOptionsBack)->GetTitle(), GetLanTextIn(kLanguageChineseSimplified, 611));
+  EXPECT_NE(GetLanTextIn(kLanguageChineseSimplified, 611), GetLanTextIn(kLanguageEnglish, 611));
+
+  DUI::testing::ChooseItem(languages, languages->FindData(kLanguageEnglish));
+  DUI::testing::Pump(10);
+  EXPECT_EQ(options_->ReadSavedLanguage(), kLanguageEnglish);
+  EXPECT_EQ(tabs->GetItemText(1), GetLanTextIn(kLanguageEnglish, 72));
+  SetSupportedLanguages(supported);
+}
+
 TEST_F(MainWindowNavigation, ADeviceThroughTheReceiverIsReloadedAndAnUnavailableOneOnlyExplains) {
   TestMainDlg& window = Open();
   ListDevice(1, -1);
@@ -366,10 +407,8 @@ TEST_F(MainWindowNavigation, DevicePageButtonsCheckFirmwareOrExplain) {
   EXPECT_EQ(boxes_[0].title, GetLanText(551));
   EXPECT_EQ(boxes_[0].message, GetLanText(580));
   EXPECT_EQ(boxes_[1].title, GetLanText(552));
-  window.firmware_address_ = u"https://example.com/fw/";
-  window.Click(kCheckFirmware);
-  EXPECT_EQ(Tasks(), (std::vector<int>{static_cast<int>(DeviceTask::CheckFirmwareUpdate)}));
-  EXPECT_EQ(boxes_.size(), 2u);
+  // With the model's firmware address (from its device file) the check is queued: WindowSession.
+  EXPECT_TRUE(Tasks().empty());
 }
 
 TEST_F(MainWindowNavigation, MaximiseButtonShowsTheImageOfWhatItWouldDoNext) {
