@@ -223,6 +223,22 @@ TEST_F(WindowSession, CableAndReceiverOfTheSameMouseLightBothMarks) {
   EXPECT_FALSE(scout.has_wireless) << "config.xml gives the Scout a cable mode only";
 }
 
+class WindowSessionThroughTheReceiver : public WindowSession {
+ protected:
+  void SetUp() override { Start(sim::Scenario::kReceiver); }
+};
+
+TEST_F(WindowSessionThroughTheReceiver, TheMouseLeavingReachShowsTheNoDevicePanelOverTheHomeView) {
+  ASSERT_TRUE(Eventually([&] { return Started(); }));
+  DUI::MControl* panel = window_->GetControl(page_ids::kNoDevicePanel);
+  window_->OnMessage(page_ids::kDeviceList, DUI::kNotifyClick, kGlide);
+  ASSERT_TRUE(Eventually([&] { return window_->DeviceActive(); }));
+  EXPECT_FALSE(panel->IsVisible());
+  ASSERT_TRUE(sim_.receiver->LeaveReach());
+  EXPECT_TRUE(Eventually([&] { return panel->IsVisible() && !window_->DeviceActive(); }));
+  EXPECT_EQ(window_->SelectedTabId(), main_window::kHomeItem);
+}
+
 // The same installation, but the Glide's device file says it has no lights.
 class WindowSessionWithoutLights : public WindowSession {
  protected:
