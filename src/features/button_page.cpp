@@ -124,30 +124,40 @@ void ButtonPage::InitUI() {
 void ButtonPage::Layout(int width, int height) {
   page_width_ = width;
   const int margin = 30;
-  // The left column holds the titles, the button list and its reset; the picture takes the middle and
-  // the right (PlacePicture), and the function choices the whole band below them.
-  const int list_right = margin + 260;
+  // The left column holds the titles and the button list with its reset; the picture takes the middle
+  // and the right (PlacePicture); the function choices fill the band below both, wide enough for the
+  // longest language: those with a list two to a row, the others three to the last row.
+  const int list_right = margin + kButtonListWidth;
   PlacePicture();
   const DUI::Rect picture = Control(kMousePicture) ? Control(kMousePicture)->GetRect() : DUI::Rect{};
-  const int panel_top = std::max(picture.bottom + 10, height - 20 - 3 * kRowStep - kRowHeight - 6);
+  const int band_top = std::max(picture.bottom + 6, height - 8 - 4 * kRowStep);
   Place(kTitleLabel, margin, 16, list_right, 46);
-  Place(kSubtitleLabel, margin, 46, list_right, 72);
-  Place(kButtonList, margin, 90, list_right, panel_top - 56);
-  Place(kResetAllButtons, margin, panel_top - 46, list_right, panel_top - 10);
-
-  const int panel_right = width - margin;
+  // The subtitle may run on under the picture's left margin, which holds no callout that high.
+  Place(kSubtitleLabel, margin, 46, std::max(list_right, picture.left + kCalloutMargin - 10), 72);
+  Place(kButtonList, margin, 90, list_right, band_top - 100);
+  Place(kResetAllButtons, margin, band_top - 90, list_right, band_top - 54);
+  Place(kButtonPanelTitle, margin, band_top - 40, list_right - 40, band_top - 40 + kRowHeight);
+  Place(kRestoreButton, list_right - kRowHeight, band_top - 40, list_right, band_top - 40 + kRowHeight);
   Place(kKeyPanel, list_right + 20, 40, list_right + 420, 40 + 400);
-  Place(kButtonPanelTitle, margin, panel_top, panel_right - 40, panel_top + kRowHeight);
-  Place(kRestoreButton, panel_right - kRowHeight, panel_top, panel_right, panel_top + kRowHeight);
-  const int cell_width = (panel_right - margin) / 3;
-  int index = 0;
+
+  const int half = (width - 2 * margin) / 2;
+  const int third = (width - 2 * margin) / 3;
+  int listed = 0;
+  int plain = 0;
   for (const Choice& choice : kChoices) {
-    const int left = margin + (index % 3) * cell_width;
-    const int top = panel_top + kRowHeight + 6 + (index / 3) * kRowStep;
-    const int radio_right = choice.list ? left + cell_width / 2 : left + cell_width - 16;
+    if (!choice.list) {
+      const int left = margin + plain * third;
+      const int top = band_top + 3 * kRowStep;
+      Place(choice.radio, left, top, left + third - 8, top + kRowHeight);
+      ++plain;
+      continue;
+    }
+    const int left = margin + (listed % 2) * half;
+    const int top = band_top + (listed / 2) * kRowStep;
+    const int radio_right = left + half * 2 / 5;
     Place(choice.radio, left, top, radio_right, top + kRowHeight);
-    if (choice.list) Place(choice.list, radio_right + 4, top, left + cell_width - 16, top + kRowHeight);
-    ++index;
+    Place(choice.list, radio_right + 2, top, left + half - 12, top + kRowHeight);
+    ++listed;
   }
 
   // Inside the key panel (its own coordinates): key capture above, repeated click below.
@@ -182,7 +192,7 @@ void ButtonPage::PlacePicture() const {
   const DUI::Rect area = page->GetRect();
   if (width <= 1) {
     // No picture of the model (yet): the generic outline fills the middle of the page.
-    const int left = 30 + 260 + 20;
+    const int left = 30 + kButtonListWidth + 20;
     picture->SetRect({left, 40, std::max(left, page_width_ - 30), 40 + 420});
     return;
   }

@@ -27,8 +27,9 @@ class ButtonPage : public FeaturePage {
   static constexpr int kPictureFromRight = 150;
   static constexpr int kPictureTop = 120;
   // Room beside the picture for the callout labels, and their size.
-  static constexpr int kCalloutMargin = 90;
-  static constexpr int kCalloutWidth = 130;
+  static constexpr int kCalloutMargin = 120;
+  static constexpr int kCalloutWidth = 160;
+  static constexpr int kButtonListWidth = 230;
   static constexpr int kCalloutHeight = 26;
   // A key the key box captured (WM_INPUT of the window). Nothing yet.
   void OnKeyInput(const DUI::KeyInput&) {}
