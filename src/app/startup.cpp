@@ -46,6 +46,7 @@ std::string VersionText() {
 std::string UsageText() {
   return "Usage: korvane [options]\n"
          "  -hide            start with the main window hidden in the notification area\n"
+         "                   (minimised where the desktop has none)\n"
          "  --simulate[=DEVICES]\n"
          "                   use virtual devices instead of the system's HID devices; DEVICES is\n"
          "                   both (the default: a mouse on its cable and a receiver with its\n"

@@ -98,6 +98,11 @@ int DeviceMainDlg::CreateMainWindow(int show) {
               DUI::Rect{0, 0, kWindowWidth, kWindowHeight}))
     return -1;
   CenterWindow();
+  // -hide on a desktop without a notification area: a hidden window could never be brought back.
+  if (!show && !CanHideToTray()) {
+    Log(kLogInfo, "no notification area: starting minimised instead of hidden");
+    ShowWindow(DUI::SW_SHOWMINIMIZED);
+  }
   return ShowModal(show);
 }
 
@@ -112,6 +117,11 @@ bool DeviceMainDlg::WorkerFinished() const {
 
 bool DeviceMainDlg::HasTrayIcon() const {
   return tray_ && tray_->IsAdded();
+}
+
+bool DeviceMainDlg::CanHideToTray() const {
+  if (!HasTrayIcon()) return false;
+  return services_.tray_available ? services_.tray_available() : DUI::TrayIcon::IsSystemTrayAvailable();
 }
 
 bool DeviceMainDlg::OnInitDialog() {
@@ -245,7 +255,7 @@ void DeviceMainDlg::SetAvailableUpdates(std::u16string software_version, std::u1
 
 void DeviceMainDlg::OnCloseButton() {
   if (Options().ReadOptionInt("exit_mode") == 1) {
-    ShowWindow(DUI::SW_HIDE);
+    ShowWindow(CanHideToTray() ? DUI::SW_HIDE : DUI::SW_MINIMIZE);
     return;
   }
   EndNow();

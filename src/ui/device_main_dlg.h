@@ -117,6 +117,8 @@ class DeviceMainDlg : public DUI::MDialog, public CThreadBasic, public DeviceMai
     // goes here first, as Qt::Key and Qt::KeyboardModifiers values; true consumes it. UI thread.
     // Empty: keys go straight to the controls.
     std::function<bool(int key, unsigned modifiers)> debug_key;
+    // Whether the desktop has a notification area now; empty: DUI::TrayIcon::IsSystemTrayAvailable.
+    std::function<bool()> tray_available;
   };
 
   DeviceMainDlg();
@@ -139,6 +141,9 @@ class DeviceMainDlg : public DUI::MDialog, public CThreadBasic, public DeviceMai
   bool WorkerFinished() const;
   // The tray icon is shown (added and not removed).
   bool HasTrayIcon() const;
+  // True when hiding the window leaves a way back: the icon is added and the desktop shows it. Without
+  // a notification area the close button (exit mode 1) and -hide minimise instead.
+  bool CanHideToTray() const;
   const DeviceCatalogue& Catalogue() const { return catalogue_; }
   // The device side made by OnInitDialog; null before it and after OnDestroy.
   DeviceSessionHost* SessionHost() const { return session_host_.get(); }

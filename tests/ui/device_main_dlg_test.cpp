@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <QTimer>
 
 #include <atomic>
 #include <chrono>
@@ -59,6 +60,7 @@ class MainWindowTest : public testing::Test {
     services.on_ready = [this] { ++ready_calls_; };
     services.config_file = dir_.path() / "missing-config.xml";
     services.device_session = false;  // the tests' own handlers stand in for the device tasks
+    services.tray_available = [this] { return tray_available_; };
     return std::make_unique<TestMainDlg>(std::move(services));
   }
 
@@ -66,6 +68,7 @@ class MainWindowTest : public testing::Test {
   std::unique_ptr<platform::OptionStore> options_;
   std::vector<int> ends_;
   int ready_calls_ = 0;
+  bool tray_available_ = true;  // the desktop shows a notification area
 };
 
 TEST_F(MainWindowTest, InitDialogBuildsFrameTrayPopupAndStartsTheWorker) {
@@ -141,6 +144,37 @@ TEST_F(MainWindowTest, CloseButtonFollowsExitMode) {
       EXPECT_FALSE(window->HasTrayIcon()) << c.options;
     }
     window->DestroyWindow();
+  }
+}
+
+// Hiding a window without a notification area would leave no way to bring it back.
+TEST_F(MainWindowTest, WithoutANotificationAreaCloseAndHideMinimise) {
+  tray_available_ = false;
+  auto window = MakeWindow("exit_mode=1\n");
+  ASSERT_TRUE(window->CreateOnly());
+  window->ShowWindow(DUI::SW_SHOW);
+  EXPECT_FALSE(window->CanHideToTray());
+  EXPECT_NE(window->OnMessage(kCloseButton, DUI::kNotifyClick, 0), 0);
+  EXPECT_TRUE(window->IsWindowVisible());
+  EXPECT_TRUE(window->IsIconic());
+  EXPECT_TRUE(ends_.empty());
+  window->DestroyWindow();
+
+  // -hide: the start shows the window minimised; with a notification area it stays hidden.
+  for (bool tray : {false, true}) {
+    tray_available_ = tray;
+    auto started = MakeWindow();
+    bool visible = false;
+    bool iconic = false;
+    QTimer::singleShot(0, [&] {
+      visible = started->IsWindowVisible();
+      iconic = started->IsIconic();
+      started->EndDialog(DUI::kDoCancel);
+    });
+    started->CreateMainWindow(0);
+    EXPECT_EQ(visible, !tray) << tray;
+    EXPECT_EQ(iconic, !tray) << tray;
+    started->DestroyWindow();
   }
 }
 
