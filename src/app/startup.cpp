@@ -18,6 +18,8 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
       line.help = true;
     } else if (arg == "--version") {
       line.version = true;
+    } else if (arg == "--doctor") {
+      line.doctor = true;
     } else if (arg == "--simulate") {
       line.simulate = true;
       line.simulate_devices = "both";
@@ -55,6 +57,8 @@ std::string UsageText() {
          "  --latency-us=N   answer time of the virtual devices per report, in microseconds\n"
          "                   (default 1000)\n"
          "  --log FILE       append diagnostic lines to FILE (also: KORVANE_LOG=FILE)\n"
+         "  --doctor         print whether the supported devices plugged in may be opened, why\n"
+         "                   not, and what to do; then exit\n"
          "  --version        print the version and exit\n"
          "  --help           print this text and exit\n";
 }

@@ -12,6 +12,7 @@ struct CommandLine {
   bool hide = false;             // "-hide" occurs anywhere in the arguments' text (case-sensitive substring)
   bool help = false;             // --help or -h
   bool version = false;          // --version
+  bool doctor = false;           // --doctor: print the permission report and exit
   bool simulate = false;         // --simulate[=DEVICES]: virtual devices in place of the system's HID
   std::string simulate_devices;  // "both" (the default), "cable", "receiver" or "none"
   int simulate_latency_us = 1000;  // --latency-us=N: the virtual devices' answer time per report

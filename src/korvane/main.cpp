@@ -11,6 +11,7 @@
 #include "base/log.h"
 #include "catalogue/startup_config.h"
 #include "dui/manager.h"
+#include "korvane/doctor_command.h"
 #include "korvane/simulation.h"
 #include "platform/display_scale.h"
 #include "platform/process_exit.h"
@@ -45,6 +46,7 @@ int main(int argc, char** argv) {
     return 0;
   }
   OpenLog(line);
+  if (line.doctor) return RunDoctorCommand(line.simulate ? line.simulate_devices : std::string());
 
   // DPI awareness is Qt's high-DPI policy, which must be set before the application object exists.
   platform::DisplayInfo display = platform::ProbeDisplay(argc, argv);

@@ -27,8 +27,11 @@ TEST(CommandLineTest, Switches) {
   EXPECT_FALSE(Parse({" -autorun"}).hide);  // what the autostart entry appends does nothing
   EXPECT_TRUE(Parse({"--log", "/tmp/x-hide.txt"}).hide);
 
-  CommandLine all = Parse({"--simulate", "--version", "--help", "--unknown", "-autorun", "--log", "f.log"});
+  CommandLine all =
+      Parse({"--simulate", "--version", "--help", "--doctor", "--unknown", "-autorun", "--log", "f.log"});
   EXPECT_TRUE(all.simulate);
+  EXPECT_TRUE(all.doctor);
+  EXPECT_FALSE(Parse({"--doctors"}).doctor);
   EXPECT_TRUE(all.version);
   EXPECT_TRUE(all.help);
   EXPECT_EQ(all.log_file, "f.log");

@@ -86,6 +86,7 @@ struct NodeBridge {
   std::vector<uint8_t> descriptor;
   std::shared_ptr<sim::VirtualMouse> mouse;
   size_t answer_length = 64;
+  bool refuse_open = false;
   UMockdevIoctlBase* handler = nullptr;
   int fd = -1;  // the device side of the node, owned by the testbed
   std::vector<std::vector<uint8_t>> written;
@@ -113,6 +114,11 @@ gboolean HandleIoctl(UMockdevIoctlBase*, UMockdevIoctlClient* client, gpointer u
   UMockdevIoctlData* arg = umockdev_ioctl_client_get_arg(client);
   GError* error = nullptr;
   if (request == HIDIOCGRDESCSIZE) {
+    // hidapi asks this right after open() and gives up when it fails.
+    if (node->refuse_open) {
+      umockdev_ioctl_client_complete(client, -1, EACCES);
+      return TRUE;
+    }
     UMockdevIoctlData* size = umockdev_ioctl_data_resolve(arg, 0, sizeof(int), &error);
     if (size == nullptr) {
       g_clear_error(&error);
@@ -318,6 +324,7 @@ UmockdevNode UmockdevHidBed::AddHidInterface(const std::string& usb_syspath,
   node->descriptor = setup.report_descriptor;
   node->mouse = setup.mouse;
   node->answer_length = setup.answer_length;
+  node->refuse_open = setup.refuse_open;
   node->handler = umockdev_ioctl_base_new();
   g_signal_connect(node->handler, "handle-ioctl", G_CALLBACK(HandleIoctl), node.get());
   g_signal_connect(node->handler, "handle-write", G_CALLBACK(HandleWrite), node.get());

@@ -36,6 +36,9 @@ struct UmockdevInterfaceSetup {
   // Receives every report written to the node; nullptr: writes are taken and never answered.
   std::shared_ptr<sim::VirtualMouse> mouse;
   size_t answer_length = 64;  // input report length of the interface
+  // The node refuses to be opened, as one without access for this user does (hidapi's open fails). A
+  // test running as root could not get that from the node's mode.
+  bool refuse_open = false;
 };
 
 struct UmockdevNode {

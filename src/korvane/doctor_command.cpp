@@ -1,0 +1,34 @@
+#include "korvane/doctor_command.h"
+
+#include <cstdio>
+#include <memory>
+#include <optional>
+
+#include "access/permission_doctor.h"
+#include "base/app_paths.h"
+#include "catalogue/device_catalogue.h"
+#include "sim/simulation.h"
+#include "transport/system_hid_api.h"
+
+int RunDoctorCommand(const std::string& simulate_devices) {
+  std::shared_ptr<device::HidApi> api;
+  if (simulate_devices.empty()) {
+    api = std::make_shared<device::SystemHidApi>();
+  } else {
+    std::optional<sim::Scenario> scenario = sim::ParseScenario(simulate_devices);
+    if (!scenario) {
+      std::fprintf(stderr, "korvane: --simulate=%s: unknown devices (both, cable, receiver, none)\n",
+                   simulate_devices.c_str());
+      return 2;
+    }
+    api = sim::CreateSimulation(*scenario).api;
+  }
+  DeviceCatalogue catalogue;
+  if (!ReadDeviceCatalogue(ConfigFilePath(), {}, catalogue)) {
+    // Without the catalogue nothing is supported; the report says so rather than failing.
+    std::printf("korvane: %s could not be read: no device is supported\n\n", ConfigFilePath().c_str());
+  }
+  DoctorReport report = RunPermissionDoctor(*api, catalogue, SystemDoctorSetup(GetModuleFolder()));
+  std::fputs(FormatDoctorReport(report).c_str(), stdout);
+  return 0;
+}
