@@ -4,6 +4,7 @@
 #   ./build.sh test                    install, build with sanitizers, run every test and fuzz corpus
 #   ./build.sh bench                   install, build optimised, run the benchmarks (prints ratios)
 #   ./build.sh build                   install and build the optimised program only
+#   ./build.sh package                 build the Debian package into build/package/ and run lintian on it
 set -euo pipefail
 top=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 cmd=${1:-run}
@@ -34,5 +35,22 @@ case "$cmd" in
     cmake --build "$top/build/bench" -j "$jobs"
     for b in "$top"/build/bench/bench/*_bench; do echo "== $(basename "$b")"; "$b"; done
     ;;
-  *) echo "usage: $0 run|test|bench|build" >&2; exit 2 ;;
+  package)
+    # debhelper builds from a clean copy of the tree, so nothing of an earlier build leaks into the
+    # package and its results land in build/package/ instead of the folder above the tree.
+    version=$(sed -n 's/^project(Korvane VERSION \([0-9.]*\).*/\1/p' "$top/CMakeLists.txt")
+    changelog=$(cd "$top" && dpkg-parsechangelog -S Version)
+    if [ "$version" != "$changelog" ]; then
+      echo "debian/changelog is at $changelog, CMakeLists.txt at $version: add a changelog entry" >&2
+      exit 1
+    fi
+    out=$top/build/package
+    rm -rf "$out"
+    mkdir -p "$out/korvane-$version"
+    tar -C "$top" --exclude=./build --exclude=./.git -c . | tar -C "$out/korvane-$version" -x
+    (cd "$out/korvane-$version" && DEB_BUILD_OPTIONS="parallel=$jobs nocheck" dpkg-buildpackage -b -us -uc)
+    lintian --fail-on error "$out"/korvane_*.changes
+    ls "$out"/*.deb
+    ;;
+  *) echo "usage: $0 run|test|bench|build|package" >&2; exit 2 ;;
 esac
