@@ -217,6 +217,8 @@ inline constexpr int kUiTextIds[] = {
     26,
     27,
     630,
+    // the home view's message when a device is there but may not be opened
+    700,
 };
 
 inline std::span<const int> UiTextIds() {

@@ -23,6 +23,9 @@ inline constexpr int kDeviceListCaption = 58;
 inline constexpr int kNoDevicePanel = 59;
 inline constexpr int kPreviousDevice = 60;
 inline constexpr int kNextDevice = 61;
+// A device is there but may not be opened: why, and the command that gives access (not translated).
+inline constexpr int kAccessRefusedPanel = 62;
+inline constexpr int kAccessCommand = 63;
 
 // Button page (67-108) and its key panel (90-107).
 inline constexpr int kResetAllButtons = 67;

@@ -96,11 +96,17 @@ void EnumerateDevice(DeviceSession& session) {
   const std::vector<HidModelId> ids = manager.GetSupportedIds();
   std::vector<HidDeviceEntry> found;
   bool has_usb = false;
+  session.state.refused_interfaces = 0;
   for (const device::HidInterfaceInfo& info : interfaces) {
     if (!IsCommandInterface(info, ids)) continue;
     HidDeviceEntry entry;
     const int index = static_cast<int>(found.size());
-    if (!manager.OpenEntry(info, index, ModeOfIds(ids, info.vendor_id, info.product_id), &entry)) continue;
+    if (!manager.OpenEntry(info, index, ModeOfIds(ids, info.vendor_id, info.product_id), &entry)) {
+      ++session.state.refused_interfaces;
+      Log(kLogWarn, "  %04X:%04X at %s did not open: no access to its node? (korvane --doctor)",
+          info.vendor_id, info.product_id, info.path.c_str());
+      continue;
+    }
     Log(kLogInfo, "  Found [%d]: VID=0x%04X, PID=0x%04X, Mode=%s", index, entry.vendor_id, entry.product_id,
         entry.mode == 0 ? "USB" : "2.4G");
     if (entry.mode == 0) has_usb = true;
@@ -201,6 +207,8 @@ void UpdateDeviceList(DeviceSession& session) {
     session.sink.ShowHomeView(HomeView::NoDevice);
     session.sink.ShowDeviceList(false);
   }
+  // A mouse that is there but may not be opened is not "no device": the home view says what to do.
+  session.sink.ShowAccessRefused(entries.empty() && state.refused_interfaces > 0);
   session.sink.ClosePopups();
 }
 

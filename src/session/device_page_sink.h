@@ -52,6 +52,10 @@ class DevicePageSink {
   virtual void ShowDevicePages(bool linked) = 0;
   // The two no-device panels of the home view.
   virtual void ShowNoDevicePanels(bool visible) = 0;
+  // true: a catalogued device is plugged in but none opened, for want of access to its node; the home
+  // view shows why and the command that installs the udev rule, in place of the no-device panel.
+  // false: that message goes.
+  virtual void ShowAccessRefused(bool refused) = 0;
   // The firmware version labels ("Mouse firmware: 1.05" and the second label's text).
   virtual void ShowFirmwareVersion(const std::u16string& label, const std::u16string& second_label) = 0;
 

@@ -81,6 +81,9 @@ struct DeviceSessionState {
   std::atomic<bool> lighting_supported{true};
   std::atomic<int> selected_device_type{0};
   std::atomic<bool> connection_mode_known{false};  // read by the UI thread (factory reset)
+  // Command interfaces of catalogued ids that the last enumeration found but could not open: the user
+  // has no access to their nodes (no udev rule, an old one, or a session without a seat).
+  int refused_interfaces = 0;
   // The link flag of the last device information (DeviceInfo byte 14); cleared before each device load.
   bool mouse_linked = false;
   // The wireless mouse is reachable (link reports); also set by the command-failure routine.

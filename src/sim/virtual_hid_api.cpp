@@ -140,6 +140,7 @@ std::vector<device::HidInterfaceInfo> VirtualHidApi::Enumerate(uint16_t vendor_i
 }
 
 std::unique_ptr<device::HidDevice> VirtualHidApi::OpenPath(const std::string& path) {
+  if (open_refused_) return nullptr;
   std::lock_guard lock(mutex_);
   for (const auto& device : devices_) {
     for (const auto& interface : device->Interfaces()) {

@@ -50,6 +50,10 @@ class VirtualHidApi final : public device::HidApi {
   // nullptr for a path that no interface shown now has.
   std::unique_ptr<device::HidDevice> OpenPath(const std::string& path) override;
 
+  // While set, OpenPath fails for every path, as for hidraw nodes the user has no access to; enumeration
+  // still shows the interfaces (the permission doctor's case).
+  void SetOpenRefused(bool refused) { open_refused_ = refused; }
+
   // Handles given out by OpenPath and not yet destroyed.
   int OpenHandleCount() const { return open_handles_->load(); }
   // OpenPath calls that succeeded, in total.
@@ -67,6 +71,7 @@ class VirtualHidApi final : public device::HidApi {
   int next_node_ = 0;
   std::shared_ptr<std::atomic<int>> open_handles_;  // shared with the handles, which may outlive us
   std::atomic<int> open_count_{0};
+  std::atomic<bool> open_refused_{false};
 
   // Held while callbacks run, so that Unsubscribe waits for a running one. Recursive: a callback may
   // plug or unplug, which publishes again on the same thread.

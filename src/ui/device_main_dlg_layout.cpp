@@ -1,5 +1,7 @@
 // The main window's controls: the frame, the tab bar with its pages, the options page, and their
 // layout on every resize.
+#include "access/permission_doctor.h"
+#include "base/app_paths.h"
 #include "base/text.h"
 #include "catalogue/language.h"
 #include "dui/common_controls.h"
@@ -138,6 +140,18 @@ void DeviceMainDlg::BuildPages() {
   panel->SetFontWidth(16);
   panel->SetVisible(false);
   ApplyNoDevicePanelText();
+  // In its place while a plugged-in device may not be opened (the device layer shows it).
+  DUI::MControl* refused = CreateControl(u"MText", kAccessRefusedPanel, {}, {}, GetControl(kHomePage));
+  refused->SetAlignment(DUI::DT_CENTER | DUI::DT_VCENTER | DUI::DT_WORDBREAK);
+  refused->SetFontWidth(16);
+  refused->SetTitle(GetLanText(kTextAccessRefused));
+  labels_.AddTitle(kAccessRefusedPanel, kTextAccessRefused);
+  refused->SetVisible(false);
+  DUI::MControl* command = CreateControl(u"MText", kAccessCommand, {}, {}, GetControl(kHomePage));
+  command->SetAlignment(DUI::DT_CENTER | DUI::DT_VCENTER | DUI::DT_WORDBREAK);
+  command->SetTitle(
+      Utf8ToWide(RuleInstallCommand(GetModuleFolder() / "udev" / std::string(kUdevRuleFileName))));
+  command->SetVisible(false);
 
   button_page_->Build(*this, GetControl(kButtonPage), labels_);
   dpi_page_->Build(*this, GetControl(kDpiPage), labels_);
@@ -210,6 +224,8 @@ void DeviceMainDlg::LayoutPages() {
 
   home_page_->Layout(w - kHomePageLeft, page.Height());
   GetControl(kNoDevicePanel)->SetRect({200, 200, w - kHomePageLeft - 200, page.Height() - 100});
+  GetControl(kAccessRefusedPanel)->SetRect({200, 200, w - kHomePageLeft - 200, 330});
+  GetControl(kAccessCommand)->SetRect({150, 340, w - kHomePageLeft - 150, 420});
   for (FeaturePage* feature :
        std::initializer_list<FeaturePage*>{button_page_.get(), dpi_page_.get(), performance_page_.get(),
                                            macro_page_.get(), lighting_page_.get(), device_page_.get()}) {

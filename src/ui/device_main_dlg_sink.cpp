@@ -125,6 +125,16 @@ void DeviceMainDlg::Sink::ShowNoDevicePanels(bool visible) {
   window_.PostToUi([w = &window_, visible] { w->ShowNoDevicePanel(visible); });
 }
 
+void DeviceMainDlg::Sink::ShowAccessRefused(bool refused) {
+  // Posted like the no-device panel's calls, so that it lands after the ShowHomeView made before it.
+  window_.PostToUi([w = &window_, refused] {
+    if (refused) w->ShowNoDevicePanel(false);
+    for (int id : {page_ids::kAccessRefusedPanel, page_ids::kAccessCommand}) {
+      if (DUI::MControl* control = w->GetControl(id)) control->SetVisible(refused);
+    }
+  });
+}
+
 void DeviceMainDlg::Sink::ShowFirmwareVersion(const std::u16string& label,
                                               const std::u16string& second_label) {
   window_.device_page_->SetFirmwareVersions(label, second_label);

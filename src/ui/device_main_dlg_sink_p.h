@@ -29,6 +29,7 @@ class DeviceMainDlg::Sink : public DevicePageSink {
   void ShowHomeView(HomeView view) override;
   void ShowDevicePages(bool linked) override;
   void ShowNoDevicePanels(bool visible) override;
+  void ShowAccessRefused(bool refused) override;
   void ShowFirmwareVersion(const std::u16string& label, const std::u16string& second_label) override;
   void ClosePopups() override;
   void StopMacroRecording() override;

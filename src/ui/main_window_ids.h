@@ -47,6 +47,7 @@ inline constexpr int kTextCable = 51;
 inline constexpr int kTextReceiver = 52;
 inline constexpr int kTextNotReadyMessage = 56;
 inline constexpr int kTextNotReadyTitle = 57;
+inline constexpr int kTextAccessRefused = 700;
 inline constexpr int kTextProfileWord = 61;
 inline constexpr int kTextFactoryReset = 558;
 

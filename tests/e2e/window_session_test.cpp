@@ -74,6 +74,7 @@ class WindowSession : public testing::Test {
       state.settings.dpi_index = 3;  // not the model's default stage
       sim_.mouse->SetState(state);
     }
+    sim_.api->SetOpenRefused(refuse_open_);
     manager_ = std::make_unique<HidDeviceManager>(sim_.api);
     WriteFileAtomic(dir_.path() / "Korvane.conf", "");
     options_ = std::make_unique<platform::OptionStore>(dir_.path() / "Korvane.conf");
@@ -131,6 +132,19 @@ class WindowSession : public testing::Test {
   std::unique_ptr<platform::OptionStore> options_;
   std::unique_ptr<WindowUnderTest> window_;
   int boxes_ = 0;
+  bool refuse_open_ = false;  // the devices' nodes give this user no access
+};
+
+class WindowSessionWithoutAccess : public WindowSession {
+ protected:
+  void SetUp() override {
+    refuse_open_ = true;
+    WindowSession::SetUp();
+  }
+  bool Shown(int id) {
+    DUI::MControl* control = window_->GetControl(id);
+    return control && control->IsVisible();
+  }
 };
 
 TEST_F(WindowSession, StartFindsTheMouseFillsTheStoreAndChoosingShowsTheButtonPage) {
@@ -285,6 +299,25 @@ TEST_F(WindowSessionWithoutDevices, TheHomeViewExplainsAndListsTheModels) {
   EXPECT_NE(text.find(u"Korvane Scout"), std::u16string::npos);
   EXPECT_FALSE(window_->GetControl(page_ids::kPreviousDevice)->IsVisible());
   EXPECT_FALSE(window_->DeviceActive());
+}
+
+// The mouse is plugged in but its nodes may not be opened: the home view says so with the command that
+// gives access, not "no device"; once access is there and the mouse is plugged in again, it is found.
+TEST_F(WindowSessionWithoutAccess, HomeViewShowsTheCommandUntilTheMouseOpens) {
+  ASSERT_TRUE(Eventually([&] { return Shown(page_ids::kAccessRefusedPanel); }));
+  EXPECT_TRUE(Shown(page_ids::kAccessCommand));
+  EXPECT_FALSE(Shown(page_ids::kNoDevicePanel));
+  std::string command = WideToUtf8(window_->GetControl(page_ids::kAccessCommand)->GetTitle());
+  EXPECT_EQ(command.rfind("sudo install -m 644 '", 0), 0u) << command;
+  EXPECT_NE(command.find("/udev/70-korvane.rules' /etc/udev/rules.d/"), std::string::npos) << command;
+  EXPECT_FALSE(window_->DeviceActive());
+
+  sim_.api->SetOpenRefused(false);
+  sim_.api->Unplug(sim_.cable);
+  sim_.api->Plug(sim_.cable);
+  ASSERT_TRUE(Eventually([&] { return Started(); }));
+  EXPECT_TRUE(Eventually([&] { return !Shown(page_ids::kAccessRefusedPanel); }));
+  EXPECT_FALSE(Shown(page_ids::kAccessCommand));
 }
 
 }  // namespace

@@ -171,6 +171,30 @@ TEST(DiscoveryTest, NothingPluggedClearsTheConnectedFlag) {
   EXPECT_TRUE(bed.sink.Has("ClosePopups"));
 }
 
+// A mouse whose node may not be opened is not "no device": the home view is told why, and the message
+// goes once the device opens (after the rule is installed and the mouse plugged in again).
+TEST(DiscoveryTest, PluggedInButRefusedShowsTheAccessMessageUntilItOpens) {
+  SessionBed bed(SessionBed::kCable);
+  bed.api->SetOpenRefused(true);
+  RunConnectAtStart(bed.session);
+  EXPECT_FALSE(bed.state.device_connected);
+  EXPECT_EQ(bed.state.refused_interfaces, 1);  // the command interface; the pointer one is not used
+  EXPECT_TRUE(bed.sink.Has("ShowAccessRefused(1)"));
+  EXPECT_FALSE(bed.sink.Has("ShowAccessRefused(0)"));
+
+  bed.sink.calls.clear();
+  bed.api->SetOpenRefused(false);
+  RunDeviceArrived(bed.session);
+  EXPECT_TRUE(bed.state.device_connected);
+  EXPECT_EQ(bed.state.refused_interfaces, 0);
+  EXPECT_TRUE(bed.sink.Has("ShowAccessRefused(0)"));
+  EXPECT_FALSE(bed.sink.Has("ShowAccessRefused(1)"));
+
+  SessionBed nothing(0);
+  RunConnectAtStart(nothing.session);
+  EXPECT_TRUE(nothing.sink.Has("ShowAccessRefused(0)"));
+}
+
 TEST(DiscoveryTest, FirstStartCreatesFourProfilesWithTheModelDefaults) {
   SessionBed bed(SessionBed::kCable);
   RunConnectAtStart(bed.session);

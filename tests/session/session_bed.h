@@ -63,6 +63,9 @@ class RecordingSink : public DevicePageSink {
   void ShowNoDevicePanels(bool visible) override {
     calls.push_back(std::string("ShowNoDevicePanels(") + (visible ? "1" : "0") + ")");
   }
+  void ShowAccessRefused(bool refused) override {
+    calls.push_back(std::string("ShowAccessRefused(") + (refused ? "1" : "0") + ")");
+  }
   void ShowFirmwareVersion(const std::u16string& label, const std::u16string&) override;
   void ClosePopups() override { calls.push_back("ClosePopups"); }
   void StopMacroRecording() override { calls.push_back("StopMacroRecording"); }
