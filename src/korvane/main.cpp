@@ -13,6 +13,7 @@
 #include "dui/manager.h"
 #include "korvane/doctor_command.h"
 #include "korvane/simulation.h"
+#include "platform/desktop_entry.h"
 #include "platform/display_scale.h"
 #include "platform/process_exit.h"
 #include "platform/single_instance.h"
@@ -61,6 +62,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "korvane: no display\n");
     return 2;
   }
+  platform::UseDesktopEntry(KORVANE_APP_ID);
 
   platform::SingleInstance instance(ApplicationName(), GetAppDataFolder());
   if (platform::ClaimOrActivate(instance, kActivateTimeoutMs) != platform::InstanceDecision::kRunAsFirst) {
