@@ -202,7 +202,9 @@ std::string FormatDoctorReport(const DoctorReport& report) {
   std::string text = "Korvane permission doctor\n\n";
   text += "udev rule: ";
   if (report.rule.found) {
-    text += report.rule.file.string() + " (" + std::to_string(report.rule.ids.size()) + " device ids)\n";
+    size_t ids = report.rule.ids.size();
+    text += report.rule.file.string() + " (grants " + std::to_string(ids) +
+            (ids == 1 ? " device id)\n" : " device ids)\n");
   } else {
     text += "not installed\n";
   }
