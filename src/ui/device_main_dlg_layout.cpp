@@ -225,7 +225,8 @@ void DeviceMainDlg::LayoutPages() {
   home_page_->Layout(w - kHomePageLeft, page.Height());
   GetControl(kNoDevicePanel)->SetRect({200, 200, w - kHomePageLeft - 200, page.Height() - 100});
   GetControl(kAccessRefusedPanel)->SetRect({200, 200, w - kHomePageLeft - 200, 330});
-  GetControl(kAccessCommand)->SetRect({150, 340, w - kHomePageLeft - 150, 420});
+  // Below the list's previous / next arrows, which stay in the middle of the page.
+  GetControl(kAccessCommand)->SetRect({150, 410, w - kHomePageLeft - 150, 490});
   for (FeaturePage* feature :
        std::initializer_list<FeaturePage*>{button_page_.get(), dpi_page_.get(), performance_page_.get(),
                                            macro_page_.get(), lighting_page_.get(), device_page_.get()}) {

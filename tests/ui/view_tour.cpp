@@ -91,15 +91,6 @@ void TourMainWindow(const std::filesystem::path& work_folder, const ViewVisitor&
   window.ShowWindow(DUI::SW_SHOW);
   PumpUntil([&] { return DeviceOnline(window, kGlide) && store.IsOpened(); });
   Visit(visit, window, "home");
-  // The home view while a plugged-in mouse may not be opened (the device layer shows it in the list's
-  // place).
-  window.GetControl(page_ids::kDeviceList)->SetVisible(false);
-  for (int id : {page_ids::kAccessRefusedPanel, page_ids::kAccessCommand})
-    window.GetControl(id)->SetVisible(true);
-  Visit(visit, window, "home_access_refused");
-  for (int id : {page_ids::kAccessRefusedPanel, page_ids::kAccessCommand})
-    window.GetControl(id)->SetVisible(false);
-  window.GetControl(page_ids::kDeviceList)->SetVisible(true);
   window.Click(page_ids::kDeviceList, kGlide);
   PumpUntil([&] { return window.SelectedTabId() == main_window::kButtonItem; });
   DUI::testing::Pump(300);  // the settings read fills the pages
@@ -108,6 +99,15 @@ void TourMainWindow(const std::filesystem::path& work_folder, const ViewVisitor&
     window.Click(main_window::kTabBar, index);
     Visit(visit, window, "tab" + std::to_string(index) + "_" + tabs[index]);
   }
+  // The home tab (shown last) while a plugged-in mouse may not be opened (the device layer shows it in the
+  // list's place).
+  window.GetControl(page_ids::kDeviceList)->SetVisible(false);
+  for (int id : {page_ids::kAccessRefusedPanel, page_ids::kAccessCommand})
+    window.GetControl(id)->SetVisible(true);
+  Visit(visit, window, "home_access_refused");
+  for (int id : {page_ids::kAccessRefusedPanel, page_ids::kAccessCommand})
+    window.GetControl(id)->SetVisible(false);
+  window.GetControl(page_ids::kDeviceList)->SetVisible(true);
   window.Click(page_ids::kDeviceList, kGlide);  // the home tab hid the tab bar; the device brings it back
   PumpUntil([&] { return window.SelectedTabId() == main_window::kButtonItem; });
   window.GetControl(page_ids::kKeyPanel)->SetVisible(true);
