@@ -1,6 +1,7 @@
 #include "catalogue/display_name.h"
 
 #include "catalogue/language.h"
+#include "catalogue/text_ids.h"
 
 namespace {
 struct FunctionText {
@@ -16,8 +17,6 @@ constexpr FunctionText kFunctionTexts[] = {
     {6, 5, 154}, {6, 6, 155}, {8, 1, 127},  {8, 2, 128}, {8, 3, 129}, {8, 4, 130}, {8, 5, 131},
     {8, 6, 132}, {8, 7, 133}, {8, 8, 134},  {8, 9, 31},  {8, 10, 32}, {8, 11, 36},
 };
-constexpr int kTextRepeatedClick = 161;
-constexpr int kTextDisabled = 139;
 
 struct LanguageWord {
   int language_id;
@@ -57,8 +56,8 @@ const LanguageWord* CopyWordOf(int language_id) {
 
 std::u16string FunctionDisplayName(int type, int value, std::u16string_view description) {
   if (type == 4) return TranslateFunctionName(description);
-  if (type == 7) return GetLanText(kTextRepeatedClick);
-  if (type == 9) return GetLanText(kTextDisabled);
+  if (type == 7) return GetLanText(text_id::kRepeatedClick);
+  if (type == 9) return GetLanText(text_id::kDisabled);
   for (const FunctionText& f : kFunctionTexts) {
     if (f.type == type && f.value == value) return GetLanText(f.text_id);
   }
@@ -73,7 +72,7 @@ std::u16string TranslateFunctionName(std::u16string_view description) {
   std::u16string name(description);
   for (const LanguageWord& w : kCustomWords) {
     if (w.language_id != current && StartsWith(name, w.word)) {
-      name = GetLanText(kTextWordCustom) + name.substr(w.word.size());
+      name = GetLanText(text_id::kCustomWord) + name.substr(w.word.size());
       break;
     }
   }
@@ -89,12 +88,12 @@ std::u16string TranslateMacroName(std::u16string_view name) {
   std::u16string out(name);
   for (std::u16string_view word : {std::u16string_view(u"Custom"), std::u16string_view(u"自定义")}) {
     if (StartsWith(out, word)) {
-      out = GetLanText(kTextWordCustom) + out.substr(word.size());
+      out = GetLanText(text_id::kCustomWord) + out.substr(word.size());
       break;
     }
   }
   for (std::u16string_view word : {std::u16string_view(u"Copy"), std::u16string_view(u"复制")}) {
-    if (EndsWith(out, word)) return CutSuffix(out, word.size()) + u" " + GetLanText(kTextWordCopy);
+    if (EndsWith(out, word)) return CutSuffix(out, word.size()) + u" " + GetLanText(text_id::kCopyWord);
   }
   return out;
 }
@@ -104,7 +103,7 @@ std::u16string TranslateProfileName(std::u16string_view name) {
     if (!StartsWith(name, word)) continue;
     std::u16string_view rest = name.substr(word.size());
     while (!rest.empty() && IsBlank(rest.front())) rest.remove_prefix(1);
-    return GetLanText(kTextWordProfile) + u" " + std::u16string(rest);
+    return GetLanText(text_id::kProfileWord) + u" " + std::u16string(rest);
   }
   return std::u16string(name);
 }

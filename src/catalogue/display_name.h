@@ -10,11 +10,6 @@
 #include <string>
 #include <string_view>
 
-// Ids of the name words in the language files.
-inline constexpr int kTextWordCustom = 351;
-inline constexpr int kTextWordCopy = 31;
-inline constexpr int kTextWordProfile = 61;
-
 // The text shown for a button assignment: the language text of (type, value) for the mouse, multimedia,
 // special, repeated-click, Windows-function and disabled kinds; the macro name form for type 4 (macro);
 // the stored description for everything else (keys, DPI functions, values without a text).

@@ -1,27 +1,69 @@
-// Every text id the interface looks up with GetLanText, so that the shipped language files can be checked
+// Text ids of the language files. The ids that code names live in text_id, each once; kUiTextIds lists
+// every id the interface looks up with GetLanText, so that the shipped language files can be checked
 // against one list (tests/catalogue). Ids named by the device files (button captions and default
 // functions) come from those files instead. Add an id here when code starts to use it.
 #pragma once
 
 #include <span>
 
+namespace text_id {
+
+// The window frame and the tray menu.
+inline constexpr int kTitle = 1;
+inline constexpr int kWebsite = 2;
+inline constexpr int kCloseTooltip = 5;
+inline constexpr int kMinimiseTooltip = 6;
+inline constexpr int kMaximiseTooltip = 7;
+inline constexpr int kOptionsTooltip = 11;
+inline constexpr int kTrayExit = 12;
+inline constexpr int kDeviceVersion = 16;
+inline constexpr int kSoftwareVersion = 17;
+// The connection state in the caption strip.
+inline constexpr int kNoDevice = 50;
+inline constexpr int kCable = 51;
+inline constexpr int kReceiver = 52;
+inline constexpr int kNotReadyMessage = 56;
+inline constexpr int kNotReadyTitle = 57;
+inline constexpr int kAccessRefused = 700;  // a device is there but may not be opened
+// Words of display names: "Profile 2", "Custom ...", "... Copy".
+inline constexpr int kProfileWord = 61;
+inline constexpr int kCopyWord = 31;
+inline constexpr int kCustomWord = 351;
+// Function names that are no key or button name.
+inline constexpr int kDisabled = 139;
+inline constexpr int kRepeatedClick = 161;
+// Device page, factory reset, updates.
+inline constexpr int kMouseFirmware = 551;
+inline constexpr int kReceiverFirmware = 552;
+inline constexpr int kFactoryReset = 558;
+inline constexpr int kFactoryResetTitle = 570;
+inline constexpr int kFactoryResetQuestion = 571;
+inline constexpr int kNotice = 576;
+inline constexpr int kLatestVersion = 580;
+inline constexpr int kSoftwareUpdate = 581;
+inline constexpr int kNewVersion = 582;
+inline constexpr int kUpdateNow = 583;
+inline constexpr int kSavingNotice = 630;
+
+}  // namespace text_id
+
 inline constexpr int kUiTextIds[] = {
     // window frame, tray menu, tabs
-    1,
-    2,
-    5,
-    6,
-    7,
-    11,
-    12,
+    text_id::kTitle,
+    text_id::kWebsite,
+    text_id::kCloseTooltip,
+    text_id::kMinimiseTooltip,
+    text_id::kMaximiseTooltip,
+    text_id::kOptionsTooltip,
+    text_id::kTrayExit,
     15,
-    17,
-    50,
-    51,
-    52,
-    56,
-    57,
-    61,
+    text_id::kSoftwareVersion,
+    text_id::kNoDevice,
+    text_id::kCable,
+    text_id::kReceiver,
+    text_id::kNotReadyMessage,
+    text_id::kNotReadyTitle,
+    text_id::kProfileWord,
     71,
     72,
     73,
@@ -30,7 +72,7 @@ inline constexpr int kUiTextIds[] = {
     76,
     85,
     86,
-    558,
+    text_id::kFactoryReset,
     // button page and key panel; function names of FunctionDisplayName
     100,
     101,
@@ -66,10 +108,10 @@ inline constexpr int kUiTextIds[] = {
     132,
     133,
     134,
-    31,
+    text_id::kCopyWord,
     32,
     36,
-    139,
+    text_id::kDisabled,
     140,
     142,
     150,
@@ -79,7 +121,7 @@ inline constexpr int kUiTextIds[] = {
     154,
     155,
     160,
-    161,
+    text_id::kRepeatedClick,
     162,
     38,
     170,
@@ -130,7 +172,7 @@ inline constexpr int kUiTextIds[] = {
     30,
     39,
     350,
-    351,
+    text_id::kCustomWord,
     352,
     353,
     355,
@@ -174,16 +216,16 @@ inline constexpr int kUiTextIds[] = {
     284,
     285,
     // device page, updates, firmware transfer
-    551,
-    552,
-    570,
-    571,
-    576,
+    text_id::kMouseFirmware,
+    text_id::kReceiverFirmware,
+    text_id::kFactoryResetTitle,
+    text_id::kFactoryResetQuestion,
+    text_id::kNotice,
     578,
-    580,
-    581,
-    582,
-    583,
+    text_id::kLatestVersion,
+    text_id::kSoftwareUpdate,
+    text_id::kNewVersion,
+    text_id::kUpdateNow,
     590,
     591,
     592,
@@ -210,15 +252,15 @@ inline constexpr int kUiTextIds[] = {
     625,
     626,
     // dialogs: message box buttons, about, saving notice, profile popup
-    16,
+    text_id::kDeviceVersion,
     20,
     23,
     25,
     26,
     27,
-    630,
+    text_id::kSavingNotice,
     // the home view's message when a device is there but may not be opened
-    700,
+    text_id::kAccessRefused,
 };
 
 inline std::span<const int> UiTextIds() {

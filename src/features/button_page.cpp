@@ -16,8 +16,8 @@ using namespace page_ids;
 
 namespace {
 
-constexpr int kTitleLabel = kLabelBase + 200;
-constexpr int kSubtitleLabel = kLabelBase + 201;
+constexpr int kTitleLabel = kButtonLabels;
+constexpr int kSubtitleLabel = kButtonLabels + 1;
 
 // One function choice: its radio button, its caption and the list beside it (0: none).
 struct Choice {

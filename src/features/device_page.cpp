@@ -7,9 +7,9 @@
 using namespace page_ids;
 
 namespace {
-constexpr int kTitleLabel = kLabelBase + 600;
-constexpr int kResetLabel = kLabelBase + 601;
-constexpr int kLatestLabel = kLabelBase + 602;
+constexpr int kTitleLabel = kDeviceLabels;
+constexpr int kResetLabel = kDeviceLabels + 1;
+constexpr int kLatestLabel = kDeviceLabels + 2;
 
 std::u16string VersionLine(int text_id, const std::u16string& version) {
   std::u16string line = GetLanText(text_id);

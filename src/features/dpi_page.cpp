@@ -9,8 +9,8 @@
 using namespace page_ids;
 
 namespace {
-constexpr int kTitleLabel = kLabelBase + 300;
-constexpr int kCountLabel = kLabelBase + 301;
+constexpr int kTitleLabel = kDpiLabels;
+constexpr int kCountLabel = kDpiLabels + 1;
 constexpr int kMaxStages = 6;
 }  // namespace
 

@@ -7,14 +7,14 @@
 using namespace page_ids;
 
 namespace {
-constexpr int kEffectLabel = kLabelBase + 500;
-constexpr int kBrightnessLabel = kLabelBase + 501;
-constexpr int kSpeedLabel = kLabelBase + 502;
-constexpr int kSlotsLabel = kLabelBase + 503;
-constexpr int kColourLabel = kLabelBase + 504;
-constexpr int kRedLabel = kLabelBase + 505;
-constexpr int kGreenLabel = kLabelBase + 506;
-constexpr int kBlueLabel = kLabelBase + 507;
+constexpr int kEffectLabel = kLightingLabels;
+constexpr int kBrightnessLabel = kLightingLabels + 1;
+constexpr int kSpeedLabel = kLightingLabels + 2;
+constexpr int kSlotsLabel = kLightingLabels + 3;
+constexpr int kColourLabel = kLightingLabels + 4;
+constexpr int kRedLabel = kLightingLabels + 5;
+constexpr int kGreenLabel = kLightingLabels + 6;
+constexpr int kBlueLabel = kLightingLabels + 7;
 // The effects by display text; item data is the text id until the lighting model fills the list.
 constexpr int kEffectTexts[] = {282, 281, 280, 283, 284, 285};
 constexpr int kSlotSize = 40;

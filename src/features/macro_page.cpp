@@ -7,16 +7,16 @@
 using namespace page_ids;
 
 namespace {
-constexpr int kMacrosLabel = kLabelBase + 400;
-constexpr int kEventsLabel = kLabelBase + 401;
-constexpr int kSettingsLabel = kLabelBase + 402;
-constexpr int kDelaysLabel = kLabelBase + 403;
-constexpr int kPlaybackLabel = kLabelBase + 404;
-constexpr int kMouseEventLabel = kLabelBase + 405;
-constexpr int kDelayLabel = kLabelBase + 406;
-constexpr int kNumberHeading = kLabelBase + 407;
-constexpr int kActionHeading = kLabelBase + 408;
-constexpr int kValueHeading = kLabelBase + 409;
+constexpr int kMacrosLabel = kMacroLabels;
+constexpr int kEventsLabel = kMacroLabels + 1;
+constexpr int kSettingsLabel = kMacroLabels + 2;
+constexpr int kDelaysLabel = kMacroLabels + 3;
+constexpr int kPlaybackLabel = kMacroLabels + 4;
+constexpr int kMouseEventLabel = kMacroLabels + 5;
+constexpr int kDelayLabel = kMacroLabels + 6;
+constexpr int kNumberHeading = kMacroLabels + 7;
+constexpr int kActionHeading = kMacroLabels + 8;
+constexpr int kValueHeading = kMacroLabels + 9;
 
 // Mouse events that can be inserted: text, data.
 constexpr int kMouseEvents[][2] = {{106, 1}, {107, 2}, {108, 4}, {109, 16}, {110, 8}, {395, 32}};

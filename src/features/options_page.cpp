@@ -8,15 +8,15 @@
 using namespace page_ids;
 
 namespace {
-constexpr int kLanguageLabel = kLabelBase + 700;
-constexpr int kStartLabel = kLabelBase + 701;
-constexpr int kCloseLabel = kLabelBase + 702;
-constexpr int kLatestLabel = kLabelBase + 703;
-constexpr int kPointerLabel = kLabelBase + 704;
-constexpr int kSpeedLabel = kLabelBase + 705;
-constexpr int kWheelLabel = kLabelBase + 706;
-constexpr int kLinesLabel = kLabelBase + 707;
-constexpr int kDoubleClickLabel = kLabelBase + 708;
+constexpr int kLanguageLabel = kOptionsLabels;
+constexpr int kStartLabel = kOptionsLabels + 1;
+constexpr int kCloseLabel = kOptionsLabels + 2;
+constexpr int kLatestLabel = kOptionsLabels + 3;
+constexpr int kPointerLabel = kOptionsLabels + 4;
+constexpr int kSpeedLabel = kOptionsLabels + 5;
+constexpr int kWheelLabel = kOptionsLabels + 6;
+constexpr int kLinesLabel = kOptionsLabels + 7;
+constexpr int kDoubleClickLabel = kOptionsLabels + 8;
 }  // namespace
 
 void OptionsPage::InitUI() {

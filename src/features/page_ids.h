@@ -1,5 +1,6 @@
-// Control ids of the main window's pages. The window's router hands every id of a page's range to that
-// page, so the numbers here, the ranges in ui/main_window_routes.h and the pages agree.
+// Control ids of the main window's pages, each named once; the window's own controls are in
+// ui/main_window_ids.h. Which page owns which block of ids (and so gets its notifications) is the table
+// kPageIdBlocks of ui/main_window_routes.h, written with these names.
 //
 // Ids from 1000 up belong to plain labels: they are never routed and exist so that the label table
 // (features/label_table.h) can find every text of a page by control id.
@@ -27,7 +28,7 @@ inline constexpr int kNextDevice = 61;
 inline constexpr int kAccessRefusedPanel = 62;
 inline constexpr int kAccessCommand = 63;
 
-// Button page (67-108) and its key panel (90-107).
+// Button page and its key panel.
 inline constexpr int kResetAllButtons = 67;
 inline constexpr int kButtonList = 68;  // "DListBox"
 inline constexpr int kRestoreButton = 69;
@@ -66,12 +67,13 @@ inline constexpr int kRepeatCount = 105;  // "NumberEdit", every notification
 inline constexpr int kRepeatConfirm = 106;
 inline constexpr int kMousePicture = 108;  // "MouseCtrl"
 
-// DPI page (115-124) and its performance part (125-145); 149 opens the desktop's mouse settings.
+// DPI page and its performance part; kMouseSettingsLink opens the desktop's mouse settings.
 inline constexpr int kDpiCount = 115;
 inline constexpr int kDpiControl = 116;
 inline constexpr int kDpiSlider = 117;
 inline constexpr int kDpiReset = 118;
-inline constexpr int kReportRate = 125;  // "ReporteCtrl"
+inline constexpr int kDpiPageLast = 124;  // the end of the DPI part's block
+inline constexpr int kReportRate = 125;   // "ReporteCtrl"
 inline constexpr int kReportRateReset = 126;
 inline constexpr int kLiftOffLow = 129;
 inline constexpr int kLiftOffHigh = 130;
@@ -83,9 +85,10 @@ inline constexpr int kResponseTime = 137;
 inline constexpr int kSleepTime = 139;
 inline constexpr int kWakeOnMove = 140;
 inline constexpr int kLightOffOnMove = 141;
+inline constexpr int kPerformancePageLast = 145;  // the end of the routed performance block
 inline constexpr int kMouseSettingsLink = 149;
 
-// Macro page (156-191).
+// Macro page.
 inline constexpr int kMacroList = 156;  // "MacroList"
 inline constexpr int kNewMacro = 157;
 inline constexpr int kDeleteMacro = 158;
@@ -105,14 +108,15 @@ inline constexpr int kPlayCount = 171;
 inline constexpr int kMouseEventList = 178;
 inline constexpr int kInsertDelay = 184;
 inline constexpr int kInsertKey = 187;
+inline constexpr int kMacroPageLast = 191;  // the end of the macro page's block
 
-// Lighting page (197-233).
+// Lighting page.
 inline constexpr int kLightEffect = 197;
 inline constexpr int kBrightness = 204;   // "LightSlider"
 inline constexpr int kSpeed = 207;        // "LightSlider"
 inline constexpr int kColourSlot0 = 209;  // "CColorButton" 209-215
 inline constexpr int kColourSlotCount = 7;
-inline constexpr int kColourMark0 = 218;  // selection marks under the slots, 218-224
+inline constexpr int kColourMark0 = 218;  // selection marks under the slots, one per slot
 inline constexpr int kPalette = 226;      // "MPalette"
 inline constexpr int kRed = 231;
 inline constexpr int kGreen = 232;
@@ -125,7 +129,7 @@ inline constexpr int kCheckFirmware = 248;
 inline constexpr int kCheckReceiverFirmware = 249;
 inline constexpr int kDeviceReset = 250;
 
-// Options page (255-291).
+// Options page.
 inline constexpr int kPointerSpeed = 255;  // "LightSlider"
 inline constexpr int kPointerSpeedValue = 256;
 inline constexpr int kPrecision = 259;
@@ -149,7 +153,14 @@ inline constexpr int kWebsiteLink = 289;
 inline constexpr int kFeedbackLink = 290;
 inline constexpr int kQaLink = 291;
 
-// Labels: kLabelBase + 100 * page number + n.
+// Labels: one block of kLabelBlockSize ids per tab page, from kLabelBase up.
 inline constexpr int kLabelBase = 1000;
+inline constexpr int kLabelBlockSize = 100;
+inline constexpr int kButtonLabels = kLabelBase + 200;
+inline constexpr int kDpiLabels = kLabelBase + 300;  // the performance part from kDpiLabels + 10
+inline constexpr int kMacroLabels = kLabelBase + 400;
+inline constexpr int kLightingLabels = kLabelBase + 500;
+inline constexpr int kDeviceLabels = kLabelBase + 600;
+inline constexpr int kOptionsLabels = kLabelBase + 700;
 
 }  // namespace page_ids

@@ -11,14 +11,14 @@ using namespace page_ids;
 
 namespace {
 
-constexpr int kTitleLabel = kLabelBase + 310;
-constexpr int kRateLabel = kLabelBase + 311;
-constexpr int kLiftOffLabel = kLabelBase + 312;
-constexpr int kSensorLabel = kLabelBase + 313;
-constexpr int kResponseLabel = kLabelBase + 314;
-constexpr int kPowerLabel = kLabelBase + 315;
-constexpr int kSleepLabel = kLabelBase + 316;
-constexpr int kPointerLabel = kLabelBase + 317;
+constexpr int kTitleLabel = kDpiLabels + 10;
+constexpr int kRateLabel = kDpiLabels + 11;
+constexpr int kLiftOffLabel = kDpiLabels + 12;
+constexpr int kSensorLabel = kDpiLabels + 13;
+constexpr int kResponseLabel = kDpiLabels + 14;
+constexpr int kPowerLabel = kDpiLabels + 15;
+constexpr int kSleepLabel = kDpiLabels + 16;
+constexpr int kPointerLabel = kDpiLabels + 17;
 
 // Sleep choices: minutes shown, stored value in units of 10 s.
 constexpr int kSleepChoices[][2] = {{1, 6},   {2, 12},  {5, 30},   {6, 36},

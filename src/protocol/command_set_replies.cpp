@@ -3,6 +3,7 @@
 #include "base/text.h"
 #include "protocol/dpi_codes.h"
 #include "protocol/sensor_limits.h"
+#include "store/setting_keys.h"
 
 namespace {
 // A reply that holds `needed` bytes and was accepted (status byte 1 is 0).
@@ -47,7 +48,8 @@ std::optional<int> DecodeReportRate(std::span<const uint8_t> reply) {
 }
 
 std::vector<SettingValue> ReportRateSettings(int report_rate) {
-  return {{"report_rate", Decimal(report_rate)}, {"report_rate_wireless", Decimal(report_rate)}};
+  return {{setting_key::kReportRate, Decimal(report_rate)},
+          {setting_key::kReportRateWireless, Decimal(report_rate)}};
 }
 
 std::optional<DpiStagesReply> DecodeDpiStages(std::span<const uint8_t> reply, int sensor_id) {
@@ -65,11 +67,11 @@ std::optional<DpiStagesReply> DecodeDpiStages(std::span<const uint8_t> reply, in
 }
 
 std::vector<SettingValue> DpiStagesSettingValues(const DpiStagesReply& reply) {
-  std::vector<SettingValue> settings = {{"dpi_flag", Decimal(reply.count)},
-                                        {"dpi_count", Decimal(reply.count)},
-                                        {"dpi_index", Decimal(reply.index)}};
+  std::vector<SettingValue> settings = {{setting_key::kDpiFlag, Decimal(reply.count)},
+                                        {setting_key::kDpiCount, Decimal(reply.count)},
+                                        {setting_key::kDpiIndex, Decimal(reply.index)}};
   for (size_t k = 0; k < reply.values.size(); ++k) {
-    if (reply.values[k]) settings.push_back({Format("dpi_group%zu_value", k), Decimal(*reply.values[k])});
+    if (reply.values[k]) settings.push_back({setting_key::DpiStageValue(k), Decimal(*reply.values[k])});
   }
   return settings;
 }
@@ -86,7 +88,7 @@ std::optional<std::array<int, kDpiStagesSent>> DecodeDpiColours(std::span<const 
 std::vector<SettingValue> DpiColourSettings(const std::array<int, kDpiStagesSent>& colours) {
   std::vector<SettingValue> settings;
   for (size_t k = 0; k < colours.size(); ++k)
-    settings.push_back({Format("dpi_group%zu_rgb", k), Decimal(colours[k])});
+    settings.push_back({setting_key::DpiStageColour(k), Decimal(colours[k])});
   return settings;
 }
 
@@ -101,7 +103,8 @@ std::optional<LiftOffAndSensorReply> DecodeLiftOffAndSensor(std::span<const uint
 }
 
 std::vector<SettingValue> LiftOffAndSensorSettings(const LiftOffAndSensorReply& reply) {
-  return {{"liftoff_height", Decimal(reply.liftoff_height)}, {"sensor_flag", Decimal(reply.sensor_flag)}};
+  return {{setting_key::kLiftOffHeight, Decimal(reply.liftoff_height)},
+          {setting_key::kSensorFlag, Decimal(reply.sensor_flag)}};
 }
 
 std::optional<PowerSavingSettings> DecodePowerSaving(std::span<const uint8_t> reply) {
@@ -110,10 +113,10 @@ std::optional<PowerSavingSettings> DecodePowerSaving(std::span<const uint8_t> re
 }
 
 std::vector<SettingValue> PowerSavingSettingValues(const PowerSavingSettings& settings) {
-  return {{"sleep_light", Decimal(settings.sleep_light)},
-          {"move_wakeup", Decimal(settings.move_wakeup)},
-          {"move_closelight", Decimal(settings.move_closelight)},
-          {"button_respondtime", Decimal(settings.button_respondtime)}};
+  return {{setting_key::kSleepLight, Decimal(settings.sleep_light)},
+          {setting_key::kMoveWakeUp, Decimal(settings.move_wakeup)},
+          {setting_key::kMoveCloseLight, Decimal(settings.move_closelight)},
+          {setting_key::kButtonResponseTime, Decimal(settings.button_respondtime)}};
 }
 
 std::optional<std::string> DecodeFirmwareVersion(std::span<const uint8_t> reply) {

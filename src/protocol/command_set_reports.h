@@ -26,7 +26,7 @@ enum class CommandCode : uint8_t {
   SetButtons = 0x09,
   ResetLighting = 0x0E,
   ResetDevice = 0x0F,
-  GetDeviceInfo = 0x10,
+  GetDeviceInfo = kGetDeviceInfoCommand,
   BeginSettingsRead = 0x11,
   GetReportRate = 0x12,
   GetDpiStages = 0x13,

@@ -2,6 +2,7 @@
 
 #include "base/text.h"
 #include "catalogue/catalogue_values.h"
+#include "store/setting_keys.h"
 
 namespace {
 
@@ -23,25 +24,25 @@ ModelDefaults ModelDefaultSettings(const ModelDefaultsInput& input, bool with_pe
   std::vector<SettingValue>& settings = defaults.settings;
   if (input.dpi_info) {
     const DpiInfoDefaults& dpi = *input.dpi_info;
-    Add(settings, "dpi_index", dpi.default_dpi);
-    Add(settings, "dpi_flag", dpi.dpi_count);
-    Add(settings, "dpi_count", dpi.dpi_count);
+    Add(settings, setting_key::kDpiIndex, dpi.default_dpi);
+    Add(settings, setting_key::kDpiFlag, dpi.dpi_count);
+    Add(settings, setting_key::kDpiCount, dpi.dpi_count);
     for (size_t k = 0; k < dpi.stages.size(); ++k) {
       if (!dpi.stages[k]) continue;
       const DpiStageDefault& stage = *dpi.stages[k];
-      if (stage.value) settings.push_back({Format("dpi_group%zu_value", k), Format("%d", *stage.value)});
+      if (stage.value) settings.push_back({setting_key::DpiStageValue(k), Format("%d", *stage.value)});
       const std::optional<int> colour = stage.colour ? ParseDeviceColour(*stage.colour) : std::nullopt;
-      if (colour) settings.push_back({Format("dpi_group%zu_rgb", k), Format("%d", *colour)});
+      if (colour) settings.push_back({setting_key::DpiStageColour(k), Format("%d", *colour)});
     }
   }
   if (with_performance) {
     const PerformanceDefaults& p = input.performance;
-    Add(settings, "report_rate", p.report_rate);
-    Add(settings, "sleep_light", p.sleep_light);
-    Add(settings, "move_wakeup", p.move_wakeup);
-    Add(settings, "move_closelight", p.move_closelight);
-    Add(settings, "liftoff_height", p.lod);
-    Add(settings, "button_respondtime", p.button_respondtime);
+    Add(settings, setting_key::kReportRate, p.report_rate);
+    Add(settings, setting_key::kSleepLight, p.sleep_light);
+    Add(settings, setting_key::kMoveWakeUp, p.move_wakeup);
+    Add(settings, setting_key::kMoveCloseLight, p.move_closelight);
+    Add(settings, setting_key::kLiftOffHeight, p.lod);
+    Add(settings, setting_key::kButtonResponseTime, p.button_respondtime);
     defaults.report_rate_level = p.report_rate;
   }
   return defaults;

@@ -5,13 +5,13 @@
 Notification DecodeNotification(std::span<const uint8_t> report) {
   Notification n;
   if (report.empty() || report[0] == 0) return n;
-  if (report[0] == 0xC2 && report.size() >= 2) {
+  if (report[0] == kDpiChangedReport && report.size() >= 2) {
     n.kind = NotificationKind::DpiChanged;
     n.stage_count = report[1] & 0x0F;
     n.current_stage = report[1] >> 4;
     return n;
   }
-  if (report[0] == 0xC0 && report.size() >= 4) {
+  if (report[0] == kLinkStateReport && report.size() >= 4) {
     n.kind = NotificationKind::LinkState;
     n.reachable = report[1] == 1;
     n.battery_first = report[2];

@@ -7,10 +7,14 @@
 #include <span>
 #include <string>
 
+// Byte 0 of a notification.
+inline constexpr uint8_t kDpiChangedReport = 0xC2;  // the user pressed the DPI button on the mouse
+inline constexpr uint8_t kLinkStateReport = 0xC0;   // the wireless mouse came into or went out of reach
+
 enum class NotificationKind {
   None,        // byte 0 is 0, or nothing was read
-  DpiChanged,  // 0xC2: the user pressed the DPI button on the mouse
-  LinkState,   // 0xC0: the wireless mouse came into or went out of reach of its receiver
+  DpiChanged,  // kDpiChangedReport
+  LinkState,   // kLinkStateReport
   Ignored,     // any other byte 0, or a known kind too short to hold its fields
 };
 

@@ -6,15 +6,12 @@
 #include "base/log.h"
 #include "base/text.h"
 #include "catalogue/device_file.h"
+#include "catalogue/text_ids.h"
 #include "protocol/command_set_replies.h"
 #include "session/device_page_sink.h"
 #include "store/config_store.h"
 
 namespace {
-
-constexpr int kTextNoDevice = 50;
-constexpr int kTextCable = 51;
-constexpr int kTextReceiver = 52;
 
 bool IsCommandUsage(uint16_t usage_page, uint16_t usage) {
   return (usage_page == 0x0001 && usage == 0x0000) || (usage_page == 0xFF01 && usage == 0x0010);
@@ -192,18 +189,18 @@ void UpdateDeviceList(DeviceSession& session) {
     const int mode = manager.GetConnectionMode();
     if (mode < 0) {
       state.connection_mode_known = false;
-      session.sink.SetConnectionText(kTextNoDevice);
+      session.sink.SetConnectionText(text_id::kNoDevice);
       session.sink.ShowHomeView(HomeView::NoDevice);
       session.sink.ShowDeviceList(false);
     } else {
-      session.sink.SetConnectionText(mode == 0 ? kTextCable : kTextReceiver);
+      session.sink.SetConnectionText(mode == 0 ? text_id::kCable : text_id::kReceiver);
       session.sink.ShowHomeView(HomeView::Device);
       state.connection_mode_known = true;
       session.sink.ShowDeviceList(true);
     }
   } else {
     state.device_connected = false;
-    session.sink.SetConnectionText(kTextNoDevice);
+    session.sink.SetConnectionText(text_id::kNoDevice);
     session.sink.ShowHomeView(HomeView::NoDevice);
     session.sink.ShowDeviceList(false);
   }
@@ -271,10 +268,10 @@ void OnDeviceChosen(DeviceSession& session, int chosen_type) {
     SelectDeviceType(session, chosen_type);
   }
   if (session.manager.GetConnectionMode() == 1) {
-    session.sink.SetConnectionText(kTextReceiver);
+    session.sink.SetConnectionText(text_id::kReceiver);
     if (session.services.queue_task) session.services.queue_task(4);  // ReloadSettings
   } else {
-    session.sink.SetConnectionText(kTextCable);
+    session.sink.SetConnectionText(text_id::kCable);
   }
   session.sink.ShowHomeView(HomeView::Device);
 }

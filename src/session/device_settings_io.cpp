@@ -7,6 +7,7 @@
 #include "base/log.h"
 #include "base/text.h"
 #include "catalogue/language.h"
+#include "catalogue/text_ids.h"
 #include "protocol/button_encoding.h"
 #include "protocol/command_set_replies.h"
 #include "protocol/command_set_reports.h"
@@ -16,15 +17,13 @@
 #include "session/device_page_sink.h"
 #include "session/notification_poll.h"
 #include "store/config_store.h"
+#include "store/setting_keys.h"
 #include "transport/hid_device_manager.h"
 
 namespace {
 
 constexpr int kProfileCount = 4;
 constexpr int kStoredProfileSlots = 5;  // the reset also clears the spare profile 5
-constexpr int kTextProfile = 61;
-constexpr int kTextFirmware = 551;
-constexpr int kTextLatestVersion = 580;
 constexpr int kFactoryLightMode = 4;
 
 int GetInt(DeviceSession& session, const std::string& key) {
@@ -180,9 +179,9 @@ void ReadFirmwareVersion(DeviceSession& session) {
   const std::optional<std::string> version = DecodeFirmwareVersion(Answer(*reply));
   if (!version) return;
   session.state.firmware_version = *version;
-  const std::string label = Format("%s: %s", WideToUtf8(GetLanText(kTextFirmware)).c_str(),
+  const std::string label = Format("%s: %s", WideToUtf8(GetLanText(text_id::kMouseFirmware)).c_str(),
                                    FirmwareVersionForDisplay(*version).c_str());
-  session.sink.ShowFirmwareVersion(Utf8ToWide(label), GetLanText(kTextLatestVersion));
+  session.sink.ShowFirmwareVersion(Utf8ToWide(label), GetLanText(text_id::kLatestVersion));
 }
 
 ModelDefaultsInput DefaultsInputOf(const DeviceDescription& description) {
@@ -267,41 +266,43 @@ namespace {
 
 // The setting-group writes from one reading of the profile's settings.
 bool SendReportRate(DeviceSession& session, const ProfileSettings& stored) {
-  return SendWrite(session, BuildSetReportRate(stored.Int("report_rate")), kReportRateFailed);
+  return SendWrite(session, BuildSetReportRate(stored.Int(setting_key::kReportRate)), kReportRateFailed);
 }
 
 bool SendDpiStages(DeviceSession& session, const ProfileSettings& stored) {
   DpiStagesSettings settings;
-  settings.dpi_index = stored.Int("dpi_index");
-  settings.dpi_count = stored.Int("dpi_count");
-  for (int k = 0; k < kDpiStagesSent; ++k) settings.values[k] = stored.Int(Format("dpi_group%d_value", k));
+  settings.dpi_index = stored.Int(setting_key::kDpiIndex);
+  settings.dpi_count = stored.Int(setting_key::kDpiCount);
+  for (int k = 0; k < kDpiStagesSent; ++k) settings.values[k] = stored.Int(setting_key::DpiStageValue(k));
   return SendWrite(session, BuildSetDpiStages(session.state.sensor_id, settings), kDpiStagesFailed);
 }
 
 bool SendDpiColours(DeviceSession& session, const ProfileSettings& stored) {
   std::array<int, kDpiStagesSent> colours{};
-  for (int k = 0; k < kDpiStagesSent; ++k) colours[k] = stored.Int(Format("dpi_group%d_rgb", k));
+  for (int k = 0; k < kDpiStagesSent; ++k) colours[k] = stored.Int(setting_key::DpiStageColour(k));
   return SendWrite(session, BuildSetDpiColours(colours), kDpiColoursFailed);
 }
 
 bool SendLiftOffAndSensor(DeviceSession& session, const ProfileSettings& stored) {
-  return SendWrite(session, BuildSetLiftOffAndSensor(stored.Int("liftoff_height"), stored.Int("sensor_flag")),
-                   kLiftOffAndSensorFailed);
+  return SendWrite(
+      session,
+      BuildSetLiftOffAndSensor(stored.Int(setting_key::kLiftOffHeight), stored.Int(setting_key::kSensorFlag)),
+      kLiftOffAndSensorFailed);
 }
 
 bool SendPowerSaving(DeviceSession& session, const ProfileSettings& stored) {
   PowerSavingSettings settings;
-  settings.sleep_light = stored.Int("sleep_light");
-  settings.move_wakeup = stored.Int("move_wakeup");
-  settings.move_closelight = stored.Int("move_closelight");
-  settings.button_respondtime = stored.Int("button_respondtime");
+  settings.sleep_light = stored.Int(setting_key::kSleepLight);
+  settings.move_wakeup = stored.Int(setting_key::kMoveWakeUp);
+  settings.move_closelight = stored.Int(setting_key::kMoveCloseLight);
+  settings.button_respondtime = stored.Int(setting_key::kButtonResponseTime);
   return SendWrite(session, BuildSetPowerSaving(settings), kPowerSavingFailed);
 }
 
 }  // namespace
 
 bool WriteReportRate(DeviceSession& session) {
-  return SendWrite(session, BuildSetReportRate(GetInt(session, "report_rate")), kReportRateFailed);
+  return SendWrite(session, BuildSetReportRate(GetInt(session, setting_key::kReportRate)), kReportRateFailed);
 }
 
 bool WriteDpiStages(DeviceSession& session) {
@@ -423,7 +424,7 @@ void LoadProfiles(DeviceSession& session) {
   ConfigStore& store = session.store;
   ProfileList profiles;
   if (store.ListProfiles(profiles) < 1) {
-    const std::string word = WideToUtf8(GetLanText(kTextProfile));
+    const std::string word = WideToUtf8(GetLanText(text_id::kProfileWord));
     const std::optional<ModelDefaults> defaults = LoadedModelDefaults(session, true);
     // The four profiles with their defaults are one commit rather than some 80.
     ConfigStore::Batch batch(store);
@@ -448,8 +449,8 @@ void LoadProfiles(DeviceSession& session) {
 }
 
 void RefreshDpiPage(DeviceSession& session) {
-  session.state.shown_dpi_count = GetInt(session, "dpi_count");
-  session.state.shown_dpi_index = GetInt(session, "dpi_index");
+  session.state.shown_dpi_count = GetInt(session, setting_key::kDpiCount);
+  session.state.shown_dpi_index = GetInt(session, setting_key::kDpiIndex);
   session.sink.RefreshDpi();
 }
 

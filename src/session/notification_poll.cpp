@@ -5,24 +5,20 @@
 
 #include "base/log.h"
 #include "base/text.h"
+#include "catalogue/text_ids.h"
 #include "protocol/notification_reports.h"
 #include "session/device_discovery.h"
 #include "session/device_page_sink.h"
 #include "session/device_settings_io.h"
 #include "store/config_store.h"
+#include "store/setting_keys.h"
+#include "transport/command_report.h"
 #include "transport/hid_device_manager.h"
 
 namespace {
 
-constexpr size_t kActiveReportLength = 65;
-constexpr size_t kReceiverReportLength = 33;
-constexpr uint8_t kLinkReport = 0xC0;
-constexpr int kTextNoDevice = 50;
-constexpr int kTextCable = 51;
-constexpr int kTextReceiver = 52;
-
 struct PolledReport {
-  std::array<uint8_t, kActiveReportLength> bytes{};
+  std::array<uint8_t, kLongCommandReportLength> bytes{};
   int length = 0;
   int device_type = 0;
   int mode = 0;
@@ -71,13 +67,13 @@ void PollReceivers(DeviceSession& session, PolledReport& report) {
   for (size_t position = 0; position < entries.size(); ++position) {
     const HidDeviceEntry& entry = entries[position];
     if (entry.mode != 1 || !entry.device) continue;
-    const int read = entry.device->ReadTimeout(std::span(report.bytes.data(), kReceiverReportLength),
+    const int read = entry.device->ReadTimeout(std::span(report.bytes.data(), kCommandReportLength),
                                                kReceiverPollTimeoutMs);
     if (read <= 0) continue;
     report.length = read;
     report.device_type = entry.device_type;
     report.mode = entry.mode;
-    if (report.bytes[0] == kLinkReport) HandleReceiverLink(session, position, report);
+    if (report.bytes[0] == kLinkStateReport) HandleReceiverLink(session, position, report);
     return;
   }
 }
@@ -86,8 +82,9 @@ void PollReceivers(DeviceSession& session, PolledReport& report) {
 void ReceiverStatusSweep(DeviceSession& session, int device_type) {
   for (const HidDeviceEntry& entry : session.manager.GetEntries()) {
     if (entry.mode != 1 || !entry.device || entry.device_type != device_type) continue;
-    std::array<uint8_t, kReceiverReportLength> buffer{};
-    if (entry.device->ReadTimeout(buffer, kReceiverPollTimeoutMs) <= 0 || buffer[0] != kLinkReport) continue;
+    std::array<uint8_t, kCommandReportLength> buffer{};
+    if (entry.device->ReadTimeout(buffer, kReceiverPollTimeoutMs) <= 0 || buffer[0] != kLinkStateReport)
+      continue;
     SetLinkState(session.manager, device_type, 1, buffer[1] == 1 ? 1 : 2);
   }
 }
@@ -97,14 +94,15 @@ void OnDpiChanged(DeviceSession& session, const Notification& note) {
   const int profile = state.current_profile;
   if (note.stage_count != state.shown_dpi_count) {
     state.shown_dpi_count = note.stage_count;
-    session.store.SetConfig(profile, u"dpi_count", IntToWide(note.stage_count));
+    session.store.SetConfig(profile, Utf8ToWide(setting_key::kDpiCount), IntToWide(note.stage_count));
     session.sink.ShowDpiStageCount(note.stage_count);
   }
   if (note.current_stage != state.shown_dpi_index) {
     state.shown_dpi_index = note.current_stage;
-    session.store.SetConfig(profile, u"dpi_index", IntToWide(note.current_stage));
+    session.store.SetConfig(profile, Utf8ToWide(setting_key::kDpiIndex), IntToWide(note.current_stage));
     std::u16string value;
-    session.store.GetConfig(profile, Utf8ToWide(Format("dpi_group%d_value", note.current_stage)), value);
+    session.store.GetConfig(
+        profile, Utf8ToWide(setting_key::DpiStageValue(static_cast<size_t>(note.current_stage))), value);
     const int dpi = AtoI(value);
     session.sink.ShowDpiStage(note.current_stage, dpi);
     if (state.show_dpi_popup) session.sink.ShowDpiPopup(dpi);
@@ -119,7 +117,7 @@ void OnLinkState(DeviceSession& session, const Notification& note, const PolledR
   if (note.reachable) {
     state.link_up = true;
     session.sink.ShowDevicePages(true);
-    session.sink.SetConnectionText(report.mode == 1 ? kTextReceiver : kTextCable);
+    session.sink.SetConnectionText(report.mode == 1 ? text_id::kReceiver : text_id::kCable);
     const int list_mode = report.mode == 1 ? 1 : 0;
     state.device_list.SetDeviceState(device_type, list_mode, 1);
     session.sink.SetDeviceList(state.device_list);
@@ -128,7 +126,7 @@ void OnLinkState(DeviceSession& session, const Notification& note, const PolledR
     if (ReadDeviceSettings(session, SettingsRead::Short)) RefreshSettingPages(session);
   } else {
     state.link_up = false;
-    session.sink.SetConnectionText(kTextNoDevice);
+    session.sink.SetConnectionText(text_id::kNoDevice);
     session.sink.ShowDevicePages(false);
     state.device_list.SetDeviceState(device_type, 1, 0);
     SetLinkState(session.manager, device_type, report.mode, 0);
@@ -169,7 +167,7 @@ void OnCommandFailed(DeviceSession& session) {
   session.sink.SetDeviceList(state.device_list);
   if (state.link_up) return;
   const int mode = manager.GetConnectionMode() == 1 ? 1 : 0;
-  session.sink.SetConnectionText(mode == 1 ? kTextReceiver : kTextCable);
+  session.sink.SetConnectionText(mode == 1 ? text_id::kReceiver : text_id::kCable);
   state.device_list.SetDeviceState(kShortDeviceIdType, mode, 1);
   session.sink.SetDeviceList(state.device_list);
   state.link_up = true;

@@ -4,6 +4,7 @@
 
 #include "store/config_store.h"
 #include "store/config_store_p.h"
+#include "store/setting_keys.h"
 #include "store/sqlite_statement.h"
 
 namespace store_internal {
@@ -57,46 +58,46 @@ const TableColumns kTables[] = {
 static_assert(std::size(kTables) == 8);
 
 const DefaultSetting kDefaults[] = {
-    {"version", "1.0.1"},
-    {"lightmode", "3"},
-    {"sleep_light", "1"},
-    {"move_wakeup", "1"},
-    {"move_closelight", "1"},
-    {"report_rate", "2"},
-    {"report_rate_wireless", "1"},
-    {"report_count", "4"},
-    {"report_flag", "127"},
-    {"button_respondtime", "8"},
-    {"sensor_flag", "53"},
-    {"liftoff_height", "1"},
-    {"scroll_flag", "1"},
-    {"e-sports_flag", "0"},
-    {"leftbtn_lock", "1"},
-    {"dpi_flag", "6"},
-    {"dpi_index", "1"},
-    {"dpi_count", "6"},
-    {"dpi_group0_value", "800"},
-    {"dpi_group1_value", "1600"},
-    {"dpi_group2_value", "2400"},
-    {"dpi_group3_value", "3200"},
-    {"dpi_group4_value", "6400"},
-    {"dpi_group5_value", "26000"},
-    {"dpi_group6_value", "26000"},
-    {"dpi_group7_value", "0"},
-    {"dpi_group0_rgb", "255"},       // 0000FF
-    {"dpi_group1_rgb", "16711680"},  // FF0000
-    {"dpi_group2_rgb", "65280"},     // 00FF00
-    {"dpi_group3_rgb", "65535"},     // 00FFFF
-    {"dpi_group4_rgb", "16711935"},  // FF00FF
-    {"dpi_group5_rgb", "16776960"},  // FFFF00
-    {"dpi_group6_rgb", "16712191"},  // FF01FF
-    {"dpi_group7_rgb", "16777215"},  // FFFFFF
-    {"dpi_group8_rgb", "2139135"},   // 20A3FF
-    {"mouse_speed", "10"},
-    {"mouse_sensitivity", "1"},
-    {"wheel_scrollflag", "0"},
-    {"wheel_scrolllines", "3"},
-    {"doubleclick_time", "550"},
+    {setting_key::kVersion, "1.0.1"},
+    {setting_key::kLightMode, "3"},
+    {setting_key::kSleepLight, "1"},
+    {setting_key::kMoveWakeUp, "1"},
+    {setting_key::kMoveCloseLight, "1"},
+    {setting_key::kReportRate, "2"},
+    {setting_key::kReportRateWireless, "1"},
+    {setting_key::kReportCount, "4"},
+    {setting_key::kReportFlag, "127"},
+    {setting_key::kButtonResponseTime, "8"},
+    {setting_key::kSensorFlag, "53"},
+    {setting_key::kLiftOffHeight, "1"},
+    {setting_key::kScrollFlag, "1"},
+    {setting_key::kEsportsFlag, "0"},
+    {setting_key::kLeftButtonLock, "1"},
+    {setting_key::kDpiFlag, "6"},
+    {setting_key::kDpiIndex, "1"},
+    {setting_key::kDpiCount, "6"},
+    {setting_key::kDpiStageValues[0], "800"},
+    {setting_key::kDpiStageValues[1], "1600"},
+    {setting_key::kDpiStageValues[2], "2400"},
+    {setting_key::kDpiStageValues[3], "3200"},
+    {setting_key::kDpiStageValues[4], "6400"},
+    {setting_key::kDpiStageValues[5], "26000"},
+    {setting_key::kDpiStageValues[6], "26000"},
+    {setting_key::kDpiStageValues[7], "0"},
+    {setting_key::kDpiStageColours[0], "255"},       // 0000FF
+    {setting_key::kDpiStageColours[1], "16711680"},  // FF0000
+    {setting_key::kDpiStageColours[2], "65280"},     // 00FF00
+    {setting_key::kDpiStageColours[3], "65535"},     // 00FFFF
+    {setting_key::kDpiStageColours[4], "16711935"},  // FF00FF
+    {setting_key::kDpiStageColours[5], "16776960"},  // FFFF00
+    {setting_key::kDpiStageColours[6], "16712191"},  // FF01FF
+    {setting_key::kDpiStageColours[7], "16777215"},  // FFFFFF
+    {setting_key::kDpiStageColours[8], "2139135"},   // 20A3FF
+    {setting_key::kMouseSpeed, "10"},
+    {setting_key::kMouseSensitivity, "1"},
+    {setting_key::kWheelScrollFlag, "0"},
+    {setting_key::kWheelScrollLines, "3"},
+    {setting_key::kDoubleClickTime, "550"},
 };
 static_assert(std::size(kDefaults) == 40);
 

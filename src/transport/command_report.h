@@ -25,6 +25,10 @@ inline constexpr size_t kCommandDataMax = 27;
 inline constexpr size_t kCommandChecksumOffset = 32;
 inline constexpr size_t kAnswerDataOffset = 4;  // answer byte 4 corresponds to request byte 5
 
+// The identity request. The device manager sends it itself, before it knows which model answers; the
+// rest of the command set is protocol/command_set_reports.h's CommandCode.
+inline constexpr uint8_t kGetDeviceInfoCommand = 0x10;
+
 // Sum of request bytes 5..31 modulo 256. Bytes the span does not hold count as 0.
 uint8_t CommandChecksum(std::span<const uint8_t> request);
 

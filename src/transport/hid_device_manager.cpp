@@ -9,8 +9,6 @@
 
 namespace {
 
-constexpr uint8_t kGetDeviceInfo = 0x10;
-
 std::mutex& InstallMutex() {
   static std::mutex mutex;
   return mutex;
@@ -103,7 +101,7 @@ bool HidDeviceManager::SendCommand(uint8_t* buffer, size_t length) {
 bool HidDeviceManager::ReadDeviceInfo(HidDeviceEntry& entry) {
   if (!entry.device) return false;
   entry.identity_answer.fill(0);
-  entry.identity_answer[1] = kGetDeviceInfo;
+  entry.identity_answer[1] = kGetDeviceInfoCommand;
   std::span<uint8_t> answer(entry.identity_answer.data(), kCommandReportLength);
   if (!WriteRequest(*entry.device, answer)) return false;
   return ReadAnswer(*entry.device, answer, read_timeout_ms_.load());

@@ -2,6 +2,7 @@
 
 #include "base/text.h"
 #include "catalogue/language.h"
+#include "catalogue/text_ids.h"
 #include "dui/common_controls.h"
 #include "ui/logo.h"
 #include "ui/main_window_ids.h"
@@ -27,7 +28,7 @@ std::u16string AboutDlg::VersionLine(int release) {
   std::u16string hex = LowerHex(static_cast<unsigned>(release));
   std::u16string major = hex.substr(0, 1);
   std::u16string minor = hex.size() >= 2 ? hex.substr(hex.size() - 2) : hex;
-  return GetLanText(16) + u": v" + major + u"." + minor;
+  return GetLanText(text_id::kDeviceVersion) + u": v" + major + u"." + minor;
 }
 
 int AboutDlg::Run(DUI::MWindow* parent) {
@@ -49,7 +50,7 @@ void AboutDlg::InitUI() {
   const int h = kHeight;
   DUI::MControl* close = CreateControl(u"CImageButton", kCloseButton, {w - 40, 15, w - 21, 34});
   close->SetImage(u"sysbtn_close.png");
-  close->SetTooltip(GetLanText(5));
+  close->SetTooltip(GetLanText(text_id::kCloseTooltip));
   const DUI::Rect logo_rect{(w - 260) / 2, 80, (w + 260) / 2, 120};
   CreateLogo(*this, kLogo, logo_rect, logo_rect);
   auto grey = [this](int id, const DUI::Rect& rect, const std::u16string& text) {
@@ -59,8 +60,9 @@ void AboutDlg::InitUI() {
     line->SetAlignment(DUI::DT_CENTER | DUI::DT_VCENTER | DUI::DT_SINGLELINE);
   };
   grey(kVersionLine, {(w - 300) / 2, 150, (w + 300) / 2, 185}, VersionLine(release_));
-  grey(kSecondLine, {(w - 300) / 2, 185, (w + 300) / 2, 220}, GetLanText(17) + u": v" + software_version_);
-  grey(kBottomText, {10, h - 40, w - 10, h - 5}, GetLanText(2));
+  grey(kSecondLine, {(w - 300) / 2, 185, (w + 300) / 2, 220},
+       GetLanText(text_id::kSoftwareVersion) + u": v" + software_version_);
+  grey(kBottomText, {10, h - 40, w - 10, h - 5}, GetLanText(text_id::kWebsite));
 }
 
 DUI::LResult AboutDlg::OnMessage(int id, int code, std::int64_t value) {

@@ -7,6 +7,7 @@
 #include "base/log.h"
 #include "base/text.h"
 #include "catalogue/language.h"
+#include "catalogue/text_ids.h"
 #include "dui/common_controls.h"
 #include "dui/manager.h"
 #include "dui/menu_wnd.h"
@@ -271,7 +272,7 @@ void DeviceMainDlg::OnTrayMessage(DUI::LParam mouse_message) {
     case DUI::WM_RBUTTONUP:
       tray_menu_ = std::make_unique<DUI::MenuWnd>();
       tray_menu_->Create(this);
-      tray_menu_->AddMenu(kTrayMenuExit, GetLanText(kTextTrayExit));
+      tray_menu_->AddMenu(kTrayMenuExit, GetLanText(text_id::kTrayExit));
       tray_menu_->Popup();
       break;
     default:

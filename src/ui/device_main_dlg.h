@@ -42,6 +42,7 @@ class OptionStore;
 namespace sim {
 class VirtualHidApi;
 }
+enum class Route;
 class ButtonPage;
 class ConfigStore;
 class DeviceSessionHost;
@@ -234,7 +235,7 @@ class DeviceMainDlg : public DUI::MDialog, public CThreadBasic, public DeviceMai
   void OnFirmwareCheck();
   void OpenLink(int id);
   int ConnectionMode() const;
-  FeaturePage* PageForRoute(int route) const;
+  FeaturePage* PageForRoute(Route route) const;  // null for a route that is no page
 
   // Window messages.
   void OnCloseButton();

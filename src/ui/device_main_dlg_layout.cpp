@@ -4,6 +4,7 @@
 #include "base/app_paths.h"
 #include "base/text.h"
 #include "catalogue/language.h"
+#include "catalogue/text_ids.h"
 #include "dui/common_controls.h"
 #include "dui/device_controls.h"
 #include "dui/tab_ctrl.h"
@@ -74,24 +75,24 @@ void DeviceMainDlg::BuildFrame() {
   DUI::MControl* title = make(u"MText", kTitleText, {});
   title->SetAlignment(DUI::DT_CENTER | DUI::DT_VCENTER | DUI::DT_SINGLELINE);
   title->SetFontWidth(18);
-  titled(title, kTextTitle);
+  titled(title, text_id::kTitle);
   DUI::MControl* state = make(u"CDeviceState", kConnectionText, {});
   state->SetFontName(kBodyFont);
   state->SetAlignment(DUI::DT_LEFT | DUI::DT_VCENTER | DUI::DT_SINGLELINE);
-  state->SetTitle(GetLanText(kTextNoDevice));
-  tooltip(make(u"CImageButton", kOptionsButton, u"sysbtn_setting.png"), kTextOptionsTooltip);
-  tooltip(make(u"CImageButton", kMaximiseButton, u"sysbtn_maximize.png"), kTextMaximiseTooltip);
-  tooltip(make(u"CImageButton", kMinimiseButton, u"sysbtn_min.png"), kTextMinimiseTooltip);
-  tooltip(make(u"CImageButton", kCloseButton, u"sysbtn_close.png"), kTextCloseTooltip);
+  state->SetTitle(GetLanText(text_id::kNoDevice));
+  tooltip(make(u"CImageButton", kOptionsButton, u"sysbtn_setting.png"), text_id::kOptionsTooltip);
+  tooltip(make(u"CImageButton", kMaximiseButton, u"sysbtn_maximize.png"), text_id::kMaximiseTooltip);
+  tooltip(make(u"CImageButton", kMinimiseButton, u"sysbtn_min.png"), text_id::kMinimiseTooltip);
+  tooltip(make(u"CImageButton", kCloseButton, u"sysbtn_close.png"), text_id::kCloseTooltip);
   if (auto* battery = CreateControlAs<DUI::BatteryCtrl>(u"BatteryCtrl", kBatteryIndicator, {})) {
     battery->SetBatteryImages(u"icon\\icon_battery_bkg.png", u"icon\\icon_batteryvalue.png",
                               u"icon\\icon_charge.png");
   }
   DUI::MControl* version = make(u"MText", kVersionText, {});
   version->SetAlignment(DUI::DT_LEFT | DUI::DT_VCENTER | DUI::DT_SINGLELINE);
-  titled(make(u"CTextButton", kWebsiteButton, {}), kTextWebsite);
+  titled(make(u"CTextButton", kWebsiteButton, {}), text_id::kWebsite);
   DUI::MControl* reset = make(u"MButton3", kResetButton, {});
-  titled(reset, kTextFactoryReset);
+  titled(reset, text_id::kFactoryReset);
   if (auto* profile = CreateControlAs<DUI::MButton>(u"MButton", kProfileButton, {})) {
     profile->SetIcon(u"icon\\icon_arrow_up.png");
   }
@@ -144,8 +145,8 @@ void DeviceMainDlg::BuildPages() {
   DUI::MControl* refused = CreateControl(u"MText", kAccessRefusedPanel, {}, {}, GetControl(kHomePage));
   refused->SetAlignment(DUI::DT_CENTER | DUI::DT_VCENTER | DUI::DT_WORDBREAK);
   refused->SetFontWidth(16);
-  refused->SetTitle(GetLanText(kTextAccessRefused));
-  labels_.AddTitle(kAccessRefusedPanel, kTextAccessRefused);
+  refused->SetTitle(GetLanText(text_id::kAccessRefused));
+  labels_.AddTitle(kAccessRefusedPanel, text_id::kAccessRefused);
   refused->SetVisible(false);
   DUI::MControl* command = CreateControl(u"MText", kAccessCommand, {}, {}, GetControl(kHomePage));
   command->SetAlignment(DUI::DT_CENTER | DUI::DT_VCENTER | DUI::DT_WORDBREAK);
@@ -238,7 +239,7 @@ void DeviceMainDlg::LayoutPages() {
 void DeviceMainDlg::ApplyNoDevicePanelText() {
   // Text 56, then the models this installation supports, so that a user without a mouse attached
   // sees what to plug in.
-  std::u16string text = GetLanText(kTextNotReadyMessage);
+  std::u16string text = GetLanText(text_id::kNotReadyMessage);
   if (!catalogue_.models.empty()) text += u"\n";
   for (const DeviceModel& model : catalogue_.models) text += u"\n" + model.name;
   if (DUI::MControl* panel = GetControl(page_ids::kNoDevicePanel)) panel->SetTitle(text);

@@ -6,12 +6,14 @@
 #include "base/log.h"
 #include "base/text.h"
 #include "catalogue/language.h"
+#include "catalogue/text_ids.h"
 #include "dui/common_controls.h"
 #include "dui/device_controls.h"
 #include "dui/manager.h"
 #include "dui/tab_ctrl.h"
 #include "dui/window_messages.h"
 #include "features/button_page.h"
+#include "features/device_page.h"
 #include "features/dpi_page.h"
 #include "features/lighting_page.h"
 #include "features/macro_page.h"
@@ -94,25 +96,42 @@ DUI::LResult DeviceMainDlg::OnMessage(int id, int code, std::int64_t value) {
       OnFirmwareCheck();
       return 1;
     case Route::kReceiverNotice:
-      AskUser(552, 580, kOneButton);
+      AskUser(text_id::kReceiverFirmware, text_id::kLatestVersion, kOneButton);
       return 1;
     case Route::kOptionsBack:
       CloseOptions();
       return 1;
     case Route::kButtonPage:
-      return button_page_->OnMessage(id, code, value);
     case Route::kDpiPage:
-      return dpi_page_->OnMessage(id, code, value);
     case Route::kPerformancePage:
-      return performance_page_->OnMessage(id, code, value);
     case Route::kMacroPage:
-      return macro_page_->OnMessage(id, code, value);
     case Route::kLightingPage:
-      return lighting_page_->OnMessage(id, code, value);
     case Route::kOptionsPage:
-      return options_page_->OnMessage(id, code, value);
+    case Route::kDevicePage:
+      return PageForRoute(route)->OnMessage(id, code, value);
   }
   return 0;
+}
+
+FeaturePage* DeviceMainDlg::PageForRoute(Route route) const {
+  switch (route) {
+    case Route::kButtonPage:
+      return button_page_.get();
+    case Route::kDpiPage:
+      return dpi_page_.get();
+    case Route::kPerformancePage:
+      return performance_page_.get();
+    case Route::kMacroPage:
+      return macro_page_.get();
+    case Route::kLightingPage:
+      return lighting_page_.get();
+    case Route::kOptionsPage:
+      return options_page_.get();
+    case Route::kDevicePage:
+      return device_page_.get();
+    default:
+      return nullptr;
+  }
 }
 
 void DeviceMainDlg::OpenLink(int id) {
@@ -161,7 +180,7 @@ void DeviceMainDlg::OnDeviceChosen(int device_type) {
     }
   }
   if (!ready) {
-    AskUser(kTextNotReadyTitle, kTextNotReadyMessage, kOneButton);
+    AskUser(text_id::kNotReadyTitle, text_id::kNotReadyMessage, kOneButton);
     RestoreDeviceSelection();
     return;
   }
@@ -170,10 +189,10 @@ void DeviceMainDlg::OnDeviceChosen(int device_type) {
     session_state_.selected_device_type = device_type;
   }
   if (ConnectionMode() == 1) {
-    connection_text_id_ = kTextReceiver;
+    connection_text_id_ = text_id::kReceiver;
     QueueTask(DeviceTask::ReloadSettings);
   } else {
-    connection_text_id_ = kTextCable;
+    connection_text_id_ = text_id::kCable;
   }
   ApplyConnectionText();
   SetDeviceActive(true);
@@ -273,10 +292,11 @@ void DeviceMainDlg::CloseOptions() {
 void DeviceMainDlg::OnFactoryReset() {
   // Read off the worker: a stale value only decides which box is shown.
   if (!device_active_ && !session_state_.connection_mode_known) {
-    AskUser(576, 57, kOneButton);
+    AskUser(text_id::kNotice, text_id::kNotReadyTitle, kOneButton);
     return;
   }
-  if (AskUser(570, 571, kTwoButtons) == DUI::kDoCancel) return;
+  if (AskUser(text_id::kFactoryResetTitle, text_id::kFactoryResetQuestion, kTwoButtons) == DUI::kDoCancel)
+    return;
   // The task empties the devices-read set on the worker, so the next read fetches everything again.
   QueueTask(DeviceTask::FactoryReset);
   ShowSavingNotice();
@@ -295,7 +315,7 @@ void DeviceMainDlg::OnFirmwareCheck() {
     QueueTask(DeviceTask::CheckFirmwareUpdate);
     return;
   }
-  AskUser(551, 580, kOneButton);
+  AskUser(text_id::kMouseFirmware, text_id::kLatestVersion, kOneButton);
 }
 
 DUI::LResult DeviceMainDlg::OnWindowMessage(unsigned message, DUI::WParam wparam, DUI::LParam lparam) {
@@ -364,8 +384,9 @@ void DeviceMainDlg::OnUpdateFound(DUI::WParam kind) {
     firmware = new_firmware_version_;
   }
   if (kind == 1) {
-    std::u16string message = GetLanText(582) + u":V" + software + u", " + GetLanText(583);
-    if (AskUser(GetLanText(581), message, kTwoButtons) != DUI::kDoOK) return;
+    std::u16string message =
+        GetLanText(text_id::kNewVersion) + u":V" + software + u", " + GetLanText(text_id::kUpdateNow);
+    if (AskUser(GetLanText(text_id::kSoftwareUpdate), message, kTwoButtons) != DUI::kDoOK) return;
     QueueTask(DeviceTask::DownloadSoftwareUpdate);
     if (update_process_) update_process_->DestroyWindow();
     update_process_ = std::make_unique<UpdateProcessDlg>();
@@ -377,8 +398,9 @@ void DeviceMainDlg::OnUpdateFound(DUI::WParam kind) {
     std::u16string major = firmware.substr(0, 1);
     std::u16string minor =
         firmware.size() >= 3 ? firmware.substr(firmware.size() - 2) : firmware.substr(major.size());
-    std::u16string message = GetLanText(582) + u":V" + major + u"." + minor + u", " + GetLanText(583);
-    if (AskUser(GetLanText(551), message, kTwoButtons) != DUI::kDoOK) return;
+    std::u16string message = GetLanText(text_id::kNewVersion) + u":V" + major + u"." + minor + u", " +
+                             GetLanText(text_id::kUpdateNow);
+    if (AskUser(GetLanText(text_id::kMouseFirmware), message, kTwoButtons) != DUI::kDoOK) return;
     QueueTask(DeviceTask::DownloadAndFlashFirmware);
     progress_dialog_ = nullptr;
     if (update_tip_) update_tip_->DestroyWindow();

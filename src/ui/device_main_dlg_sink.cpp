@@ -1,3 +1,4 @@
+#include "catalogue/text_ids.h"
 #include "ui/device_main_dlg_sink_p.h"
 
 #include "dui/device_controls.h"
@@ -150,7 +151,7 @@ void DeviceMainDlg::Sink::StopMacroRecording() {
 
 void DeviceMainDlg::Sink::ShowDeviceNotReady() {
   window_.PostToUi([w = &window_] {
-    w->AskUser(kTextNotReadyTitle, kTextNotReadyMessage, CUIMessageBox::kOneButton);
+    w->AskUser(text_id::kNotReadyTitle, text_id::kNotReadyMessage, CUIMessageBox::kOneButton);
     w->RestoreDeviceSelection();
   });
 }

@@ -1,5 +1,5 @@
-// Numbers the main window is built on: control ids, text ids of the frame, window messages and the
-// tray icon. Pages added later put their ids here too, so the router and the pages agree.
+// Numbers the main window is built on: control ids of the frame, window messages and the tray icon.
+// The pages' control ids are in features/page_ids.h, the text ids in catalogue/text_ids.h.
 #pragma once
 
 namespace main_window {
@@ -33,23 +33,7 @@ inline constexpr int kLightingItem = 5;
 inline constexpr int kDeviceItem = 7;
 inline constexpr int kButtonTabIndex = 1;  // the page a chosen device opens on
 
-// Text ids of the frame.
-inline constexpr int kTextTitle = 1;
-inline constexpr int kTextCloseTooltip = 5;
-inline constexpr int kTextMinimiseTooltip = 6;
-inline constexpr int kTextMaximiseTooltip = 7;
-inline constexpr int kTextOptionsTooltip = 11;
-inline constexpr int kTextTrayExit = 12;
-inline constexpr int kTextWebsite = 2;
-inline constexpr int kTextSoftwareVersion = 17;
-inline constexpr int kTextNoDevice = 50;
-inline constexpr int kTextCable = 51;
-inline constexpr int kTextReceiver = 52;
-inline constexpr int kTextNotReadyMessage = 56;
-inline constexpr int kTextNotReadyTitle = 57;
-inline constexpr int kTextAccessRefused = 700;
-inline constexpr int kTextProfileWord = 61;
-inline constexpr int kTextFactoryReset = 558;
+// Text ids of the frame: catalogue/text_ids.h.
 
 // Window messages of the application.
 inline constexpr unsigned kTrayMessage = 1690;  // lParam: 513 left click, 515 double click, 517 right

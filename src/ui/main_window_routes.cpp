@@ -4,70 +4,88 @@
 #include <iterator>
 
 #include "dui/dui_types.h"
+#include "ui/main_window_ids.h"
+
+using namespace page_ids;
 
 namespace {
 
-constexpr int kEveryCodeIds[] = {48,  93,  102, 105, 116, 117, 139, 156, 166, 178,
-                                 184, 187, 204, 207, 226, 231, 232, 233, 255, 264};
+constexpr int kEveryCodeIds[] = {main_window::kTabBar,
+                                 kKeyBox,
+                                 kRepeatInterval,
+                                 kRepeatCount,
+                                 kDpiControl,
+                                 kDpiSlider,
+                                 kSleepTime,
+                                 kMacroList,
+                                 kRecordList,
+                                 kMouseEventList,
+                                 kInsertDelay,
+                                 kInsertKey,
+                                 kBrightness,
+                                 kSpeed,
+                                 kPalette,
+                                 kRed,
+                                 kGreen,
+                                 kBlue,
+                                 kPointerSpeed,
+                                 kWheelLines};
 
-Route RouteOfId(int id) {
+// The frame's own actions, including those on controls inside a page's block.
+Route FrameRouteOf(int id) {
+  using namespace main_window;
   switch (id) {
-    case 37:
+    case kWebsiteButton:
       return Route::kWebsite;
-    case 289:
-    case 290:
-    case 291:
+    case kWebsiteLink:
+    case kFeedbackLink:
+    case kQaLink:
       return Route::kOptionsLink;
-    case 149:
+    case kMouseSettingsLink:
       return Route::kMouseSettings;
-    case 38:
+    case kCloseButton:
       return Route::kClose;
-    case 39:
+    case kMinimiseButton:
       return Route::kMinimise;
-    case 40:
+    case kOptionsButton:
       return Route::kOptions;
-    case 41:
+    case kMaximiseButton:
       return Route::kMaximise;
-    case 45:
+    case kProfileButton:
       return Route::kProfileButton;
-    case 46:
-    case 250:
-    case 277:
+    case kResetButton:
+    case kDeviceReset:
+    case kOptionsReset:
       return Route::kFactoryReset;
-    case 48:
+    case kTabBar:
       return Route::kTabs;
-    case 57:
+    case kDeviceList:
       return Route::kDeviceList;
-    case 60:
-    case 61:
+    case kPreviousDevice:
+    case kNextDevice:
       return Route::kPreviousNext;
-    case 248:
+    case kCheckFirmware:
       return Route::kFirmwareCheck;
-    case 249:
+    case kCheckReceiverFirmware:
       return Route::kReceiverNotice;
-    case 273:
+    case kOptionsBack:
       return Route::kOptionsBack;
-    case 276:
-    case 279:
-    case 281:
-    case 282:
-    case 286:
-    case 287:
-      return Route::kOptionsPage;
     default:
       break;
   }
-  if ((id >= 94 && id <= 97) || (id >= 218 && id <= 224)) return Route::kNothingToDo;
-  if (id >= 67 && id <= 108) return Route::kButtonPage;
-  if (id >= 115 && id <= 124) return Route::kDpiPage;
-  if (id >= 125 && id <= 145) return Route::kPerformancePage;
-  if (id >= 156 && id <= 191) return Route::kMacroPage;
-  if (id >= 197 && id <= 233) return Route::kLightingPage;
-  if (id >= 255 && id <= 268) return Route::kOptionsPage;
+  if (id >= kModifierShift && id <= kModifierAlt) return Route::kNothingToDo;
+  if (id >= kColourMark0 && id < kColourMark0 + kColourSlotCount) return Route::kNothingToDo;
   return Route::kNone;
 }
 
 }  // namespace
+
+const PageIdBlock* PageIdBlockOf(int id) {
+  for (const PageIdBlock& block : kPageIdBlocks) {
+    if (id >= block.first && id <= block.last) return &block;
+  }
+  return nullptr;
+}
 
 bool ActsOnEveryCode(int id) {
   return std::find(std::begin(kEveryCodeIds), std::end(kEveryCodeIds), id) != std::end(kEveryCodeIds);
@@ -75,5 +93,8 @@ bool ActsOnEveryCode(int id) {
 
 Route RouteOf(int id, int code) {
   if (code != DUI::kNotifyClick && !ActsOnEveryCode(id)) return Route::kNone;
-  return RouteOfId(id);
+  Route route = FrameRouteOf(id);
+  if (route != Route::kNone) return route;
+  const PageIdBlock* block = PageIdBlockOf(id);
+  return block && block->routed ? block->page : Route::kNone;
 }

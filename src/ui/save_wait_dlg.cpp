@@ -1,6 +1,7 @@
 #include "ui/save_wait_dlg.h"
 
 #include "catalogue/language.h"
+#include "catalogue/text_ids.h"
 #include "dui/common_controls.h"
 #include "dui/manager.h"
 #include "ui/logo.h"
@@ -42,7 +43,7 @@ void SaveWaitDlg::InitUI() {
   SetBorderColor(DUI::Manager::m_select_color.load());
   CreateLogo(*this, kLogo, {}, {10, 20, kWidth - 10, 80});
   DUI::MControl* text = CreateControl(u"MText", kText, {});
-  text->SetTitle(GetLanText(630));
+  text->SetTitle(GetLanText(text_id::kSavingNotice));
   text->SetTextColor(DUI::Manager::m_select_color.load());
   text->SetFontWidth(20);
   text->SetAlignment(DUI::DT_CENTER | DUI::DT_VCENTER | DUI::DT_SINGLELINE);

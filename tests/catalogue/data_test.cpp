@@ -126,17 +126,17 @@ TEST_F(ShippedData, DefaultNamesSurviveEveryLanguageChange) {
     SetCurrentLanguageId(language);
     macro = TranslateFunctionName(macro);
     copy = TranslateFunctionName(copy);
-    EXPECT_EQ(macro, GetLanText(kTextWordCustom) + u" 2") << language;
-    EXPECT_EQ(copy, u"Macro1 " + GetLanText(kTextWordCopy)) << language;
+    EXPECT_EQ(macro, GetLanText(text_id::kCustomWord) + u" 2") << language;
+    EXPECT_EQ(copy, u"Macro1 " + GetLanText(text_id::kCopyWord)) << language;
   }
   ASSERT_TRUE(ReadStartupConfig(data_ / "config.xml"));
   for (int language : SupportedLanguages()) {
     SetCurrentLanguageId(language);
-    EXPECT_EQ(TranslateMacroName(u"Custom 3"), GetLanText(kTextWordCustom) + u" 3") << language;
+    EXPECT_EQ(TranslateMacroName(u"Custom 3"), GetLanText(text_id::kCustomWord) + u" 3") << language;
     EXPECT_EQ(TranslateMacroName(u"自定义 3 Copy"),
-              GetLanText(kTextWordCustom) + u" 3 " + GetLanText(kTextWordCopy))
+              GetLanText(text_id::kCustomWord) + u" 3 " + GetLanText(text_id::kCopyWord))
         << language;
-    EXPECT_EQ(TranslateProfileName(u"Profile 4"), GetLanText(kTextWordProfile) + u" 4") << language;
+    EXPECT_EQ(TranslateProfileName(u"Profile 4"), GetLanText(text_id::kProfileWord) + u" 4") << language;
   }
   ClearSupportedLanguages();
   SetLanguageFolder({});

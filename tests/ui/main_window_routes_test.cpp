@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "dui/dui_types.h"
+#include "ui/main_window_ids.h"
 
 namespace {
 
@@ -91,6 +92,21 @@ TEST(MainWindowRoutes, OnlyTheListedIdsActOnCodesOtherThanAClick) {
     EXPECT_EQ(RouteOf(id, DUI::kNotifyChange), Route::kNone) << id;
     EXPECT_NE(RouteOf(id, DUI::kNotifyClick), Route::kNone) << id;
   }
+}
+
+// The router takes the first block that holds an id and the language step re-labels block by block: a
+// block out of order or overlapping another would hand an id to two pages.
+TEST(MainWindowRoutes, PageBlocksAscendWithoutOverlapAndEachKnowsItsIds) {
+  int previous_last = 0;
+  for (const PageIdBlock& block : kPageIdBlocks) {
+    EXPECT_LE(block.first, block.last) << block.first;
+    EXPECT_GT(block.first, previous_last) << block.first;
+    previous_last = block.last;
+    EXPECT_EQ(PageIdBlockOf(block.first), &block);
+    EXPECT_EQ(PageIdBlockOf(block.last), &block);
+  }
+  EXPECT_EQ(PageIdBlockOf(main_window::kTabBar), nullptr);
+  EXPECT_EQ(PageIdBlockOf(page_ids::kLabelBase), nullptr);
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 
 #include "base/files.h"
 #include "catalogue/language.h"
+#include "catalogue/text_ids.h"
 #include "dui/common_controls.h"
 #include "dui/device_controls.h"
 #include "dui/dui_testing_p.h"
@@ -236,7 +237,7 @@ TEST_F(MainWindowNavigation, StartsOnTheHomeViewAndAChosenDeviceOpensTheButtonPa
   EXPECT_FALSE(window.Visible(kHomePage));
   EXPECT_TRUE(FeatureFrameShown());
   EXPECT_TRUE(window.Visible(kConnectionText));
-  EXPECT_EQ(window.GetControl(kConnectionText)->GetTitle(), GetLanText(kTextCable));
+  EXPECT_EQ(window.GetControl(kConnectionText)->GetTitle(), GetLanText(text_id::kCable));
   EXPECT_EQ(options_->ReadSavedDeviceType(), 1);
   EXPECT_TRUE(Tasks().empty()) << "a device by cable needs no reload";
   EXPECT_TRUE(boxes_.empty());
@@ -304,7 +305,7 @@ TEST_F(MainWindowNavigation, ADeviceThroughTheReceiverIsReloadedAndAnUnavailable
 
   window.GetControlAs<DUI::CDeviceList>(kDeviceList)->SetDeviceState(1, 1, 1);
   window.Click(kDeviceList, 1);
-  EXPECT_EQ(window.GetControl(kConnectionText)->GetTitle(), GetLanText(kTextReceiver));
+  EXPECT_EQ(window.GetControl(kConnectionText)->GetTitle(), GetLanText(text_id::kReceiver));
   EXPECT_EQ(Tasks(), (std::vector<int>{static_cast<int>(DeviceTask::ReloadSettings)}));
   EXPECT_EQ(SelectedTab(), kButtonItem);
 }
@@ -463,7 +464,7 @@ TEST_F(MainWindowNavigation, ApplyLanguageRelabelsEveryControlFromTheLanguageFil
     std::u16string version = GetLanTextIn(language, 17) + u": v1.2.3";
     EXPECT_EQ(window.GetControl(kVersionText)->GetTitle(), version);
     EXPECT_EQ(window.GetControl(kOptionsVersion)->GetTitle(), version);
-    EXPECT_EQ(window.GetControl(kConnectionText)->GetTitle(), GetLanTextIn(language, kTextReceiver));
+    EXPECT_EQ(window.GetControl(kConnectionText)->GetTitle(), GetLanTextIn(language, text_id::kReceiver));
     EXPECT_EQ(window.GetControl(kProfileButton)->GetTitle(), GetLanTextIn(language, 61) + u" 1");
     EXPECT_EQ(window.GetControlAs<DUI::MComboBox>(kSleepTime)->GetItemText(2),
               u"5 " + GetLanTextIn(language, 537));
