@@ -6,7 +6,6 @@
 #include "base/log.h"
 #include "base/text.h"
 #include "catalogue/device_file.h"
-#include "catalogue/text_ids.h"
 #include "protocol/command_set_replies.h"
 #include "session/device_page_sink.h"
 #include "store/config_store.h"
@@ -127,11 +126,11 @@ void EnumerateDevice(DeviceSession& session) {
         read = false;
       }
     } else if (entry.mode == 1) {
-      entry.state = 1;
+      entry.state = LinkState::kReachable;
       Log(kLogInfo, "  [%d] 2.4G state: %s", index, "Online");
       Log(kLogInfo, "  [%d] 2.4G device - reading details...", index);
     }
-    if (read && entry.state > 0 && IdentifyEntry(session, entry)) {
+    if (read && entry.state != LinkState::kUnreachable && IdentifyEntry(session, entry)) {
       Log(kLogInfo, "  [%d] DeviceId: %s, DeviceType: %d", index, entry.device_id.c_str(), entry.device_type);
     }
     Log(kLogInfo, "  [%d] Final: VID=0x%04X, PID=0x%04X, Type=%d, Mode=%d", index, entry.vendor_id,
@@ -165,20 +164,21 @@ void UpdateDeviceList(DeviceSession& session) {
   for (const HidDeviceEntry& entry : entries) {
     if (entry.device_type <= 0) continue;
     any_identified = true;
-    list.SetDeviceState(entry.device_type, entry.mode, entry.state);
+    list.SetDeviceState(entry.device_type, entry.mode, static_cast<int>(entry.state));
     list.SetDeviceVersion(entry.device_type, entry.release_number);
   }
   // A receiver plugged in beside its mouse's cable stays unidentified (the mouse answers on the cable),
   // yet the mouse can be reached both ways: its card shows the receiver's mark lit too.
   for (const HidDeviceEntry& entry : entries) {
-    if (entry.device_type > 0 || entry.mode != 1) continue;
+    if (entry.device_type > 0 || entry.mode != kReceiverMode) continue;
     for (const DeviceModel& mode : state.catalogue.modes) {
-      if (mode.mode != 1 || mode.vendor_id != entry.vendor_id || mode.product_id != entry.product_id)
+      if (mode.mode != kReceiverMode || mode.vendor_id != entry.vendor_id ||
+          mode.product_id != entry.product_id)
         continue;
       const bool cable_identified = std::any_of(entries.begin(), entries.end(), [&](const HidDeviceEntry& e) {
-        return e.device_type == mode.device_type && e.mode == 0;
+        return e.device_type == mode.device_type && e.mode == kCableMode;
       });
-      if (cable_identified) list.SetModeState(mode.device_type, 1, entry.state);
+      if (cable_identified) list.SetModeState(mode.device_type, kReceiverMode, static_cast<int>(entry.state));
     }
   }
   if (any_identified) SelectDeviceType(session, list.SelectDevice(remembered));
@@ -186,21 +186,21 @@ void UpdateDeviceList(DeviceSession& session) {
 
   if (!entries.empty()) {
     state.device_connected = true;
-    const int mode = manager.GetConnectionMode();
-    if (mode < 0) {
+    const Connection connection = manager.GetConnection();
+    if (connection == Connection::kNone) {
       state.connection_mode_known = false;
-      session.sink.SetConnectionText(text_id::kNoDevice);
+      session.sink.SetConnection(Connection::kNone);
       session.sink.ShowHomeView(HomeView::NoDevice);
       session.sink.ShowDeviceList(false);
     } else {
-      session.sink.SetConnectionText(mode == 0 ? text_id::kCable : text_id::kReceiver);
+      session.sink.SetConnection(connection);
       session.sink.ShowHomeView(HomeView::Device);
       state.connection_mode_known = true;
       session.sink.ShowDeviceList(true);
     }
   } else {
     state.device_connected = false;
-    session.sink.SetConnectionText(text_id::kNoDevice);
+    session.sink.SetConnection(Connection::kNone);
     session.sink.ShowHomeView(HomeView::NoDevice);
     session.sink.ShowDeviceList(false);
   }
@@ -267,11 +267,11 @@ void OnDeviceChosen(DeviceSession& session, int chosen_type) {
     session.state.device_list.selected_type = chosen_type;
     SelectDeviceType(session, chosen_type);
   }
-  if (session.manager.GetConnectionMode() == 1) {
-    session.sink.SetConnectionText(text_id::kReceiver);
+  if (session.manager.GetConnection() == Connection::kReceiver) {
+    session.sink.SetConnection(Connection::kReceiver);
     if (session.services.queue_task) session.services.queue_task(4);  // ReloadSettings
   } else {
-    session.sink.SetConnectionText(text_id::kCable);
+    session.sink.SetConnection(Connection::kCable);
   }
   session.sink.ShowHomeView(HomeView::Device);
 }

@@ -10,6 +10,7 @@
 
 #include "protocol/sensor_limits.h"
 #include "session/device_session.h"
+#include "transport/connection.h"
 
 // What the main area of the window shows.
 enum class HomeView { NoDevice, Device };
@@ -43,8 +44,8 @@ class DevicePageSink {
   virtual void ShowDeviceList(bool visible) = 0;
   // The battery widget (BatteryCtrl::SetBatteryInfo).
   virtual void SetBattery(int first, int second) = 0;
-  // The status title: a language text id (50 no device, 51 cable, 52 receiver).
-  virtual void SetConnectionText(int text_id) = 0;
+  // How the selected device is reached; the window shows it as the status title and icon.
+  virtual void SetConnection(Connection connection) = 0;
   // No-device view or device view (the device view with its first page selected).
   virtual void ShowHomeView(HomeView view) = 0;
   // Link reports: true shows the device pages and the tab control and selects tab 1; false selects

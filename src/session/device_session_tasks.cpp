@@ -30,11 +30,11 @@ void LoadActiveDevice(DeviceSession& session, int pause_ms) {
   session.Pause(pause_ms);
   session.state.mouse_linked = false;
   UpdateDeviceList(session);
-  if (session.manager.GetConnectionMode() == -1) return;
+  if (session.manager.GetConnection() == Connection::kNone) return;
   LoadProfiles(session);
   RefreshSettingPages(session);
   if (!ReadDeviceSettings(session, SettingsRead::Full)) {
-    Log(kLogInfo, "获取鼠标数据异常, 当前模式: %d", session.manager.GetConnectionMode());
+    Log(kLogInfo, "获取鼠标数据异常, 当前模式: %d", ModeOf(session.manager.GetConnection()));
     return;
   }
   RefreshAfterRead(session);
@@ -55,7 +55,7 @@ void RunDeviceRemoved(DeviceSession& session) {
   session.Pause(kRemovalSettleMs);
   session.state.mouse_linked = false;
   UpdateDeviceList(session);
-  if (session.manager.GetConnectionMode() == -1) return;
+  if (session.manager.GetConnection() == Connection::kNone) return;
   ReadAndRefresh(session);
 }
 

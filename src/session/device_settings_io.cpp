@@ -258,7 +258,7 @@ bool ReadDeviceSettings(DeviceSession& session, SettingsRead form) {
   CommandReport begin = BuildBeginSettingsRead();
   Send(session, begin);  // what the device does with it is its own matter
   StoreReadGroups(session, ReadSettingGroups(session));
-  if (full && session.manager.GetConnectionMode() == 1) ReadFirmwareVersion(session);
+  if (full && session.manager.GetConnection() == Connection::kReceiver) ReadFirmwareVersion(session);
   return true;
 }
 

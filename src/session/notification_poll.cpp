@@ -5,7 +5,6 @@
 
 #include "base/log.h"
 #include "base/text.h"
-#include "catalogue/text_ids.h"
 #include "protocol/notification_reports.h"
 #include "session/device_discovery.h"
 #include "session/device_page_sink.h"
@@ -24,7 +23,7 @@ struct PolledReport {
   int mode = 0;
 };
 
-void SetLinkState(HidDeviceManager& manager, int device_type, int mode, int link_state) {
+void SetLinkState(HidDeviceManager& manager, int device_type, int mode, LinkState link_state) {
   manager.UpdateEntries([&](HidDeviceEntry& entry) {
     if (entry.device_type == device_type && entry.mode == mode) entry.state = link_state;
   });
@@ -38,10 +37,10 @@ void HandleReceiverLink(DeviceSession& session, size_t position, PolledReport& r
   const std::vector<HidDeviceEntry> entries = manager.GetEntries();
   if (position >= entries.size()) return;
   HidDeviceEntry entry = entries[position];
-  int link_state = 0;
+  LinkState link_state = LinkState::kUnreachable;
   if (report.bytes[1] == 1) {
-    link_state = 1;
-    entry.state = 1;
+    link_state = LinkState::kReachable;
+    entry.state = LinkState::kReachable;
     IdentifyEntry(session, entry);  // on failure id and type stay as they were, the link state at 1
   }
   manager.UpdateEntry(position, [&](HidDeviceEntry& stored) {
@@ -58,7 +57,7 @@ bool PollActive(DeviceSession& session, PolledReport& report) {
   const std::shared_ptr<device::HidDevice> active = session.manager.GetActiveInterface();
   if (!active) return false;
   report.length = active->ReadTimeout(report.bytes, kActivePollTimeoutMs);
-  report.mode = session.manager.GetConnectionMode();
+  report.mode = ModeOf(session.manager.GetConnection());
   return true;
 }
 
@@ -85,7 +84,8 @@ void ReceiverStatusSweep(DeviceSession& session, int device_type) {
     std::array<uint8_t, kCommandReportLength> buffer{};
     if (entry.device->ReadTimeout(buffer, kReceiverPollTimeoutMs) <= 0 || buffer[0] != kLinkStateReport)
       continue;
-    SetLinkState(session.manager, device_type, 1, buffer[1] == 1 ? 1 : 2);
+    SetLinkState(session.manager, device_type, kReceiverMode,
+                 buffer[1] == 1 ? LinkState::kReachable : LinkState::kReportedUnreachable);
   }
 }
 
@@ -117,19 +117,19 @@ void OnLinkState(DeviceSession& session, const Notification& note, const PolledR
   if (note.reachable) {
     state.link_up = true;
     session.sink.ShowDevicePages(true);
-    session.sink.SetConnectionText(report.mode == 1 ? text_id::kReceiver : text_id::kCable);
+    session.sink.SetConnection(report.mode == kReceiverMode ? Connection::kReceiver : Connection::kCable);
     const int list_mode = report.mode == 1 ? 1 : 0;
     state.device_list.SetDeviceState(device_type, list_mode, 1);
     session.sink.SetDeviceList(state.device_list);
-    SetLinkState(session.manager, device_type, report.mode, 1);
+    SetLinkState(session.manager, device_type, report.mode, LinkState::kReachable);
     RefreshSettingPages(session);
     if (ReadDeviceSettings(session, SettingsRead::Short)) RefreshSettingPages(session);
   } else {
     state.link_up = false;
-    session.sink.SetConnectionText(text_id::kNoDevice);
+    session.sink.SetConnection(Connection::kNone);
     session.sink.ShowDevicePages(false);
     state.device_list.SetDeviceState(device_type, 1, 0);
-    SetLinkState(session.manager, device_type, report.mode, 0);
+    SetLinkState(session.manager, device_type, report.mode, LinkState::kUnreachable);
     ReceiverStatusSweep(session, state.selected_device_type);
     session.sink.StopMacroRecording();
     const bool none_online = state.device_list.GetOnlineDevCount() < 1;
@@ -161,13 +161,14 @@ void PollNotification(DeviceSession& session) {
 void OnCommandFailed(DeviceSession& session) {
   HidDeviceManager& manager = session.manager;
   DeviceSessionState& state = session.state;
-  if (manager.GetConnectionMode() != 1) return;
+  if (manager.GetConnection() != Connection::kReceiver) return;
   session.sink.ClosePopups();
   state.device_list.SetDeviceState(state.selected_device_type, 1, 1);
   session.sink.SetDeviceList(state.device_list);
   if (state.link_up) return;
-  const int mode = manager.GetConnectionMode() == 1 ? 1 : 0;
-  session.sink.SetConnectionText(mode == 1 ? text_id::kReceiver : text_id::kCable);
+  const bool receiver = manager.GetConnection() == Connection::kReceiver;
+  const int mode = receiver ? kReceiverMode : kCableMode;
+  session.sink.SetConnection(receiver ? Connection::kReceiver : Connection::kCable);
   state.device_list.SetDeviceState(kShortDeviceIdType, mode, 1);
   session.sink.SetDeviceList(state.device_list);
   state.link_up = true;

@@ -120,7 +120,8 @@ const HidDeviceManager::ActiveCache& HidDeviceManager::ActiveLocked() {
   if (chosen == nullptr) {
     for (const HidDeviceEntry& entry : entries_) {
       if (entry.device_type == selected_type_ && entry.mode == 1) {
-        if (entry.state != 1) return kNone;  // an offline receiver does not give way to later entries
+        if (entry.state != LinkState::kReachable)
+          return kNone;  // an offline receiver does not give way to later entries
         chosen = &entry;
         break;
       }
@@ -136,21 +137,22 @@ std::shared_ptr<device::HidDevice> HidDeviceManager::GetActiveInterface() {
   return ActiveLocked().device;
 }
 
-int HidDeviceManager::GetConnectionMode() {
+Connection HidDeviceManager::GetConnection() {
   std::lock_guard lock(mutex_);
   for (const HidDeviceEntry& entry : entries_) {
-    if (entry.device_type == selected_type_ && entry.mode == 0) return 0;
+    if (entry.device_type == selected_type_ && entry.mode == kCableMode) return Connection::kCable;
   }
   for (const HidDeviceEntry& entry : entries_) {
-    if (entry.device_type == selected_type_ && entry.mode == 1) return 1;
+    if (entry.device_type == selected_type_ && entry.mode == kReceiverMode) return Connection::kReceiver;
   }
-  return -1;
+  return Connection::kNone;
 }
 
 bool HidDeviceManager::IsDeviceReady(int device_type) {
   std::lock_guard lock(mutex_);
   return std::any_of(entries_.begin(), entries_.end(), [&](const HidDeviceEntry& entry) {
-    return entry.device_type == device_type && !entry.device_id.empty() && entry.state > 0;
+    return entry.device_type == device_type && !entry.device_id.empty() &&
+           entry.state != LinkState::kUnreachable;
   });
 }
 

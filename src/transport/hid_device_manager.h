@@ -2,7 +2,7 @@
 // supported devices, the choice of the interface that traffic goes to, and the command transaction.
 //
 // Threads: reads and writes happen on the device worker only, one transaction at a time. Any thread may
-// ask the queries (GetConnectionMode, IsDeviceReady, GetReleaseNumber, the Get*Entries* lists). The
+// ask the queries (GetConnection, IsDeviceReady, GetReleaseNumber, the Get*Entries* lists). The
 // entry list, the active-interface cache, the supported identifiers and the selected type are guarded by
 // one lock, held for each query and each change and never across a read or a write. Entries are handed
 // out as copies; a copy's `device` shares the open interface, which stays usable until the last copy
@@ -21,6 +21,7 @@
 #include <utility>
 #include <vector>
 
+#include "transport/connection.h"
 #include "transport/hid_api.h"
 
 // One supported identifier (from the device catalogue).
@@ -29,7 +30,7 @@ struct HidModelId {
   uint32_t product_id = 0;
   std::string name;       // always empty
   int device_type = 0;    // the catalogue's device_type
-  int mode = 0;           // 0 = cable, 1 = 2.4 GHz receiver
+  int mode = kCableMode;  // kCableMode or kReceiverMode (2.4 GHz)
   std::string device_id;  // 4-character dev_id; shorter matches any device behind these ids
 };
 
@@ -46,9 +47,9 @@ struct HidDeviceEntry {
   std::shared_ptr<device::HidDevice> device;  // the open interface
   int release_number = 0;                     // bcdDevice, shown as the device's version
   int device_type = 0;                        // 0 until the identity is read
-  int mode = 0;                               // 0 = cable, 1 = receiver
-  int state = 1;                              // 1 online, 0 offline, 2 reported offline by a link report
-  std::string device_id;                      // 4 characters from the identity answer; empty until read
+  int mode = kCableMode;                      // kCableMode or kReceiverMode
+  LinkState state = LinkState::kReachable;
+  std::string device_id;  // 4 characters from the identity answer; empty until read
   std::array<uint8_t, kIdentityAnswerLength> identity_answer{};  // last GetDeviceInfo answer
 };
 
@@ -93,8 +94,9 @@ class HidDeviceManager {
   // first cable entry of the selected type, else the first receiver entry of that type if its state is 1.
   // nullptr when there is none.
   std::shared_ptr<device::HidDevice> GetActiveInterface();
-  // 0 when an entry of the selected type is on cable, else 1 when one is on a receiver, else -1.
-  int GetConnectionMode();
+  // Cable when an entry of the selected type is on cable, else receiver when one is on a receiver, else
+  // none.
+  Connection GetConnection();
   // Some entry of that type has a device id and a state above 0.
   bool IsDeviceReady(int device_type);
   // Release number of the first entry with that mode; nullopt when there is none.

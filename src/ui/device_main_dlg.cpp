@@ -27,6 +27,7 @@
 #include "ui/desktop_links.h"
 #include "ui/device_main_dlg_host_p.h"
 #include "ui/device_main_dlg_sink_p.h"
+#include "ui/device_side.h"
 #include "ui/dpi_msg_dlg.h"
 #include "ui/main_window_ids.h"
 #include "ui/message_box.h"
@@ -49,6 +50,28 @@ std::u16string TrayTooltip() {
   return name;
 }
 
+// The window's own device session as its DeviceSide.
+class SessionDeviceSide : public DeviceSide {
+ public:
+  SessionDeviceSide(DeviceSessionHost& host, HidDeviceManager& manager) : host_(host), manager_(manager) {}
+
+  void SelectDevice(int device_type) override { host_.OnDeviceChosen(device_type); }
+  Connection GetConnection() override { return manager_.GetConnection(); }
+  void OnDeviceChange(DUI::WParam, DUI::LParam record) override {
+    // lParam carries a platform::DeviceChangeRecord* valid during the call; the hotplug sources post
+    // straight to the host, so this is for a sender of WM_DEVICECHANGE only.
+    if (record != 0) host_.OnDeviceChange(*reinterpret_cast<const platform::DeviceChangeRecord*>(record));
+  }
+  // The profile list has no window yet.
+  void OnProfileMessage(DUI::WParam, DUI::LParam) override {}
+  void OpenProfileList() override {}
+  int CableReleaseNumber() override { return manager_.GetReleaseNumber(kCableMode).value_or(0); }
+
+ private:
+  DeviceSessionHost& host_;
+  HidDeviceManager& manager_;
+};
+
 }  // namespace
 
 DeviceMainDlg::DeviceMainDlg() : DeviceMainDlg(Services{}) {}
@@ -57,7 +80,8 @@ DeviceMainDlg::DeviceMainDlg(Services services)
     : services_(std::move(services)),
       dispatcher_(session_state_.device_connected),
       host_(std::make_unique<Host>(*this)),
-      sink_(std::make_unique<Sink>(*this)) {
+      sink_(std::make_unique<Sink>(*this)),
+      device_side_(services_.device_side) {
   home_page_ = std::make_unique<HomePage>(*host_);
   button_page_ = std::make_unique<ButtonPage>(*host_);
   dpi_page_ = std::make_unique<DpiPage>(*host_);
@@ -163,19 +187,9 @@ void DeviceMainDlg::StartDeviceSession() {
 
   HidDeviceManager& manager = services_.manager ? *services_.manager : HidDeviceManager::Instance();
   DeviceSessionHost& host = *session_host_;
-  if (!services_.is_device_ready)
-    services_.is_device_ready = [&manager](int type) { return manager.IsDeviceReady(type); };
-  if (!services_.select_device) services_.select_device = [&host](int type) { host.OnDeviceChosen(type); };
-  if (!services_.connection_mode)
-    services_.connection_mode = [&manager] { return manager.GetConnectionMode(); };
-  if (!services_.cable_release_number)
-    services_.cable_release_number = [&manager] { return manager.GetReleaseNumber(0).value_or(0); };
-  if (!services_.device_change) {
-    // lParam carries a platform::DeviceChangeRecord* valid during the call; the hotplug sources post
-    // straight to the host, so this is for a sender of WM_DEVICECHANGE only.
-    services_.device_change = [&host](DUI::WParam, DUI::LParam record) {
-      if (record != 0) host.OnDeviceChange(*reinterpret_cast<const platform::DeviceChangeRecord*>(record));
-    };
+  if (!device_side_) {
+    own_device_side_ = std::make_unique<SessionDeviceSide>(host, manager);
+    device_side_ = own_device_side_.get();
   }
   if (!host.StartHotplug(services_.simulated)) Log(kLogWarn, "device plugging is not followed");
 }
@@ -305,6 +319,8 @@ void DeviceMainDlg::OnDestroy() {
   }
   catalogue_ = DeviceCatalogue{};
   DestroyPopups();
+  if (own_device_side_) device_side_ = nullptr;
+  own_device_side_.reset();
   session_host_.reset();
 }
 

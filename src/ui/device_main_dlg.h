@@ -31,6 +31,7 @@
 #include "dui/dialog.h"
 #include "features/label_table.h"
 #include "features/page_host.h"
+#include "transport/connection.h"
 
 namespace DUI {
 class TrayIcon;
@@ -44,6 +45,7 @@ class VirtualHidApi;
 }
 enum class Route;
 class ButtonPage;
+class DeviceSide;
 class ConfigStore;
 class DeviceSessionHost;
 class HidDeviceManager;
@@ -84,35 +86,19 @@ class DeviceMainDlg : public DUI::MDialog, public CThreadBasic, public DeviceMai
     // over this window.
     std::function<int(std::u16string_view, std::u16string_view, int)> message_box;
 
-    // The device layer. Null manager or store: the process-wide ones (HidDeviceManager::Instance,
+    // The window's device session. Null manager or store: the process-wide ones (HidDeviceManager::Instance,
     // ConfigStore::Instance). `simulated`: plugging and unplugging come from these virtual devices in
     // place of udev (--simulate).
     HidDeviceManager* manager = nullptr;
     ConfigStore* store = nullptr;
     std::shared_ptr<sim::VirtualHidApi> simulated;
-    // False: no device side at all (no DeviceSessionHost, no hotplug, the hooks stay as given); for
-    // tests of the frame whose own handlers stand in for the device tasks.
+    // False: no device session at all (no DeviceSessionHost, no hotplug); for tests of the frame whose
+    // own handlers stand in for the device tasks.
     bool device_session = true;
-
-    // Hooks of the device layer (UI thread). OnInitDialog fills the empty ones from its
-    // DeviceSessionHost and the manager; a window without them falls back to what the device list
-    // shows.
-    // Whether a listed device can be worked with now; empty: its list entry is online.
-    std::function<bool(int device_type)> is_device_ready;
-    // The user chose this device type in the list. When set it decides alone whether the device is
-    // ready (else the "not ready" box), makes it active, sets the connection text and queues the
-    // reload, and shows the device view, all through the window's DevicePageSink; the window adds
-    // nothing. Empty: the window checks is_device_ready and does the steps itself.
-    std::function<void(int device_type)> select_device;
-    // -1 none, 0 cable, 1 receiver; empty: from the device list entry of the selected type.
-    std::function<int()> connection_mode;
-    // WM_DEVICECHANGE (event, record). Empty: ignored.
-    std::function<void(DUI::WParam, DUI::LParam)> device_change;
-    // Message 1705 from the profile list, and the profile button (45). Empty: nothing.
-    std::function<void(DUI::WParam, DUI::LParam)> profile_message;
-    std::function<void()> open_profile_list;
-    // The release number of the mouse's cable interface for the about window; empty or none: 0.
-    std::function<int()> cable_release_number;
+    // What the window asks of the device layer. Null: the window's own device session answers; without
+    // one (device_session false) the window decides readiness and the connection from what the device
+    // list shows, and ignores device changes and the profile list.
+    DeviceSide* device_side = nullptr;
 
     // Developer shortcuts (--simulate): every key press on the window (not its release or auto-repeat)
     // goes here first, as Qt::Key and Qt::KeyboardModifiers values; true consumes it. UI thread.
@@ -234,7 +220,7 @@ class DeviceMainDlg : public DUI::MDialog, public CThreadBasic, public DeviceMai
   void OnFactoryReset();
   void OnFirmwareCheck();
   void OpenLink(int id);
-  int ConnectionMode() const;
+  Connection GetConnection() const;
   FeaturePage* PageForRoute(Route route) const;  // null for a route that is no page
 
   // Window messages.
@@ -261,6 +247,8 @@ class DeviceMainDlg : public DUI::MDialog, public CThreadBasic, public DeviceMai
   std::unique_ptr<Host> host_;
   std::unique_ptr<Sink> sink_;
   std::unique_ptr<DeviceSessionHost> session_host_;
+  std::unique_ptr<DeviceSide> own_device_side_;  // over session_host_, when Services gives none
+  DeviceSide* device_side_ = nullptr;            // null: none (see Services::device_side)
   std::mutex posted_mutex_;
   std::deque<std::function<void()>> posted_calls_;
   LabelTable labels_;
@@ -283,7 +271,7 @@ class DeviceMainDlg : public DUI::MDialog, public CThreadBasic, public DeviceMai
   int last_page_id_ = 0;  // item id of the tab page shown last; 0: none yet
   int options_return_index_ = 0;
   bool device_active_ = false;
-  int connection_text_id_ = 0;  // 51 or 52 once a connection was shown; 0: none
+  Connection connection_ = Connection::kNone;  // as last shown in the caption strip
 
   std::mutex updates_mutex_;
   std::u16string new_software_version_;

@@ -43,13 +43,18 @@ void DeviceMainDlg::ApplyVersionTexts() {
 }
 
 void DeviceMainDlg::ApplyConnectionText() {
-  if (connection_text_id_ == 0) return;
+  // The caption strip's text and icon (CDeviceState: 0 none, 1 cable, 2 receiver) of each connection.
+  struct Shown {
+    int text_id;
+    int icon_state;
+  };
+  const Shown shown = connection_ == Connection::kCable      ? Shown{text_id::kCable, 1}
+                      : connection_ == Connection::kReceiver ? Shown{text_id::kReceiver, 2}
+                                                             : Shown{text_id::kNoDevice, 0};
   if (DUI::MControl* state = GetControl(kConnectionText)) {
-    state->SetTitle(GetLanText(connection_text_id_));
+    state->SetTitle(GetLanText(shown.text_id));
     if (auto* device_state = dynamic_cast<DUI::CDeviceState*>(state))
-      device_state->SetState(connection_text_id_ == text_id::kReceiver ? 2
-                             : connection_text_id_ == text_id::kCable  ? 1
-                                                                       : 0);
+      device_state->SetState(shown.icon_state);
   }
 }
 

@@ -24,6 +24,7 @@
 #include "ui/about_dlg.h"
 #include "ui/desktop_links.h"
 #include "ui/device_main_dlg.h"
+#include "ui/device_side.h"
 #include "ui/main_window_ids.h"
 #include "ui/main_window_routes.h"
 #include "ui/message_box.h"
@@ -78,7 +79,7 @@ DUI::LResult DeviceMainDlg::OnMessage(int id, int code, std::int64_t value) {
       OnMaximiseButton();
       return 1;
     case Route::kProfileButton:
-      if (services_.open_profile_list) services_.open_profile_list();
+      if (device_side_) device_side_->OpenProfileList();
       return 1;
     case Route::kFactoryReset:
       OnFactoryReset();
@@ -147,33 +148,31 @@ void DeviceMainDlg::OnMaximiseButton() {
   GetControl(kMaximiseButton)->SetImage(IsZoomed() ? u"sysbtn_restore.png" : u"sysbtn_maximize.png");
 }
 
-int DeviceMainDlg::ConnectionMode() const {
-  if (services_.connection_mode) return services_.connection_mode();
+Connection DeviceMainDlg::GetConnection() const {
+  if (device_side_) return device_side_->GetConnection();
   auto* list = GetControlAs<DUI::CDeviceList>(page_ids::kDeviceList);
-  if (!list) return -1;
+  if (!list) return Connection::kNone;
   for (int i = 0; i < list->GetCount(); ++i) {
     DUI::DeviceListItem item;
     if (!list->GetDevice(i, &item) || item.device_type != session_state_.selected_device_type) continue;
-    if (item.cable_state > 0) return 0;
-    if (item.wireless_state > 0) return 1;
+    if (item.cable_state > 0) return Connection::kCable;
+    if (item.wireless_state > 0) return Connection::kReceiver;
   }
-  return -1;
+  return Connection::kNone;
 }
 
 void DeviceMainDlg::OnDeviceChosen(int device_type) {
   auto* list = GetControlAs<DUI::CDeviceList>(page_ids::kDeviceList);
   if (device_type <= 0 && list) device_type = list->GetSelectDevice();
-  if (services_.select_device) {
+  if (device_side_) {
     // The device layer takes every step once (readiness and its box, the model, the connection text,
     // the receiver's reload); its sink shows the device view. Doing any of them here too would queue
     // the reload twice or show the box twice.
-    services_.select_device(device_type);
+    device_side_->SelectDevice(device_type);
     return;
   }
   bool ready = false;
-  if (services_.is_device_ready) {
-    ready = services_.is_device_ready(device_type);
-  } else if (list) {
+  if (list) {
     for (int i = 0; i < list->GetCount(); ++i) {
       DUI::DeviceListItem item;
       if (list->GetDevice(i, &item) && item.device_type == device_type) ready = item.Online();
@@ -188,11 +187,11 @@ void DeviceMainDlg::OnDeviceChosen(int device_type) {
     Options().SaveDeviceType(device_type);
     session_state_.selected_device_type = device_type;
   }
-  if (ConnectionMode() == 1) {
-    connection_text_id_ = text_id::kReceiver;
+  if (GetConnection() == Connection::kReceiver) {
+    connection_ = Connection::kReceiver;
     QueueTask(DeviceTask::ReloadSettings);
   } else {
-    connection_text_id_ = text_id::kCable;
+    connection_ = Connection::kCable;
   }
   ApplyConnectionText();
   SetDeviceActive(true);
@@ -333,7 +332,7 @@ DUI::LResult DeviceMainDlg::OnWindowMessage(unsigned message, DUI::WParam wparam
       }
       break;
     case DUI::WM_DEVICECHANGE:
-      if (services_.device_change) services_.device_change(wparam, lparam);
+      if (device_side_) device_side_->OnDeviceChange(wparam, lparam);
       return 0;
     case kTrayMessage:
       OnTrayMessage(lparam);
@@ -348,7 +347,7 @@ DUI::LResult DeviceMainDlg::OnWindowMessage(unsigned message, DUI::WParam wparam
       if (update_process_) update_process_->SetPercent(static_cast<int>(lparam));
       return 0;
     case kProfileMessage:
-      if (services_.profile_message) services_.profile_message(wparam, lparam);
+      if (device_side_) device_side_->OnProfileMessage(wparam, lparam);
       return 0;
     case kMacroListMenuMessage:
     case kMacroInsertMenuMessage:
@@ -371,7 +370,7 @@ DUI::LResult DeviceMainDlg::OnWindowMessage(unsigned message, DUI::WParam wparam
 }
 
 void DeviceMainDlg::ShowAbout() {
-  int release = services_.cable_release_number ? services_.cable_release_number() : 0;
+  int release = device_side_ ? device_side_->CableReleaseNumber() : 0;
   AboutDlg about(release, software_version_);
   about.Run(this);
 }

@@ -15,7 +15,7 @@
 using namespace main_window;
 
 void DeviceMainDlg::Sink::RefreshProfiles() {
-  // The profile list is its own window (services_.open_profile_list); the name on the profile button
+  // The profile list is its own window (DeviceSide::OpenProfileList); the name on the profile button
   // is set through SetProfileName by whoever makes a profile current.
 }
 
@@ -99,10 +99,10 @@ void DeviceMainDlg::Sink::SetBattery(int first, int second) {
     battery->SetBatteryInfo(first, second);
 }
 
-void DeviceMainDlg::Sink::SetConnectionText(int text_id) {
-  // connection_text_id_ is the window's (ApplyLanguage reads it): set it where it is read.
-  window_.PostToUi([w = &window_, text_id] {
-    w->connection_text_id_ = text_id;
+void DeviceMainDlg::Sink::SetConnection(Connection connection) {
+  // connection_ is the window's (ApplyLanguage reads it): set it where it is read.
+  window_.PostToUi([w = &window_, connection] {
+    w->connection_ = connection;
     w->ApplyConnectionText();
   });
 }

@@ -25,7 +25,7 @@ class DeviceMainDlg::Sink : public DevicePageSink {
   void SetDeviceList(const DeviceListData& list) override;
   void ShowDeviceList(bool visible) override;
   void SetBattery(int first, int second) override;
-  void SetConnectionText(int text_id) override;
+  void SetConnection(Connection connection) override;
   void ShowHomeView(HomeView view) override;
   void ShowDevicePages(bool linked) override;
   void ShowNoDevicePanels(bool visible) override;

@@ -20,15 +20,13 @@ namespace {
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 
-constexpr uint8_t kGetDeviceInfo = 0x10;
-
 struct StartCase {
   const char* name;
   int plug;
   size_t entries;
   size_t cable_identity_reads;
   size_t wireless_identity_reads;
-  int connection_text;
+  Connection connection;
   int item_mode;
 };
 
@@ -47,16 +45,17 @@ TEST_P(StartTest, ListsIdentifiesAndSendsToTheRightDevice) {
   const std::vector<HidDeviceEntry> entries = bed.manager->GetEntries();
   ASSERT_EQ(entries.size(), c.entries);
   if (bed.cable) {
-    EXPECT_EQ(SessionBed::Sent(bed.cable->Mouse(), kGetDeviceInfo).size(), c.cable_identity_reads);
+    EXPECT_EQ(SessionBed::Sent(bed.cable->Mouse(), kGetDeviceInfoCommand).size(), c.cable_identity_reads);
   }
   if (bed.receiver) {
-    EXPECT_EQ(SessionBed::Sent(bed.receiver->Mouse(), kGetDeviceInfo).size(), c.wireless_identity_reads);
+    EXPECT_EQ(SessionBed::Sent(bed.receiver->Mouse(), kGetDeviceInfoCommand).size(),
+              c.wireless_identity_reads);
   }
   EXPECT_TRUE(bed.state.device_connected);
   EXPECT_TRUE(bed.state.connection_mode_known);
   EXPECT_EQ(bed.state.selected_device_type, 1);
   EXPECT_EQ(bed.saved_type, 1);  // the remembered 101 is absent: the connected mouse is chosen
-  EXPECT_TRUE(bed.sink.Has("SetConnectionText(" + std::to_string(c.connection_text) + ")"));
+  EXPECT_TRUE(bed.sink.Has(std::string("SetConnection(") + ConnectionName(c.connection) + ")"));
   EXPECT_TRUE(bed.sink.Has("ShowHomeView(Device)"));
   ASSERT_EQ(bed.sink.last_list.items.size(), 1u);
   EXPECT_EQ(bed.sink.last_list.items[0].state, 1);
@@ -79,14 +78,14 @@ const StartCase kStartCases[] = {
      .entries = 1,
      .cable_identity_reads = 2,
      .wireless_identity_reads = 0,
-     .connection_text = 51,
+     .connection = Connection::kCable,
      .item_mode = 0},
     {.name = "Receiver",
      .plug = SessionBed::kReceiver,
      .entries = 1,
      .cable_identity_reads = 0,
      .wireless_identity_reads = 2,
-     .connection_text = 52,
+     .connection = Connection::kReceiver,
      .item_mode = 1},
     // Only the cable entry is asked who it is (once by each of the two enumerations of a start).
     {.name = "Both",
@@ -94,7 +93,7 @@ const StartCase kStartCases[] = {
      .entries = 2,
      .cable_identity_reads = 2,
      .wireless_identity_reads = 0,
-     .connection_text = 51,
+     .connection = Connection::kCable,
      .item_mode = 0},
 };
 
@@ -157,8 +156,8 @@ TEST(DiscoveryTest, ReceiverWithoutItsMouseStaysUnidentifiedAndNothingIsRead) {
   ASSERT_EQ(bed.manager->GetEntries().size(), 1u);
   EXPECT_EQ(bed.manager->GetEntries()[0].device_type, 0);
   EXPECT_TRUE(bed.state.device_connected);  // the poll must run to hear the mouse come
-  EXPECT_EQ(bed.manager->GetConnectionMode(), -1);
-  EXPECT_TRUE(bed.sink.Has("SetConnectionText(50)"));
+  EXPECT_EQ(bed.manager->GetConnection(), Connection::kNone);
+  EXPECT_TRUE(bed.sink.Has("SetConnection(none)"));
   EXPECT_FALSE(bed.sink.Has("RefreshProfiles"));
 }
 
@@ -336,8 +335,8 @@ TEST(DeviceRemovedTest, UnpluggingTheCableFallsBackToTheReceiverWithoutReadingAg
 
   RunDeviceRemoved(bed.session);
   EXPECT_THAT(bed.pauses, ::testing::ElementsAre(500));
-  EXPECT_EQ(bed.manager->GetConnectionMode(), 1);
-  EXPECT_TRUE(bed.sink.Has("SetConnectionText(52)"));
+  EXPECT_EQ(bed.manager->GetConnection(), Connection::kReceiver);
+  EXPECT_TRUE(bed.sink.Has("SetConnection(receiver)"));
   EXPECT_TRUE(SessionBed::Sent(bed.receiver->Mouse(), 0x11).empty());  // this type was read already
   EXPECT_TRUE(bed.sink.Has("RefreshPerformance"));
 

@@ -84,12 +84,12 @@ TEST(NotificationTest, WirelessMouseLeavesAndComesBack) {
   ASSERT_TRUE(bed.receiver->LeaveReach());
   PollNotification(bed.session);
   EXPECT_FALSE(bed.state.link_up);
-  EXPECT_TRUE(bed.sink.Has("SetConnectionText(50)"));
+  EXPECT_TRUE(bed.sink.Has("SetConnection(none)"));
   EXPECT_TRUE(bed.sink.Has("ShowDevicePages(0)"));
   EXPECT_TRUE(bed.sink.Has("StopMacroRecording"));
   EXPECT_TRUE(bed.sink.Has("ShowNoDevicePanels(1)"));
   EXPECT_EQ(bed.sink.last_list.items[0].state, 0);
-  EXPECT_EQ(bed.manager->GetEntries()[0].state, 0);
+  EXPECT_EQ(bed.manager->GetEntries()[0].state, LinkState::kUnreachable);
   EXPECT_EQ(bed.sink.Count("SetBattery(0,0)"), 0);  // a report without battery leaves the widget
   EXPECT_EQ(bed.manager->GetActiveInterface(), nullptr);
 
@@ -100,9 +100,9 @@ TEST(NotificationTest, WirelessMouseLeavesAndComesBack) {
   PollNotification(bed.session);
   EXPECT_TRUE(bed.state.link_up);
   EXPECT_EQ(SessionBed::Sent(mouse, kGetDeviceInfo).size(), 1u);  // the receiver sweep re-identifies
-  EXPECT_EQ(bed.manager->GetEntries()[0].state, 1);
+  EXPECT_EQ(bed.manager->GetEntries()[0].state, LinkState::kReachable);
   EXPECT_TRUE(bed.sink.Has("ShowDevicePages(1)"));
-  EXPECT_TRUE(bed.sink.Has("SetConnectionText(52)"));
+  EXPECT_TRUE(bed.sink.Has("SetConnection(receiver)"));
   EXPECT_TRUE(bed.sink.Has("SetBattery(60,80)"));
   EXPECT_EQ(bed.sink.last_list.items[0].state, 1);
   // Read once per run: coming back sends no settings read, and the pages are refreshed twice.
@@ -144,12 +144,16 @@ TEST(NotificationTest, StatusSweepMarksTheReceiversAnswer) {
   struct SweepCase {
     const char* name;
     std::vector<uint8_t> sweep_report;  // what the receiver sends next; empty: nothing
-    int link_state;
+    LinkState link_state;
   };
   const SweepCase cases[] = {
-      {.name = "receiver silent", .sweep_report = {}, .link_state = 0},
-      {.name = "still out of reach", .sweep_report = {0xC0, 0x00, 0x00, 0x00}, .link_state = 2},
-      {.name = "back in reach", .sweep_report = {0xC0, 0x01, 0x00, 0x00}, .link_state = 1},
+      {.name = "receiver silent", .sweep_report = {}, .link_state = LinkState::kUnreachable},
+      {.name = "still out of reach",
+       .sweep_report = {0xC0, 0x00, 0x00, 0x00},
+       .link_state = LinkState::kReportedUnreachable},
+      {.name = "back in reach",
+       .sweep_report = {0xC0, 0x01, 0x00, 0x00},
+       .link_state = LinkState::kReachable},
   };
   for (const SweepCase& c : cases) {
     SCOPED_TRACE(c.name);

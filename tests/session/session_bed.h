@@ -51,8 +51,8 @@ class RecordingSink : public DevicePageSink {
   void SetBattery(int first, int second) override {
     calls.push_back("SetBattery(" + std::to_string(first) + "," + std::to_string(second) + ")");
   }
-  void SetConnectionText(int text_id) override {
-    calls.push_back("SetConnectionText(" + std::to_string(text_id) + ")");
+  void SetConnection(Connection connection) override {
+    calls.push_back(std::string("SetConnection(") + ConnectionName(connection) + ")");
   }
   void ShowHomeView(HomeView view) override {
     calls.push_back(view == HomeView::Device ? "ShowHomeView(Device)" : "ShowHomeView(NoDevice)");

@@ -9,6 +9,8 @@
 #include <map>
 
 #include "base/text.h"
+#include "protocol/dpi_codes.h"
+#include "protocol/sensor_limits.h"
 #include "session/device_discovery.h"
 #include "session/device_session_tasks.h"
 #include "session/device_settings_io.h"
@@ -302,7 +304,7 @@ TEST(WriteTest, UnansweredWriteThroughTheReceiverRunsTheFailureRoutineAndKeepsTh
   bed.receiver->Mouse().InjectFault(sim::Fault::kNoAnswer, sim::VirtualMouse::kAlways);
   EXPECT_FALSE(WriteReportRate(bed.session));
   EXPECT_TRUE(bed.sink.Has("ClosePopups"));
-  EXPECT_TRUE(bed.sink.Has("SetConnectionText(52)"));
+  EXPECT_TRUE(bed.sink.Has("SetConnection(receiver)"));
   EXPECT_TRUE(bed.state.link_up);
   EXPECT_EQ(bed.sink.last_list.items[0].state, 1);
   std::vector<std::string> after;

@@ -35,7 +35,7 @@ class HidDeviceManagerTest : public ::testing::Test {
     const int index = static_cast<int>(manager_.GetEntries().size());
     ASSERT_TRUE(manager_.OpenEntry(interface->Info(), index, mode, &entry));
     entry.device_type = type;
-    entry.state = state;
+    entry.state = static_cast<LinkState>(state);
     entry.device_id = std::move(device_id);
     manager_.AddEntry(std::move(entry));
     manager_.SetOpen(true);
@@ -125,7 +125,7 @@ TEST_F(HidDeviceManagerTest, ActiveInterfaceAndConnectionMode) {
     manager_.SetOpen(true);
     manager_.SetSelectedType(c.selected);
     EXPECT_EQ(ActiveProduct(), c.active_product);
-    EXPECT_EQ(manager_.GetConnectionMode(), c.connection_mode);
+    EXPECT_EQ(ModeOf(manager_.GetConnection()), c.connection_mode);
   }
 }
 
@@ -144,13 +144,13 @@ TEST_F(HidDeviceManagerTest, ActiveInterfaceIsCachedUntilTypeChangeOrRebuild) {
   ASSERT_EQ(ActiveProduct(), sim::kSimReceiverProductId);
 
   // A receiver going offline does not move traffic away from the cached interface.
-  manager_.UpdateEntries([](HidDeviceEntry& entry) { entry.state = 0; });
+  manager_.UpdateEntries([](HidDeviceEntry& entry) { entry.state = LinkState::kUnreachable; });
   EXPECT_EQ(ActiveProduct(), sim::kSimReceiverProductId);
 
   manager_.SetSelectedType(kType);  // the same type again still re-decides
   EXPECT_EQ(ActiveProduct(), 0);
 
-  manager_.UpdateEntries([](HidDeviceEntry& entry) { entry.state = 1; });
+  manager_.UpdateEntries([](HidDeviceEntry& entry) { entry.state = LinkState::kReachable; });
   EXPECT_EQ(ActiveProduct(), sim::kSimReceiverProductId);
   manager_.CloseAll();
   EXPECT_EQ(ActiveProduct(), 0);
@@ -400,7 +400,7 @@ TEST_F(HidDeviceManagerTest, OpenEntryCopiesTheInterface) {
   EXPECT_EQ(entry.path, info.path);
   EXPECT_EQ(entry.release_number, 0x0105);
   EXPECT_EQ(entry.device_type, 0);
-  EXPECT_EQ(entry.state, 1);
+  EXPECT_EQ(entry.state, LinkState::kReachable);
   EXPECT_TRUE(entry.device_id.empty());
   EXPECT_NE(entry.device, nullptr);
 }
@@ -479,7 +479,7 @@ TEST_F(HidDeviceManagerTest, QueriesWhileTheListIsRebuilt) {
   std::atomic<bool> done{false};
   std::thread ui([&] {
     while (!done) {
-      manager_.GetConnectionMode();
+      manager_.GetConnection();
       manager_.IsDeviceReady(kType);
       manager_.GetReleaseNumber(1);
       manager_.GetEntriesOfSelectedType();

@@ -23,6 +23,7 @@
 #include "features/page_ids.h"
 #include "platform/option_store.h"
 #include "test_support/temp_dir.h"
+#include "ui/device_side.h"
 #include "ui/save_wait_dlg.h"
 #include "ui/ui_test_support.h"
 #include "ui/update_dialogs.h"
@@ -238,6 +239,7 @@ TEST_F(MainWindowNavigation, StartsOnTheHomeViewAndAChosenDeviceOpensTheButtonPa
   EXPECT_TRUE(FeatureFrameShown());
   EXPECT_TRUE(window.Visible(kConnectionText));
   EXPECT_EQ(window.GetControl(kConnectionText)->GetTitle(), GetLanText(text_id::kCable));
+  EXPECT_EQ(window.GetControlAs<DUI::CDeviceState>(kConnectionText)->GetState(), 1);
   EXPECT_EQ(options_->ReadSavedDeviceType(), 1);
   EXPECT_TRUE(Tasks().empty()) << "a device by cable needs no reload";
   EXPECT_TRUE(boxes_.empty());
@@ -306,6 +308,7 @@ TEST_F(MainWindowNavigation, ADeviceThroughTheReceiverIsReloadedAndAnUnavailable
   window.GetControlAs<DUI::CDeviceList>(kDeviceList)->SetDeviceState(1, 1, 1);
   window.Click(kDeviceList, 1);
   EXPECT_EQ(window.GetControl(kConnectionText)->GetTitle(), GetLanText(text_id::kReceiver));
+  EXPECT_EQ(window.GetControlAs<DUI::CDeviceState>(kConnectionText)->GetState(), 2);
   EXPECT_EQ(Tasks(), (std::vector<int>{static_cast<int>(DeviceTask::ReloadSettings)}));
   EXPECT_EQ(SelectedTab(), kButtonItem);
 }
@@ -436,6 +439,17 @@ TEST_F(MainWindowNavigation, PageIdsReachTheirPagesAndUnlistedIdsAreNotHandled) 
   for (int id : {42, 109, 150, 240, 1200}) EXPECT_EQ(window.Click(id), 0) << id;
 }
 
+// Before any device was shown the caption strip says "no device", and says it in the new language too.
+TEST_F(MainWindowNavigation, TheNoDeviceTextFollowsTheLanguageBeforeAnyConnection) {
+  TestMainDlg& window = Open();
+  EXPECT_EQ(window.GetControl(kConnectionText)->GetTitle(), GetLanText(text_id::kNoDevice));
+  SetCurrentLanguageId(kLanguageChineseSimplified);
+  window.OnWindowMessage(kLanguageChangedMessage, 0, 0);
+  EXPECT_EQ(window.GetControl(kConnectionText)->GetTitle(),
+            GetLanTextIn(kLanguageChineseSimplified, text_id::kNoDevice));
+  EXPECT_EQ(window.GetControlAs<DUI::CDeviceState>(kConnectionText)->GetState(), 0);
+}
+
 TEST_F(MainWindowNavigation, ApplyLanguageRelabelsEveryControlFromTheLanguageFile) {
   TestMainDlg& window = Open();
   ListDevice(1, 1);
@@ -534,16 +548,22 @@ TEST_F(MainWindowNavigation, AcceptedUpdatesQueueTheirTaskAndShowTheirProgress) 
 }
 
 TEST_F(MainWindowNavigation, MessagesForLaterWorkReachTheirHooks) {
-  std::vector<std::string> seen;
-  TestMainDlg& window = Open("", "https://example.com/", [&](DeviceMainDlg::Services& services) {
-    services.device_change = [&](DUI::WParam event, DUI::LParam) {
+  struct RecordingSide : DeviceSide {
+    std::vector<std::string> seen;
+    void SelectDevice(int device_type) override { seen.push_back("select " + std::to_string(device_type)); }
+    Connection GetConnection() override { return Connection::kNone; }
+    void OnDeviceChange(DUI::WParam event, DUI::LParam) override {
       seen.push_back("device " + std::to_string(event));
-    };
-    services.profile_message = [&](DUI::WParam kind, DUI::LParam profile) {
+    }
+    void OnProfileMessage(DUI::WParam kind, DUI::LParam profile) override {
       seen.push_back("profile " + std::to_string(kind) + " " + std::to_string(profile));
-    };
-    services.open_profile_list = [&] { seen.push_back("profile list"); };
-  });
+    }
+    void OpenProfileList() override { seen.push_back("profile list"); }
+    int CableReleaseNumber() override { return 0; }
+  } side;  // outlives every call: the window only asks from its handlers
+  std::vector<std::string>& seen = side.seen;
+  TestMainDlg& window = Open("", "https://example.com/",
+                             [&](DeviceMainDlg::Services& services) { services.device_side = &side; });
   window.OnWindowMessage(DUI::WM_DEVICECHANGE, 0x8000, 0);
   window.OnWindowMessage(kProfileMessage, 0, 3);
   window.Click(kProfileButton);
