@@ -12,8 +12,8 @@
 #include <atomic>
 #include <functional>
 
-#include "app/device_task.h"
 #include "app/task_queue.h"
+#include "session/device_task.h"
 
 class DeviceTaskDispatcher {
  public:

@@ -8,6 +8,7 @@
 #include "catalogue/device_file.h"
 #include "protocol/command_set_replies.h"
 #include "session/device_page_sink.h"
+#include "session/device_task.h"
 #include "store/config_store.h"
 
 namespace {
@@ -104,8 +105,8 @@ void EnumerateDevice(DeviceSession& session) {
       continue;
     }
     Log(kLogInfo, "  Found [%d]: VID=0x%04X, PID=0x%04X, Mode=%s", index, entry.vendor_id, entry.product_id,
-        entry.mode == 0 ? "USB" : "2.4G");
-    if (entry.mode == 0) has_usb = true;
+        entry.mode == kCableMode ? "USB" : "2.4G");
+    if (entry.mode == kCableMode) has_usb = true;
     found.push_back(std::move(entry));
   }
 
@@ -119,13 +120,13 @@ void EnumerateDevice(DeviceSession& session) {
     const int index = entry.index;
     bool read = true;
     if (has_usb) {
-      if (entry.mode == 0) {
+      if (entry.mode == kCableMode) {
         Log(kLogInfo, "  [%d] USB device - reading details...", index);
       } else {
         Log(kLogInfo, "  [%d] 2.4G device - SKIP (USB exists)", index);
         read = false;
       }
-    } else if (entry.mode == 1) {
+    } else if (entry.mode == kReceiverMode) {
       entry.state = LinkState::kReachable;
       Log(kLogInfo, "  [%d] 2.4G state: %s", index, "Online");
       Log(kLogInfo, "  [%d] 2.4G device - reading details...", index);
@@ -269,7 +270,8 @@ void OnDeviceChosen(DeviceSession& session, int chosen_type) {
   }
   if (session.manager.GetConnection() == Connection::kReceiver) {
     session.sink.SetConnection(Connection::kReceiver);
-    if (session.services.queue_task) session.services.queue_task(4);  // ReloadSettings
+    if (session.services.queue_task)
+      session.services.queue_task(static_cast<int>(DeviceTask::ReloadSettings));
   } else {
     session.sink.SetConnection(Connection::kCable);
   }
@@ -308,10 +310,12 @@ void UpdateUSBDevice(DeviceSession& session, UsbEvent event, const UsbDeviceChan
   switch (
       ClassifyDeviceChange(event, probed, session.state.catalogue.modes, session.state.device_connected)) {
     case DeviceChangeAction::kArrival:
-      if (session.services.queue_task) session.services.queue_task(2);  // DeviceArrived
+      if (session.services.queue_task)
+        session.services.queue_task(static_cast<int>(DeviceTask::DeviceArrived));
       break;
     case DeviceChangeAction::kRemoval:
-      if (session.services.queue_task) session.services.queue_task(3);  // DeviceRemoved
+      if (session.services.queue_task)
+        session.services.queue_task(static_cast<int>(DeviceTask::DeviceRemoved));
       break;
     case DeviceChangeAction::kNone:
       break;

@@ -65,7 +65,7 @@ void PollReceivers(DeviceSession& session, PolledReport& report) {
   const std::vector<HidDeviceEntry> entries = session.manager.GetEntries();
   for (size_t position = 0; position < entries.size(); ++position) {
     const HidDeviceEntry& entry = entries[position];
-    if (entry.mode != 1 || !entry.device) continue;
+    if (entry.mode != kReceiverMode || !entry.device) continue;
     const int read = entry.device->ReadTimeout(std::span(report.bytes.data(), kCommandReportLength),
                                                kReceiverPollTimeoutMs);
     if (read <= 0) continue;
@@ -80,7 +80,7 @@ void PollReceivers(DeviceSession& session, PolledReport& report) {
 // After the mouse went out of reach: ask the receivers of the device whether it is really gone.
 void ReceiverStatusSweep(DeviceSession& session, int device_type) {
   for (const HidDeviceEntry& entry : session.manager.GetEntries()) {
-    if (entry.mode != 1 || !entry.device || entry.device_type != device_type) continue;
+    if (entry.mode != kReceiverMode || !entry.device || entry.device_type != device_type) continue;
     std::array<uint8_t, kCommandReportLength> buffer{};
     if (entry.device->ReadTimeout(buffer, kReceiverPollTimeoutMs) <= 0 || buffer[0] != kLinkStateReport)
       continue;
@@ -118,7 +118,7 @@ void OnLinkState(DeviceSession& session, const Notification& note, const PolledR
     state.link_up = true;
     session.sink.ShowDevicePages(true);
     session.sink.SetConnection(report.mode == kReceiverMode ? Connection::kReceiver : Connection::kCable);
-    const int list_mode = report.mode == 1 ? 1 : 0;
+    const int list_mode = report.mode == kReceiverMode ? kReceiverMode : kCableMode;
     state.device_list.SetDeviceState(device_type, list_mode, 1);
     session.sink.SetDeviceList(state.device_list);
     SetLinkState(session.manager, device_type, report.mode, LinkState::kReachable);

@@ -112,14 +112,14 @@ const HidDeviceManager::ActiveCache& HidDeviceManager::ActiveLocked() {
   static const ActiveCache kNone;
   const HidDeviceEntry* chosen = nullptr;
   for (const HidDeviceEntry& entry : entries_) {
-    if (entry.device_type == selected_type_ && entry.mode == 0) {
+    if (entry.device_type == selected_type_ && entry.mode == kCableMode) {
       chosen = &entry;
       break;
     }
   }
   if (chosen == nullptr) {
     for (const HidDeviceEntry& entry : entries_) {
-      if (entry.device_type == selected_type_ && entry.mode == 1) {
+      if (entry.device_type == selected_type_ && entry.mode == kReceiverMode) {
         if (entry.state != LinkState::kReachable)
           return kNone;  // an offline receiver does not give way to later entries
         chosen = &entry;
@@ -175,7 +175,7 @@ std::vector<HidDeviceEntry> HidDeviceManager::GetEntriesOfSelectedType() {
 
 std::vector<HidDeviceEntry> HidDeviceManager::GetReceiverEntriesOfSelectedType() {
   std::vector<HidDeviceEntry> result = GetEntriesOfSelectedType();
-  std::erase_if(result, [](const HidDeviceEntry& entry) { return entry.mode != 1; });
+  std::erase_if(result, [](const HidDeviceEntry& entry) { return entry.mode != kReceiverMode; });
   return result;
 }
 

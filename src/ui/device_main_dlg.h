@@ -24,7 +24,7 @@
 #include <string_view>
 
 #include "app/device_main_def.h"
-#include "app/device_task.h"
+#include "session/device_task.h"
 #include "app/device_task_dispatcher.h"
 #include "app/thread_basic.h"
 #include "catalogue/device_catalogue.h"

@@ -1,4 +1,4 @@
-#include "app/device_task.h"
+#include "session/device_task.h"
 
 std::optional<DeviceTask> DeviceTaskFromCode(int code) {
   for (DeviceTask task : kAllDeviceTasks) {
