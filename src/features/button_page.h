@@ -1,5 +1,5 @@
-// The button page (page 50 with its key panel 51): the button list, the mouse picture, the function
-// choices with their lists, and the key capture and repeated-click panels. Ids 67-108.
+// The button page (with its key panel): the button list, the mouse picture, the function
+// choices with their lists, and the key capture and repeated-click panels.
 #pragma once
 
 #include <atomic>

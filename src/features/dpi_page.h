@@ -1,4 +1,4 @@
-// The DPI part of page 52: stage count, the DPI stages and the slider (ids 115-124).
+// The DPI part of the DPI page: stage count, the DPI stages and the slider.
 #pragma once
 
 #include "features/feature_page.h"

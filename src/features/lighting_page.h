@@ -1,4 +1,4 @@
-// The lighting page (page 54, ids 197-233): effect, brightness, speed, seven colour slots, the palette
+// The lighting page: effect, brightness, speed, seven colour slots, the palette
 // and the red, green and blue fields.
 #pragma once
 

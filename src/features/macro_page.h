@@ -1,4 +1,4 @@
-// The macro page (page 53, ids 156-191): macro list, event list, recording, delay and playback options,
+// The macro page: macro list, event list, recording, delay and playback options,
 // and the editors that insert events. The window hands it the choices of its three menus too.
 #pragma once
 

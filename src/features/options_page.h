@@ -1,6 +1,6 @@
 // The options page (page 56, over the whole window between the caption and the bottom strip): language,
-// start-up, close behaviour, updates and reset, links, and the desktop's pointer settings. Ids 255-291;
-// the window routes the back button (273), the reset (277) and the links (289-291) itself.
+// start-up, close behaviour, updates and reset, links, and the desktop's pointer settings. The window
+// routes the back button, the reset and the links itself (kPageIdBlocks, ui/main_window_routes.h).
 #pragma once
 
 #include "features/feature_page.h"

@@ -1,4 +1,4 @@
-// The performance part of page 52 (ids 125-145): report rate, lift-off distance, sensor options,
+// The performance part of the DPI page: report rate, lift-off distance, sensor options,
 // response time, sleep and wake; and the link to the desktop's mouse settings (149, routed by the
 // window).
 #pragma once

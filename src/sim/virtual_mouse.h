@@ -22,6 +22,9 @@
 
 namespace sim {
 
+// The identity request as the mouse knows it. The virtual devices read the protocol on their own (their
+// handler table below is keyed by plain codes) and do not take the host's constants, so a wrong code on
+// the host side fails the tests instead of being answered.
 inline constexpr uint8_t kCommandGetDeviceInfo = 0x10;
 
 // Status bytes of a refused request (the answer's byte 1). A refused write changes nothing.

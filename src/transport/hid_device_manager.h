@@ -21,6 +21,7 @@
 #include <utility>
 #include <vector>
 
+#include "transport/command_report.h"
 #include "transport/connection.h"
 #include "transport/hid_api.h"
 
@@ -36,7 +37,7 @@ struct HidModelId {
 
 // Longest device path an entry keeps. Longer paths are refused when the entry is opened.
 inline constexpr size_t kHidPathMax = 1023;
-inline constexpr size_t kIdentityAnswerLength = 65;
+inline constexpr size_t kIdentityAnswerLength = kLongCommandReportLength;  // room for either answer
 
 // One opened HID interface of a supported device.
 struct HidDeviceEntry {

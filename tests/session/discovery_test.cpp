@@ -45,10 +45,11 @@ TEST_P(StartTest, ListsIdentifiesAndSendsToTheRightDevice) {
   const std::vector<HidDeviceEntry> entries = bed.manager->GetEntries();
   ASSERT_EQ(entries.size(), c.entries);
   if (bed.cable) {
-    EXPECT_EQ(SessionBed::Sent(bed.cable->Mouse(), kGetDeviceInfoCommand).size(), c.cable_identity_reads);
+    EXPECT_EQ(SessionBed::Sent(bed.cable->Mouse(), sim::kCommandGetDeviceInfo).size(),
+              c.cable_identity_reads);
   }
   if (bed.receiver) {
-    EXPECT_EQ(SessionBed::Sent(bed.receiver->Mouse(), kGetDeviceInfoCommand).size(),
+    EXPECT_EQ(SessionBed::Sent(bed.receiver->Mouse(), sim::kCommandGetDeviceInfo).size(),
               c.wireless_identity_reads);
   }
   EXPECT_TRUE(bed.state.device_connected);
