@@ -24,13 +24,13 @@
 #include <string_view>
 
 #include "app/device_main_def.h"
-#include "session/device_task.h"
 #include "app/device_task_dispatcher.h"
 #include "app/thread_basic.h"
 #include "catalogue/device_catalogue.h"
 #include "dui/dialog.h"
 #include "features/label_table.h"
 #include "features/page_host.h"
+#include "session/device_task.h"
 #include "transport/connection.h"
 
 namespace DUI {
@@ -66,7 +66,8 @@ class UpdateTipDlg;
 
 class DeviceMainDlg : public DUI::MDialog, public CThreadBasic, public DeviceMainDef {
  public:
-  // What the window needs from outside; every member has a working default.
+  // What the window needs from outside; every member has a working default. First the platform's
+  // services, then the device side.
   struct Services {
     // The application's options ("exit_mode", "DeviceType"); null: platform::OptionStore::Default().
     platform::OptionStore* options = nullptr;
@@ -85,6 +86,12 @@ class DeviceMainDlg : public DUI::MDialog, public CThreadBasic, public DeviceMai
     // Runs a message box (title, message, buttons 0 or 4) and returns 1 or 2; empty: ShowMessageBox
     // over this window.
     std::function<int(std::u16string_view, std::u16string_view, int)> message_box;
+    // Developer shortcuts (--simulate): every key press on the window (not its release or auto-repeat)
+    // goes here first, as Qt::Key and Qt::KeyboardModifiers values; true consumes it. UI thread.
+    // Empty: keys go straight to the controls.
+    std::function<bool(int key, unsigned modifiers)> debug_key;
+    // Whether the desktop has a notification area now; empty: DUI::TrayIcon::IsSystemTrayAvailable.
+    std::function<bool()> tray_available;
 
     // The window's device session. Null manager or store: the process-wide ones (HidDeviceManager::Instance,
     // ConfigStore::Instance). `simulated`: plugging and unplugging come from these virtual devices in
@@ -99,13 +106,6 @@ class DeviceMainDlg : public DUI::MDialog, public CThreadBasic, public DeviceMai
     // one (device_session false) the window decides readiness and the connection from what the device
     // list shows, and ignores device changes and the profile list.
     DeviceSide* device_side = nullptr;
-
-    // Developer shortcuts (--simulate): every key press on the window (not its release or auto-repeat)
-    // goes here first, as Qt::Key and Qt::KeyboardModifiers values; true consumes it. UI thread.
-    // Empty: keys go straight to the controls.
-    std::function<bool(int key, unsigned modifiers)> debug_key;
-    // Whether the desktop has a notification area now; empty: DUI::TrayIcon::IsSystemTrayAvailable.
-    std::function<bool()> tray_available;
   };
 
   DeviceMainDlg();
