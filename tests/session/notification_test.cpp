@@ -12,8 +12,6 @@
 
 namespace {
 
-constexpr uint8_t kGetDeviceInfo = 0x10;
-
 TEST(NotificationTest, DpiButtonStoresTheStageOnlyWhenItChanged) {
   SessionBed bed(SessionBed::kCable);
   RunConnectAtStart(bed.session);
@@ -77,7 +75,7 @@ TEST(NotificationTest, WirelessMouseLeavesAndComesBack) {
   mouse.ClearReceivedReports();
   ASSERT_TRUE(bed.receiver->ReportLink());
   PollNotification(bed.session);
-  EXPECT_TRUE(SessionBed::Sent(mouse, kGetDeviceInfo).empty());
+  EXPECT_TRUE(SessionBed::Sent(mouse, sim::kCommandGetDeviceInfo).empty());
   EXPECT_TRUE(bed.state.link_up);
 
   bed.sink.calls.clear();
@@ -99,7 +97,8 @@ TEST(NotificationTest, WirelessMouseLeavesAndComesBack) {
   ASSERT_TRUE(bed.receiver->EnterReach());
   PollNotification(bed.session);
   EXPECT_TRUE(bed.state.link_up);
-  EXPECT_EQ(SessionBed::Sent(mouse, kGetDeviceInfo).size(), 1u);  // the receiver sweep re-identifies
+  EXPECT_EQ(SessionBed::Sent(mouse, sim::kCommandGetDeviceInfo).size(),
+            1u);  // the receiver sweep re-identifies
   EXPECT_EQ(bed.manager->GetEntries()[0].state, LinkState::kReachable);
   EXPECT_TRUE(bed.sink.Has("ShowDevicePages(1)"));
   EXPECT_TRUE(bed.sink.Has("SetConnection(receiver)"));
