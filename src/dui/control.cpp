@@ -110,6 +110,12 @@ void MControl::SetFocus() {
   });
 }
 
+bool MControl::HasFocus() const {
+  if (!Manager::IsUiThread()) return false;
+  ControlView* view = d_->view.get();
+  return view && view->widget() && view->widget()->hasFocus();
+}
+
 std::mutex& MControl::StateMutex() const {
   return d_->mutex;
 }

@@ -68,6 +68,8 @@ class MControl {
   std::u16string GetImage() const;
   // Keyboard focus to this control (UI thread or queued).
   void SetFocus();
+  // Whether this control holds the keyboard focus of its window. UI thread; false elsewhere.
+  bool HasFocus() const;
 
  protected:
   MControl();

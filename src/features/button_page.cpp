@@ -257,13 +257,16 @@ void ButtonPage::ApplyDeviceFile(const DeviceDescription& description) {
 void ButtonPage::ApplyLanguage() {
   auto* picture = Dialog().GetControlAs<DUI::MouseCtrl>(kMousePicture);
   auto* list = Dialog().GetControlAs<DUI::DListBox>(kButtonList);
-  std::lock_guard lock(buttons_mutex_);
-  for (size_t i = 0; i < buttons_.size(); ++i) {
-    const std::u16string name = GetLanText(buttons_[i].name_text_id);
-    if (list) {
-      list->SetItemText(static_cast<int>(i), name);
-      list->SetItemDesc(static_cast<int>(i), GetLanText(buttons_[i].func_desc_text_id));
+  {
+    std::lock_guard lock(buttons_mutex_);
+    for (size_t i = 0; i < buttons_.size(); ++i) {
+      const std::u16string name = GetLanText(buttons_[i].name_text_id);
+      if (list) list->SetItemText(static_cast<int>(i), name);
+      if (picture) picture->SetKeyText(buttons_[i].key_value, name);
     }
-    if (picture) picture->SetKeyText(buttons_[i].key_value, name);
   }
+  ShowDescriptions();
+  const int row = list ? list->FindData(selected_key_) : -1;
+  if (DUI::MControl* title = Control(kButtonPanelTitle); title && row >= 0)
+    title->SetTitle(list->GetItemText(row));
 }

@@ -1,7 +1,10 @@
 // What a page may ask of the window that owns it. The window implements it; page tests record it.
 //
-// Threads: UI thread, except QueueTask, which any thread may call.
+// Threads: UI thread, except QueueTask, Store and SessionState, which any thread may call.
 #pragma once
+
+class ConfigStore;
+struct DeviceSessionState;
 
 class PageHost {
  public:
@@ -17,4 +20,9 @@ class PageHost {
   virtual void ShowDpiPopup(int dpi) = 0;
   // Makes this language current, saves it and re-labels the window and every page.
   virtual void ChangeLanguage(int language_id) = 0;
+  // The settings store the pages keep their values in; it outlives the pages.
+  virtual ConfigStore& Store() = 0;
+  // The device side's state. A page handler reads only its atomic fields (current_profile,
+  // report_rate_level) and, under model_mutex, the model's fields; the rest belongs to the worker.
+  virtual DeviceSessionState& SessionState() = 0;
 };

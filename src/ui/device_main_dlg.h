@@ -169,6 +169,7 @@ class DeviceMainDlg : public DUI::MDialog, public CThreadBasic, public DeviceMai
   const LabelTable& Labels() const { return labels_; }
   DevicePage* GetDevicePage() const { return device_page_.get(); }
   MacroPage* GetMacroPage() const { return macro_page_.get(); }
+  ButtonPage* GetButtonPage() const { return button_page_.get(); }
   SaveWaitDlg* SavingNotice() const { return save_wait_.get(); }
   DPIMsgDlg* DpiPopup() const { return dpi_msg_.get(); }
   UpdateTipDlg* FirmwareProgress() const { return update_tip_.get(); }

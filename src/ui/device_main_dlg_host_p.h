@@ -2,6 +2,7 @@
 #pragma once
 
 #include "features/page_host.h"
+#include "store/config_store.h"
 #include "ui/device_main_dlg.h"
 
 class DeviceMainDlg::Host : public PageHost {
@@ -14,6 +15,10 @@ class DeviceMainDlg::Host : public PageHost {
   void ShowSavingNotice() override { window_.ShowSavingNotice(); }
   void ShowDpiPopup(int dpi) override { window_.ShowDpiPopup(dpi); }
   void ChangeLanguage(int language_id) override { window_.ChangeLanguage(language_id); }
+  ConfigStore& Store() override {
+    return window_.services_.store ? *window_.services_.store : ConfigStore::Instance();
+  }
+  DeviceSessionState& SessionState() override { return window_.session_state_; }
 
  private:
   DeviceMainDlg& window_;
