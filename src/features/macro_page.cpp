@@ -2,6 +2,7 @@
 
 #include "dui/common_controls.h"
 #include "dui/dialog.h"
+#include "dui/list_controls.h"
 #include "features/page_ids.h"
 
 using namespace page_ids;
@@ -31,13 +32,14 @@ void MacroPage::InitUI() {
   Label(kNumberHeading, 388);
   Label(kActionHeading, 389);
   Label(kValueHeading, 390);
-  Make(u"CRecordList", kRecordList);
+  // Renaming a delay row in place changes its value.
+  if (auto* events = MakeAs<DUI::CRecordList>(u"CRecordList", kRecordList)) events->SetEditable(true);
   Make(u"MButton3", kInsertEvent, 39);
   Make(u"MButton3", kDeleteEvent, 357);
   Make(u"MButton3", kClearEvents, 404);
 
   Label(kSettingsLabel, 355, 20);
-  Make(u"MButton2", kRecord, 358);
+  Make(u"MButton2", kRecord, 358)->SetImage(u"icon\\icon_rec.png");
   Label(kDelaysLabel, 360, 16);
   int choice = 0;
   for (auto [id, text] :
@@ -48,7 +50,10 @@ void MacroPage::InitUI() {
     }
     ++choice;
   }
-  if (auto* edit = MakeAs<DUI::NumberEdit>(u"NumberEdit", kFixedDelay)) edit->SetValue(10);
+  if (auto* edit = MakeAs<DUI::NumberEdit>(u"NumberEdit", kFixedDelay)) {
+    edit->SetRange(0, kMaxRecordedDelay);
+    edit->SetValue(kInsertedDelay);
+  }
   Label(kPlaybackLabel, 364, 16);
   choice = 1;
   for (auto [id, text] :
@@ -59,14 +64,21 @@ void MacroPage::InitUI() {
     }
     ++choice;
   }
-  if (auto* edit = MakeAs<DUI::NumberEdit>(u"NumberEdit", kPlayCount)) edit->SetValue(1);
+  // The count travels in one byte of the button entry.
+  if (auto* edit = MakeAs<DUI::NumberEdit>(u"NumberEdit", kPlayCount)) {
+    edit->SetRange(1, 255);
+    edit->SetValue(1);
+  }
   Label(kMouseEventLabel, 391);
   if (auto* events = MakeAs<DUI::MComboBox>(u"MComboBox", kMouseEventList)) {
     for (const auto& event : kMouseEvents) AddTextItem(events, event[0], event[1]);
     events->SetCurSel(0);
   }
   Label(kDelayLabel, 392);
-  if (auto* edit = MakeAs<DUI::NumberEdit>(u"NumberEdit", kInsertDelay)) edit->SetValue(10);
+  if (auto* edit = MakeAs<DUI::NumberEdit>(u"NumberEdit", kInsertDelay)) {
+    edit->SetRange(1, kMaxRecordedDelay);
+    edit->SetValue(kInsertedDelay);
+  }
   Make(u"MEdit", kInsertKey, 0, 162);
 }
 

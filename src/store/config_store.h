@@ -131,6 +131,9 @@ class ConfigStore : public SQLiteDB {
   // Sorted by record_index.
   int ListMacroEvents(int macro_id, MacroEventList& list);
   bool DeleteMacroEvents(int macro_id);
+  // The macro's events become `events` (macro_id set from the argument), all or nothing: when any step
+  // fails the previous events stay and the result is false. Joins an open Batch.
+  bool ReplaceMacroEvents(int macro_id, const MacroEventList& events);
 
  private:
   enum class FileState { kUsable, kUnavailable, kDamaged, kIncompatible };

@@ -1,6 +1,7 @@
 // Macros of the model and their events.
 #include <sqlite3.h>
 
+#include "base/log.h"
 #include "base/text.h"
 #include "store/config_store.h"
 #include "store/config_store_p.h"
@@ -172,4 +173,34 @@ bool ConfigStore::DeleteMacroEvents(int macro_id) {
   SQLiteStatement& statement = use.get();
   statement.BindInt(1, macro_id);
   return StepOk(statement.Step());
+}
+
+bool ConfigStore::ReplaceMacroEvents(int macro_id, const MacroEventList& events) {
+  CriticalSectionGuard guard(&lock_);
+  if (!IsOpen()) return false;
+  // A savepoint, not a transaction: it nests inside a Batch, and rolling back to it undoes only this.
+  if (Exec("SAVEPOINT replace_events") != 0) return false;
+  bool ok = false;
+  {
+    Statement remove(*this, "DELETE FROM t_macrorecord WHERE macro_id = ?");
+    remove.get().BindInt(1, macro_id);
+    ok = StepOk(remove.get().Step());
+  }
+  if (ok) {
+    Statement use(*this, kInsertEvent);
+    for (const auto& event : events) {
+      if (!event) continue;
+      MacroEvent record = *event;
+      record.macro_id = macro_id;
+      if (InsertEvent(*this, use.get(), record) <= 0) {
+        ok = false;
+        break;
+      }
+    }
+  }
+  if (ok && Exec("RELEASE replace_events") == 0) return true;
+  Log(kLogWarn, "macro %d: its events could not be saved; the previous ones are kept", macro_id);
+  Exec("ROLLBACK TO replace_events");
+  Exec("RELEASE replace_events");
+  return false;
 }

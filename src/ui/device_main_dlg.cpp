@@ -325,8 +325,9 @@ void DeviceMainDlg::OnDestroy() {
 }
 
 bool DeviceMainDlg::PreTranslateMessage(const DUI::KeyInput& key) {
-  // The key box takes keys before anything else may act on them.
+  // The key box and the macro recorder take keys before anything else may act on them.
   if (button_page_ && button_page_->OnKeyInput(key)) return true;
+  if (macro_page_ && macro_page_->OnKeyInput(key)) return true;
   // Presses only: a shortcut acts once, not again on its release or while the key is held.
   if (services_.debug_key && key.down && !key.auto_repeat && services_.debug_key(key.qt_key, key.modifiers))
     return true;
