@@ -515,6 +515,11 @@ void MacroPage::PopupMenu(unsigned message) {
 void MacroPage::OnMenuChoice(unsigned, int choice) {
   if (recorder_.IsRecording()) return;
   switch (choice) {
+    case kMenuInsertKey: {
+      KeyEvent key;
+      if (SelectedMacro() > 0 && Host().AskKey(key)) InsertKey(key);
+      return;
+    }
     case kMenuInsertLeftClick:
       InsertClick(kButtonLeft);
       return;

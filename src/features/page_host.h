@@ -5,6 +5,7 @@
 
 class ConfigStore;
 struct DeviceSessionState;
+struct KeyEvent;
 
 class PageHost {
  public:
@@ -25,4 +26,7 @@ class PageHost {
   // The device side's state. A page handler reads only its atomic fields (current_profile,
   // report_rate_level) and, under model_mutex, the model's fields; the rest belongs to the worker.
   virtual DeviceSessionState& SessionState() = 0;
+  // The event editor: a small modal window that captures one key; false when the user cancelled or
+  // pressed none.
+  virtual bool AskKey(KeyEvent& key) = 0;
 };

@@ -46,6 +46,7 @@ class VirtualHidApi;
 enum class Route;
 class ButtonPage;
 class DeviceSide;
+struct KeyEvent;
 class ConfigStore;
 class DeviceSessionHost;
 class HidDeviceManager;
@@ -92,6 +93,8 @@ class DeviceMainDlg : public DUI::MDialog, public CThreadBasic, public DeviceMai
     std::function<bool(int key, unsigned modifiers)> debug_key;
     // Whether the desktop has a notification area now; empty: DUI::TrayIcon::IsSystemTrayAvailable.
     std::function<bool()> tray_available;
+    // The macro page's event editor (captures one key); empty: RecordEditDlg over this window.
+    std::function<bool(KeyEvent&)> ask_key;
 
     // The window's device session. Null manager or store: the process-wide ones (HidDeviceManager::Instance,
     // ConfigStore::Instance). `simulated`: plugging and unplugging come from these virtual devices in

@@ -4,6 +4,7 @@
 #include "features/page_host.h"
 #include "store/config_store.h"
 #include "ui/device_main_dlg.h"
+#include "ui/record_edit_dlg.h"
 
 class DeviceMainDlg::Host : public PageHost {
  public:
@@ -19,6 +20,10 @@ class DeviceMainDlg::Host : public PageHost {
     return window_.services_.store ? *window_.services_.store : ConfigStore::Instance();
   }
   DeviceSessionState& SessionState() override { return window_.session_state_; }
+  bool AskKey(KeyEvent& key) override {
+    if (window_.services_.ask_key) return window_.services_.ask_key(key);
+    return RecordEditDlg::AskKey(&window_, key);
+  }
 
  private:
   DeviceMainDlg& window_;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QKeyEvent>
 #include <QPixmap>
 #include <QTimer>
 #include <QWidget>
@@ -16,6 +17,7 @@
 #include "ui/about_dlg.h"
 #include "ui/dpi_msg_dlg.h"
 #include "ui/message_box.h"
+#include "ui/record_edit_dlg.h"
 #include "ui/save_wait_dlg.h"
 #include "ui/ui_test_support.h"
 #include "ui/update_dialogs.h"
@@ -229,6 +231,52 @@ TEST(DefaultNames, ProfileAndMacroNamesFollowTheLanguage) {
     name = MacroDisplayName(name, u"Custom", u"Copy");
   }
   EXPECT_EQ(name, u"Macro1 Copy");
+}
+
+// Runs the event editor with `act` on it once its modal loop runs.
+bool RunEditor(KeyEvent& key, const std::function<void(RecordEditDlg*)>& act) {
+  QTimer::singleShot(0, [act] {
+    act(dynamic_cast<RecordEditDlg*>(DUI::MWindow::FindWindow(u"MWindow", RecordEditDlg::kTitle)));
+  });
+  return RecordEditDlg::AskKey(nullptr, key);
+}
+
+// A key on the editor's focused box, as X11 delivers it (X keycode, keysym).
+void SendKeyToFocus(int qt_key, quint32 scan_code, quint32 keysym, bool down) {
+  QWidget* target = QApplication::focusWidget();
+  ASSERT_NE(target, nullptr);
+  QKeyEvent event(down ? QEvent::KeyPress : QEvent::KeyRelease, qt_key, {}, scan_code, keysym, 0);
+  QApplication::sendEvent(target, &event);
+}
+
+TEST_F(Dialogs, EventEditorCapturesOneKeyAndGivesItOnOk) {
+  KeyEvent key;
+  EXPECT_TRUE(RunEditor(key, [](RecordEditDlg* editor) {
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->GetClientRect(), (DUI::Rect{0, 0, RecordEditDlg::kWidth, RecordEditDlg::kHeight}));
+    QWidget* box = DUI::testing::WidgetOf(editor->GetControl(RecordEditDlg::kKeyBox));
+    box->activateWindow();
+    box->setFocus();
+    DUI::testing::Pump();
+    SendKeyToFocus(Qt::Key_Control, 105, 0xffe4, true);  // right Ctrl
+    SendKeyToFocus(Qt::Key_Control, 105, 0xffe4, false);
+    EXPECT_EQ(editor->GetControl(RecordEditDlg::kKeyBox)->GetTitle(), u"RCtrl");
+    DUI::testing::Click(editor->GetControl(RecordEditDlg::kOkButton));
+  }));
+  EXPECT_EQ(key.key_code, 163u);
+  EXPECT_EQ(key.name, u"RCtrl");
+
+  // Cancel, or OK without a key, gives nothing.
+  KeyEvent none;
+  EXPECT_FALSE(RunEditor(none, [](RecordEditDlg* editor) {
+    ASSERT_NE(editor, nullptr);
+    DUI::testing::Click(editor->GetControl(RecordEditDlg::kOkButton));
+  }));
+  EXPECT_FALSE(RunEditor(none, [](RecordEditDlg* editor) {
+    ASSERT_NE(editor, nullptr);
+    DUI::testing::Click(editor->GetControl(RecordEditDlg::kCancelButton));
+  }));
+  EXPECT_EQ(none.key_code, 0u);
 }
 
 }  // namespace

@@ -1,0 +1,65 @@
+#include "ui/record_edit_dlg.h"
+
+#include "catalogue/language.h"
+#include "dui/common_controls.h"
+#include "features/key_capture.h"
+#include "ui/main_window_ids.h"
+
+namespace {
+constexpr int kTextHint = 162;
+constexpr int kTextOk = 38;
+constexpr int kTextCancel = 25;
+constexpr int kTextClose = 5;
+constexpr DUI::Color kBackground = 0xFF1A1A1Au;
+}  // namespace
+
+bool RecordEditDlg::AskKey(DUI::MWindow* parent, KeyEvent& key) {
+  RecordEditDlg dialog;
+  if (!dialog.Create(parent, kTitle, main_window::kPopupWindowStyle, 0, DUI::Rect{0, 0, kWidth, kHeight}))
+    return false;
+  dialog.SetBkColor(kBackground, kBackground);
+  dialog.CenterWindow();
+  const int result = dialog.ShowModal(1);
+  dialog.DestroyWindow();
+  if (result != DUI::kDoOK || dialog.captured_.key_code == 0) return false;
+  key = dialog.captured_;
+  return true;
+}
+
+void RecordEditDlg::InitUI() {
+  const int w = kWidth;
+  DUI::MControl* close = CreateControl(u"CImageButton", kCloseButton, {w - 34, 10, w - 12, 32});
+  close->SetImage(u"sysbtn_close.png");
+  close->SetTooltip(GetLanText(kTextClose));
+  DUI::MControl* hint = CreateControl(u"MText", kHint, {20, 10, w - 44, 40});
+  hint->SetTitle(GetLanText(kTextHint));
+  hint->SetAlignment(DUI::DT_LEFT | DUI::DT_VCENTER | DUI::DT_SINGLELINE);
+  DUI::MControl* box = CreateControl(u"MEdit", kKeyBox, {20, 48, w - 20, 80});
+  if (auto* edit = dynamic_cast<DUI::MEdit*>(box)) edit->SetReadOnly(true);
+  CreateControl(u"MButton2", kOkButton, {w - 230, 100, w - 130, 134})->SetTitle(GetLanText(kTextOk));
+  CreateControl(u"MButton3", kCancelButton, {w - 120, 100, w - 20, 134})->SetTitle(GetLanText(kTextCancel));
+  box->SetFocus();
+}
+
+DUI::LResult RecordEditDlg::OnMessage(int id, int code, std::int64_t value) {
+  if (code == DUI::kNotifyClick && id == kOkButton) {
+    DoOK();
+    return 1;
+  }
+  if (code == DUI::kNotifyClick && (id == kCancelButton || id == kCloseButton)) {
+    DoCancel();
+    return 1;
+  }
+  return MDialog::OnMessage(id, code, value);
+}
+
+bool RecordEditDlg::PreTranslateMessage(const DUI::KeyInput& key) {
+  DUI::MControl* box = GetControl(kKeyBox);
+  if (!box || !box->HasFocus()) return MDialog::PreTranslateMessage(key);
+  KeyEvent event;
+  if (key.down && DecodeKey(key, event)) {
+    captured_ = event;
+    box->SetTitle(event.name);
+  }
+  return true;
+}
