@@ -6,6 +6,7 @@
 namespace {
 
 // Qt's values (Qt::Key_*, Qt::KeyboardModifier), spelled out so that the app layer needs no Qt header.
+constexpr int kKeyB = 0x42;
 constexpr int kKeyC = 0x43;
 constexpr int kKeyD = 0x44;
 constexpr int kKeyR = 0x52;
@@ -28,6 +29,8 @@ SimulatorAction SimulatorActionForKey(int qt_key, unsigned modifiers) {
       return SimulatorAction::kToggleReceiver;
     case kKeyR:
       return SimulatorAction::kToggleReach;
+    case kKeyB:
+      return SimulatorAction::kShowButtons;
     default:
       return SimulatorAction::kNone;
   }
@@ -56,6 +59,9 @@ std::string SimulatorControls::Run(SimulatorAction action) {
         break;
       case SimulatorAction::kToggleReach:
         text = ToggleReach();
+        break;
+      case SimulatorAction::kShowButtons:
+        text = ShowButtons();
         break;
     }
   }
@@ -125,5 +131,21 @@ std::string SimulatorControls::ToggleReach() {
   std::string text =
       entering ? "simulate: wireless mouse back in reach" : "simulate: wireless mouse out of reach";
   if (!receiver_plugged_) text += " (receiver unplugged)";
+  return text;
+}
+
+std::string SimulatorControls::ShowButtons() const {
+  if (!simulation_.mouse) return "simulate: no mouse to show the buttons of";
+  const sim::MouseState state = simulation_.mouse->State();
+  std::string text = "simulate: button table";
+  // Slots 0 to 8 are the ones the host writes.
+  for (size_t slot = 0; slot < 9; ++slot) {
+    const auto& entry = state.settings.buttons[slot];
+    text += Format(" [%zu] %02X %02X %02X", slot, entry[0], entry[1], entry[2]);
+  }
+  for (const auto& [slot, payload] : state.settings.macros) {
+    text += Format("; macro slot %d:", slot);
+    for (uint8_t byte : payload) text += Format(" %02X", byte);
+  }
   return text;
 }

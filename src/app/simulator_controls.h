@@ -14,6 +14,7 @@ enum class SimulatorAction {
   kToggleCable,     // Ctrl+Alt+C: unplug / replug the cable mouse
   kToggleReceiver,  // Ctrl+Alt+V: unplug / replug the receiver
   kToggleReach,     // Ctrl+Alt+R: the wireless mouse leaves / re-enters the receiver's reach
+  kShowButtons,     // Ctrl+Alt+B: logs the mouse's button table (slots 0-8) and its macro slots
 };
 
 // The action of a key press: `qt_key` and `modifiers` as DUI::KeyInput carries them (Qt::Key and
@@ -49,6 +50,7 @@ class SimulatorControls {
   std::string ToggleCable();
   std::string ToggleReceiver();
   std::string ToggleReach();
+  std::string ShowButtons() const;
 
   const sim::Simulation simulation_;
   mutable std::mutex mutex_;

@@ -229,7 +229,10 @@ void ButtonPage::AssignFromList(int type, int list_id) {
   if (LeftButtonLocked()) return;
   auto* combo = Dialog().GetControlAs<DUI::MComboBox>(list_id);
   const int index = combo ? combo->GetCurSel() : -1;
-  if (index < 0) return;
+  if (index < 0) {
+    ShowPanel();  // an empty list (no macro yet) assigns nothing
+    return;
+  }
   KeyAssignment record;
   record.macro_type = type;
   record.macro_value = static_cast<int>(combo->GetItemData(index));

@@ -46,6 +46,11 @@ constexpr const char16_t* kPopupsToClose[] = {u"CloseWindowTipDlg", u"CustomKeyD
 constexpr int kTabPages[] = {page_ids::kHomePage,  page_ids::kButtonPage,   page_ids::kDpiPage,
                              page_ids::kMacroPage, page_ids::kLightingPage, page_ids::kDevicePage};
 
+// The macro page opens its menus with these messages; the window hands their choices back to it.
+static_assert(kMacroListMenuMessage == MacroPage::kMacroListMenuMessage &&
+              kMacroInsertMenuMessage == MacroPage::kInsertMenuMessage &&
+              kRecordListMenuMessage == MacroPage::kRecordListMenuMessage);
+
 constexpr const char16_t* kPopupsToHide[] = {u"KeyboardTip Window", u"ComboWnd", u"PaletteDlg"};
 
 }  // namespace

@@ -31,6 +31,7 @@ TEST(SimulatorActionForKey, OnlyExactlyCtrlAltWithTheFourLetters) {
       {"Ctrl+Alt+C toggles the cable", Qt::Key_C, kCtrlAlt, SimulatorAction::kToggleCable},
       {"Ctrl+Alt+V toggles the receiver", Qt::Key_V, kCtrlAlt, SimulatorAction::kToggleReceiver},
       {"Ctrl+Alt+R toggles the reach", Qt::Key_R, kCtrlAlt, SimulatorAction::kToggleReach},
+      {"Ctrl+Alt+B shows the buttons", Qt::Key_B, kCtrlAlt, SimulatorAction::kShowButtons},
       {"the keypad flag does not matter", Qt::Key_D, kCtrlAlt | Qt::KeypadModifier,
        SimulatorAction::kPressDpiButton},
       {"plain D is typing", Qt::Key_D, 0, SimulatorAction::kNone},
@@ -121,6 +122,16 @@ std::vector<uint8_t> ReadOne(device::HidDevice& handle) {
   const int n = handle.ReadTimeout(report, 20);
   report.resize(n > 0 ? size_t(n) : 0);
   return report;
+}
+
+TEST(SimulatorControls, ShowButtonsLogsTheTableAndTheMacroSlots) {
+  SimulatorControls controls(sim::CreateSimulation(sim::Scenario::kCable, std::chrono::microseconds(0)));
+  sim::MouseState state = controls.Simulation().mouse->State();
+  state.settings.macros[3] = {3, 0x30, 0x78, 0x00, 0x04};
+  controls.Simulation().mouse->SetState(state);
+  EXPECT_EQ(controls.Run(SimulatorAction::kShowButtons),
+            "simulate: button table [0] 10 01 00 [1] 10 02 00 [2] 10 04 00 [3] 10 08 00 [4] 10 10 00 "
+            "[5] 40 01 00 [6] 00 00 00 [7] 00 00 00 [8] 00 00 00; macro slot 3: 03 30 78 00 04");
 }
 
 TEST(SimulatorControls, ReachTogglesTheLinkAndTheReceiverSaysSo) {

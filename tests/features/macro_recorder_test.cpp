@@ -1,0 +1,80 @@
+// The recorder on a hand-driven clock: what each delay mode puts between and after the keys.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "features/button_functions.h"
+#include "features/macro_events.h"
+
+namespace {
+
+struct Row {
+  const char* what;
+  int mode;
+  int fixed;
+  std::vector<int> gaps;  // ms before each key after the first, then before stopping
+  std::vector<int> types;
+  std::vector<int> values;
+};
+
+const Row kRows[] = {
+    {"real_delays", kDelayModeReal, 10, {120, 0}, {2, 1, 3}, {65, 120, 65}},
+    {"real_delays_are_capped", kDelayModeReal, 10, {40000, 50}, {2, 1, 3, 1}, {65, 31000, 65, 50}},
+    {"real_delay_of_zero_between_keys_is_kept", kDelayModeReal, 10, {0, 0}, {2, 1, 3}, {65, 0, 65}},
+    {"fixed_delay_between_and_after", kDelayModeFixed, 25, {300, 300}, {2, 1, 3, 1}, {65, 25, 65, 25}},
+    {"fixed_delay_of_zero_adds_none", kDelayModeFixed, 0, {300, 300}, {2, 3}, {65, 65}},
+    {"no_delays", kDelayModeNone, 10, {300, 300}, {2, 3}, {65, 65}},
+};
+
+class Recorder : public testing::TestWithParam<Row> {};
+
+TEST_P(Recorder, PutsTheDelaysOfItsMode) {
+  const Row& row = GetParam();
+  std::int64_t now = 5000;
+  MacroRecorder recorder([&now] { return now; });
+  recorder.Start(row.mode, row.fixed);
+  std::vector<DUI::RecordEvent> events;
+  ASSERT_TRUE(recorder.Add({2, 0, 65, u"A"}, events));
+  now += row.gaps[0];
+  ASSERT_TRUE(recorder.Add({2, 1, 65, u"A"}, events));
+  now += row.gaps[1];
+  recorder.Stop(events);
+  EXPECT_FALSE(recorder.IsRecording());
+  std::vector<int> types, values;
+  for (const auto& event : events) {
+    types.push_back(event.type);
+    values.push_back(event.value);
+  }
+  EXPECT_EQ(types, row.types);
+  EXPECT_EQ(values, row.values);
+  EXPECT_EQ(events.front().text, u"\u2193  A");
+  for (const auto& event : events) {
+    if (event.type == 3) {
+      EXPECT_EQ(event.text, u"\u2191  A");
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, Recorder, testing::ValuesIn(kRows),
+                         [](const testing::TestParamInfo<Row>& row) { return std::string(row.param.what); });
+
+TEST(RecorderLimit, AddRefusesOnceThirtyEntriesAreListed) {
+  MacroRecorder recorder([] { return std::int64_t{0}; });
+  recorder.Start(kDelayModeReal, 10);
+  std::vector<DUI::RecordEvent> events;
+  int added = 0;
+  while (recorder.Add({2, added % 2, 65, u"A"}, events)) ++added;
+  EXPECT_EQ(events.size(), kMaxMacroEntries) << "delays count as entries";
+  EXPECT_EQ(events.back().type, 1) << "the 30th entry may be a delay: recording stops behind it";
+}
+
+TEST(KeyboardText, ModifiersInTheirOrderThenTheKey) {
+  EXPECT_EQ(KeyboardDescription(kModifierBitCtrl | kModifierBitShift, u"A"), u"Shift+ Ctrl + A");
+  EXPECT_EQ(KeyboardDescription(kModifierBitAlt | kModifierBitWin | kModifierBitCtrl, u""),
+            u"Ctrl+ Win+ Alt");
+  EXPECT_EQ(KeyboardDescription(0, u"F13"), u"F13");
+  EXPECT_EQ(KeyboardDescription(0, u""), u"");
+}
+
+}  // namespace
