@@ -58,6 +58,7 @@ constexpr Modifier kModifiers[] = {
     {kModifierShift, u"Shift"}, {kModifierCtrl, u"Ctrl"}, {kModifierWin, u"Win"}, {kModifierAlt, u"Alt"}};
 
 constexpr int kRowHeight = 30;
+constexpr int kKeyPanelHeight = 204;
 constexpr int kRowStep = 42;
 
 }  // namespace
@@ -138,7 +139,7 @@ void ButtonPage::Layout(int width, int height) {
   Place(kResetAllButtons, margin, band_top - 90, list_right, band_top - 54);
   Place(kButtonPanelTitle, margin, band_top - 40, list_right - 40, band_top - 40 + kRowHeight);
   Place(kRestoreButton, list_right - kRowHeight, band_top - 40, list_right, band_top - 40 + kRowHeight);
-  Place(kKeyPanel, list_right + 20, 40, list_right + 420, 40 + 400);
+  Place(kKeyPanel, list_right + 20, 40, list_right + 420, 40 + kKeyPanelHeight);
 
   const int half = (width - 2 * margin) / 2;
   const int third = (width - 2 * margin) / 3;
@@ -160,7 +161,8 @@ void ButtonPage::Layout(int width, int height) {
     ++listed;
   }
 
-  // Inside the key panel (its own coordinates): key capture above, repeated click below.
+  // Inside the key panel (its own coordinates): key capture or repeated click, one at a time, both
+  // from the top.
   DUI::Rect panel = Control(kKeyPanel)->GetRect();
   const int w = panel.Width();
   Place(kKeyPanelTitle, 12, 8, w - 44, 36);
@@ -173,7 +175,7 @@ void ButtonPage::Layout(int width, int height) {
     x += 74;
   }
   Place(kKeyConfirm, 12, 140, 112, 172);
-  const int repeat_top = 190;
+  const int repeat_top = 8;
   Place(kRepeatPanelTitle, 12, repeat_top, w - 44, repeat_top + 28);
   Place(kRepeatPanelClose, w - 36, repeat_top, w - 8, repeat_top + 28);
   Place(kRepeatIntervalLabel, 12, repeat_top + 36, w - 100, repeat_top + 62);

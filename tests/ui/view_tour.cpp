@@ -110,9 +110,13 @@ void TourMainWindow(const std::filesystem::path& work_folder, const ViewVisitor&
   window.GetControl(page_ids::kDeviceList)->SetVisible(true);
   window.Click(page_ids::kDeviceList, kGlide);  // the home tab hid the tab bar; the device brings it back
   PumpUntil([&] { return window.SelectedTabId() == main_window::kButtonItem; });
-  window.GetControl(page_ids::kKeyPanel)->SetVisible(true);
+  // The panel's two halves, each as its choice opens it (on the right button: the left one is locked).
+  window.Click(page_ids::kButtonList, 1);
+  window.Click(page_ids::kChoiceKeyboard);
   Visit(visit, window, "tab1_key_panel");
-  window.GetControl(page_ids::kKeyPanel)->SetVisible(false);
+  window.Click(page_ids::kChoiceRepeatedClick);
+  Visit(visit, window, "tab1_repeat_panel");
+  window.Click(page_ids::kRepeatPanelClose);
   window.Click(main_window::kOptionsButton);
   Visit(visit, window, "options");
   window.Click(page_ids::kOptionsBack);
