@@ -45,6 +45,34 @@ inline constexpr int kNewVersion = 582;
 inline constexpr int kUpdateNow = 583;
 inline constexpr int kSavingNotice = 630;
 
+// Button page: the locked left button, restoring.
+inline constexpr int kLeftButtonLockTitle = 177;
+inline constexpr int kLeftButtonLockMessage = 175;
+inline constexpr int kRestoreTitle = 171;
+inline constexpr int kRestoreQuestion = 170;
+// Key capture (the key box, the event editor).
+inline constexpr int kKeyboardKey = 160;
+inline constexpr int kPressAKey = 162;
+inline constexpr int kOk = 38;
+inline constexpr int kCancel = 25;
+// Macro page: recording, its messages and the event menus.
+inline constexpr int kMacros = 350;
+inline constexpr int kStartRecording = 358;
+inline constexpr int kStopRecording = 359;
+inline constexpr int kMacroFull = 386;
+inline constexpr int kSelectMacroFirst = 387;
+inline constexpr int kMacroNotSaved = 405;
+inline constexpr int kInsert = 39;
+inline constexpr int kLeftClick = 106;
+inline constexpr int kRightClick = 107;
+inline constexpr int kMiddleClick = 108;
+inline constexpr int kInsertDelay = 392;
+inline constexpr int kAction = 389;
+inline constexpr int kDeleteEvent = 357;
+inline constexpr int kClearEvents = 404;
+inline constexpr int kNewMacro = 353;
+inline constexpr int kDeleteMacro = 30;
+
 }  // namespace text_id
 
 inline constexpr int kUiTextIds[] = {
@@ -80,9 +108,9 @@ inline constexpr int kUiTextIds[] = {
     103,
     104,
     105,
-    106,
-    107,
-    108,
+    text_id::kLeftClick,
+    text_id::kRightClick,
+    text_id::kMiddleClick,
     109,
     110,
     112,
@@ -120,14 +148,14 @@ inline constexpr int kUiTextIds[] = {
     153,
     154,
     155,
-    160,
+    text_id::kKeyboardKey,
     text_id::kRepeatedClick,
-    162,
-    38,
-    170,
-    171,
-    175,
-    177,
+    text_id::kPressAKey,
+    text_id::kOk,
+    text_id::kRestoreQuestion,
+    text_id::kRestoreTitle,
+    text_id::kLeftButtonLockMessage,
+    text_id::kLeftButtonLockTitle,
     180,
     181,
     182,
@@ -169,16 +197,16 @@ inline constexpr int kUiTextIds[] = {
     536,
     537,
     // macro page
-    30,
-    39,
-    350,
+    text_id::kDeleteMacro,
+    text_id::kInsert,
+    text_id::kMacros,
     text_id::kCustomWord,
     352,
-    353,
+    text_id::kNewMacro,
     355,
-    357,
-    358,
-    359,
+    text_id::kDeleteEvent,
+    text_id::kStartRecording,
+    text_id::kStopRecording,
     360,
     361,
     362,
@@ -187,15 +215,16 @@ inline constexpr int kUiTextIds[] = {
     365,
     366,
     367,
-    386,
-    387,
+    text_id::kMacroFull,
+    text_id::kSelectMacroFirst,
     388,
-    389,
+    text_id::kAction,
     390,
     391,
-    392,
+    text_id::kInsertDelay,
     395,
-    404,
+    text_id::kClearEvents,
+    text_id::kMacroNotSaved,
     // lighting page and the display names of the lighting modes
     265,
     266,
@@ -255,7 +284,7 @@ inline constexpr int kUiTextIds[] = {
     text_id::kDeviceVersion,
     20,
     23,
-    25,
+    text_id::kCancel,
     26,
     27,
     text_id::kSavingNotice,

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <mutex>
 
-#include "app/device_task.h"
 #include "catalogue/display_name.h"
 #include "catalogue/language.h"
+#include "catalogue/text_ids.h"
 #include "dui/common_controls.h"
 #include "dui/dialog.h"
 #include "dui/list_controls.h"
@@ -16,17 +16,13 @@
 #include "features/page_ids.h"
 #include "protocol/key_codes.h"
 #include "session/device_session.h"
+#include "session/device_task.h"
 #include "store/config_store.h"
 
 using namespace page_ids;
 
 namespace {
 
-constexpr int kTextLockTitle = 177;
-constexpr int kTextLockMessage = 175;
-constexpr int kTextRestoreTitle = 171;
-constexpr int kTextRestoreMessage = 170;
-constexpr int kTextDisabled = 139;
 constexpr int kYes = 1;
 constexpr int kOneButton = 0;
 constexpr int kYesNo = 4;
@@ -211,7 +207,7 @@ void ButtonPage::SetAllDefaultDescriptions() {
 
 bool ButtonPage::LeftButtonLocked() {
   if (!left_button_lock_ || selected_key_ != 0) return false;
-  Host().ShowMessageBox(kTextLockTitle, kTextLockMessage, kOneButton);
+  Host().ShowMessageBox(text_id::kLeftButtonLockTitle, text_id::kLeftButtonLockMessage, kOneButton);
   ShowPanel();  // the choice the user clicked is not what the button has
   return true;
 }
@@ -287,14 +283,14 @@ void ButtonPage::AssignDisabled() {
   KeyAssignment record;
   record.macro_type = kAssignDisabled;
   record.macro_value = 1;
-  record.macro_desc = GetLanText(kTextDisabled);
+  record.macro_desc = GetLanText(text_id::kDisabled);
   SaveButtonAssignment(record);
   Host().QueueTask(static_cast<int>(DeviceTask::WriteButtons));
 }
 
 void ButtonPage::RestoreButton() {
   // Allowed on the left button too: it gives back the function the lock protects.
-  if (Host().ShowMessageBox(kTextRestoreTitle, kTextRestoreMessage, kYesNo) != kYes) return;
+  if (Host().ShowMessageBox(text_id::kRestoreTitle, text_id::kRestoreQuestion, kYesNo) != kYes) return;
   KeyAssignment record;
   record.macro_type = kAssignMouse;
   record.macro_value = 0;  // deletes the row
@@ -305,7 +301,7 @@ void ButtonPage::RestoreButton() {
 }
 
 void ButtonPage::ResetAllButtons() {
-  if (Host().ShowMessageBox(kTextRestoreTitle, kTextRestoreMessage, kYesNo) != kYes) return;
+  if (Host().ShowMessageBox(text_id::kRestoreTitle, text_id::kRestoreQuestion, kYesNo) != kYes) return;
   auto* list = Dialog().GetControlAs<DUI::DListBox>(kButtonList);
   if (list && list->GetCount() > 0) SelectButton(static_cast<int>(list->GetItemData(0)));
   SetAllDefaultDescriptions();

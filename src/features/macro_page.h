@@ -15,12 +15,6 @@
 
 class MacroPage : public FeaturePage {
  public:
-  // The window messages of the page's three menus: the macro list's, the insert button's and the
-  // event list's; the chosen entry arrives as wparam.
-  static constexpr unsigned kMacroListMenuMessage = 1709;
-  static constexpr unsigned kInsertMenuMessage = 1710;
-  static constexpr unsigned kRecordListMenuMessage = 1711;
-
   explicit MacroPage(PageHost& host);
   void Layout(int width, int height) override;
   DUI::LResult OnMessage(int id, int code, std::int64_t value) override;

@@ -6,6 +6,7 @@
 #include "base/text.h"
 #include "catalogue/display_name.h"
 #include "catalogue/language.h"
+#include "catalogue/text_ids.h"
 #include "dui/common_controls.h"
 #include "dui/dialog.h"
 #include "dui/list_controls.h"
@@ -21,23 +22,6 @@ using namespace page_ids;
 
 namespace {
 
-constexpr int kTextMacros = 350;
-constexpr int kTextRecord = 358;
-constexpr int kTextStopRecording = 359;
-constexpr int kTextFull = 386;
-constexpr int kTextSelectFirst = 387;
-constexpr int kTextNotSaved = 405;
-constexpr int kTextInsert = 39;
-constexpr int kTextKeyboardKey = 160;
-constexpr int kTextLeftClick = 106;
-constexpr int kTextRightClick = 107;
-constexpr int kTextMiddleClick = 108;
-constexpr int kTextInsertDelay = 392;
-constexpr int kTextAction = 389;
-constexpr int kTextDeleteEvent = 357;
-constexpr int kTextClearEvents = 404;
-constexpr int kTextNewMacro = 353;
-constexpr int kTextDeleteMacro = 30;
 constexpr int kOneButton = 0;
 constexpr char16_t kRecordImage[] = u"icon\\icon_rec.png";
 constexpr char16_t kStopImage[] = u"icon\\icon_stop_rec.png";
@@ -107,7 +91,7 @@ DUI::LResult MacroPage::OnMessage(int id, int code, std::int64_t value) {
       if (code == DUI::DListBox::kNotifyRename) ChangeDelayValue(index);
       return 1;
     case kInsertEvent:
-      PopupMenu(kInsertMenuMessage);
+      PopupMenu(kMacroInsertMenuMessage);
       return 1;
     case kDeleteEvent:
       DeleteSelectedEvent();
@@ -205,7 +189,7 @@ void MacroPage::CreateMacro() {
   auto* list = Dialog().GetControlAs<DUI::DListBox>(kMacroList);
   if (!list) return;
   const std::u16string name =
-      GetLanText(kTextWordCustom) + u" " + IntToWide(static_cast<long long>(list->GetCount()) + 1);
+      GetLanText(text_id::kCustomWord) + u" " + IntToWide(static_cast<long long>(list->GetCount()) + 1);
   const int id = Host().Store().CreateMacro(name);
   if (id <= 0) return;
   if (auto* choices = Dialog().GetControlAs<DUI::MComboBox>(kMacroFunctionList)) {
@@ -295,7 +279,7 @@ void MacroPage::ToggleRecording() {
 
 void MacroPage::StartRecording() {
   if (SelectedMacro() <= 0) {
-    Host().ShowMessageBox(kTextRecord, kTextSelectFirst, kOneButton);
+    Host().ShowMessageBox(text_id::kStartRecording, text_id::kSelectMacroFirst, kOneButton);
     return;
   }
   auto checked = [this](int radio) {
@@ -325,12 +309,12 @@ void MacroPage::StopRecordingNow(bool full) {
   for (std::size_t i = before; list && i < events.size(); ++i) list->AddEvent(events[i]);
   SetRecordingLook(false);
   SaveEvents();
-  if (full) Host().ShowMessageBox(kTextMacros, kTextFull, kOneButton);
+  if (full) Host().ShowMessageBox(text_id::kMacros, text_id::kMacroFull, kOneButton);
 }
 
 void MacroPage::SetRecordingLook(bool recording) {
   if (DUI::MControl* button = Control(kRecord)) {
-    button->SetTitle(GetLanText(recording ? kTextStopRecording : kTextRecord));
+    button->SetTitle(GetLanText(recording ? text_id::kStopRecording : text_id::kStartRecording));
     button->SetImage(recording ? kStopImage : kRecordImage);
   }
   for (int id : kLockedWhileRecording)
@@ -379,7 +363,7 @@ bool MacroPage::SaveEvents() {
   }
   if (Host().Store().ReplaceMacroEvents(id, events)) return true;
   ShowEvents(id);  // what the store still holds
-  Host().ShowMessageBox(kTextMacros, kTextNotSaved, kOneButton);
+  Host().ShowMessageBox(text_id::kMacros, text_id::kMacroNotSaved, kOneButton);
   return false;
 }
 
@@ -387,7 +371,7 @@ void MacroPage::InsertEvents(const std::vector<DUI::RecordEvent>& inserted) {
   auto* list = Dialog().GetControlAs<DUI::CRecordList>(kRecordList);
   if (!list || SelectedMacro() <= 0) return;
   if (list->GetCount() + static_cast<int>(inserted.size()) > static_cast<int>(kMaxMacroEntries)) {
-    Host().ShowMessageBox(kTextMacros, kTextFull, kOneButton);
+    Host().ShowMessageBox(text_id::kMacros, text_id::kMacroFull, kOneButton);
     return;
   }
   const int selected = list->GetCurSel();
@@ -472,28 +456,28 @@ void MacroPage::PopupMenu(unsigned message) {
   DUI::MenuWnd menu;
   if (!menu.Create(&Dialog(), message)) return;
   auto add_inserts = [&menu] {
-    menu.AddMenu(kMenuInsertKey, GetLanText(kTextKeyboardKey));
-    menu.AddMenu(kMenuInsertLeftClick, GetLanText(kTextLeftClick));
-    menu.AddMenu(kMenuInsertMiddleClick, GetLanText(kTextMiddleClick));
-    menu.AddMenu(kMenuInsertRightClick, GetLanText(kTextRightClick));
-    menu.AddMenu(kMenuInsertDelay, GetLanText(kTextInsertDelay));
+    menu.AddMenu(kMenuInsertKey, GetLanText(text_id::kKeyboardKey));
+    menu.AddMenu(kMenuInsertLeftClick, GetLanText(text_id::kLeftClick));
+    menu.AddMenu(kMenuInsertMiddleClick, GetLanText(text_id::kMiddleClick));
+    menu.AddMenu(kMenuInsertRightClick, GetLanText(text_id::kRightClick));
+    menu.AddMenu(kMenuInsertDelay, GetLanText(text_id::kInsertDelay));
   };
   const bool macro = SelectedMacro() > 0;
   if (message == kMacroListMenuMessage) {
-    menu.AddMenu(kMenuNewMacro, GetLanText(kTextNewMacro));
-    menu.AddMenu(kMenuDeleteMacro, GetLanText(kTextDeleteMacro), macro);
-  } else if (message == kInsertMenuMessage) {
+    menu.AddMenu(kMenuNewMacro, GetLanText(text_id::kNewMacro));
+    menu.AddMenu(kMenuDeleteMacro, GetLanText(text_id::kDeleteMacro), macro);
+  } else if (message == kMacroInsertMenuMessage) {
     if (!macro) return;
     add_inserts();
   } else {
     if (!macro) return;
     auto* list = Dialog().GetControlAs<DUI::CRecordList>(kRecordList);
     const bool selected = list && list->GetCurSel() >= 0;
-    menu.BeginSubMenu(GetLanText(kTextInsert));
+    menu.BeginSubMenu(GetLanText(text_id::kInsert));
     add_inserts();
     menu.EndSubMenu();
     if (selected) {
-      menu.BeginSubMenu(GetLanText(kTextAction));
+      menu.BeginSubMenu(GetLanText(text_id::kAction));
       int entry = kMenuChangeToLeft;
       for (const Change& change : kChangeChoices) {
         const std::u16string name = change.type == kEventButtonDown
@@ -503,11 +487,11 @@ void MacroPage::PopupMenu(unsigned message) {
       }
       menu.EndSubMenu();
       menu.AddSeparator();
-      menu.AddMenu(kMenuDeleteEvent, GetLanText(kTextDeleteEvent));
+      menu.AddMenu(kMenuDeleteEvent, GetLanText(text_id::kDeleteEvent));
       menu.AddMenu(kMenuMoveUp, u"\u25B2");
       menu.AddMenu(kMenuMoveDown, u"\u25BC");
     }
-    menu.AddMenu(kMenuClearEvents, GetLanText(kTextClearEvents), list && list->GetCount() > 0);
+    menu.AddMenu(kMenuClearEvents, GetLanText(text_id::kClearEvents), list && list->GetCount() > 0);
   }
   menu.Popup();
 }

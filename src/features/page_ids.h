@@ -153,6 +153,12 @@ inline constexpr int kWebsiteLink = 289;
 inline constexpr int kFeedbackLink = 290;
 inline constexpr int kQaLink = 291;
 
+// Window messages of the macro page's menus: the macro list's, the insert button's and the event
+// list's; the chosen entry arrives as wparam.
+inline constexpr unsigned kMacroListMenuMessage = 1709;
+inline constexpr unsigned kMacroInsertMenuMessage = 1710;
+inline constexpr unsigned kRecordListMenuMessage = 1711;
+
 // Labels: one block of kLabelBlockSize ids per tab page, from kLabelBase up.
 inline constexpr int kLabelBase = 1000;
 inline constexpr int kLabelBlockSize = 100;

@@ -46,11 +46,6 @@ constexpr const char16_t* kPopupsToClose[] = {u"CloseWindowTipDlg", u"CustomKeyD
 constexpr int kTabPages[] = {page_ids::kHomePage,  page_ids::kButtonPage,   page_ids::kDpiPage,
                              page_ids::kMacroPage, page_ids::kLightingPage, page_ids::kDevicePage};
 
-// The macro page opens its menus with these messages; the window hands their choices back to it.
-static_assert(kMacroListMenuMessage == MacroPage::kMacroListMenuMessage &&
-              kMacroInsertMenuMessage == MacroPage::kInsertMenuMessage &&
-              kRecordListMenuMessage == MacroPage::kRecordListMenuMessage);
-
 constexpr const char16_t* kPopupsToHide[] = {u"KeyboardTip Window", u"ComboWnd", u"PaletteDlg"};
 
 }  // namespace
@@ -354,9 +349,9 @@ DUI::LResult DeviceMainDlg::OnWindowMessage(unsigned message, DUI::WParam wparam
     case kProfileMessage:
       if (device_side_) device_side_->OnProfileMessage(wparam, lparam);
       return 0;
-    case kMacroListMenuMessage:
-    case kMacroInsertMenuMessage:
-    case kRecordListMenuMessage:
+    case page_ids::kMacroListMenuMessage:
+    case page_ids::kMacroInsertMenuMessage:
+    case page_ids::kRecordListMenuMessage:
       macro_page_->OnMenuChoice(message, static_cast<int>(wparam));
       return 0;
     case kClosePopupsMessage:

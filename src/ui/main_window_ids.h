@@ -41,10 +41,8 @@ inline constexpr unsigned kEndMessage = 1691;   // lParam kEndMessageParam ends 
 inline constexpr long kEndMessageParam = 610;
 inline constexpr unsigned kUpdateFoundMessage = 1692;  // wParam 1 software, 2 firmware
 inline constexpr unsigned kDownloadProgressMessage = 1694;
-inline constexpr unsigned kProfileMessage = 1705;        // from the profile list
-inline constexpr unsigned kMacroListMenuMessage = 1709;  // 1709 to 1711: the macro page's menus
-inline constexpr unsigned kMacroInsertMenuMessage = 1710;
-inline constexpr unsigned kRecordListMenuMessage = 1711;
+inline constexpr unsigned kProfileMessage = 1705;  // from the profile list
+// 1709 to 1711: the macro page's menus, page_ids::kMacroListMenuMessage and the next two.
 inline constexpr unsigned kLanguageChangedMessage = 2022;
 // Posted to itself when ClosePopups is asked for off the UI thread.
 inline constexpr unsigned kClosePopupsMessage = 0x8000 + 1;

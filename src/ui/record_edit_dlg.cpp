@@ -1,15 +1,12 @@
 #include "ui/record_edit_dlg.h"
 
 #include "catalogue/language.h"
+#include "catalogue/text_ids.h"
 #include "dui/common_controls.h"
 #include "features/key_capture.h"
 #include "ui/main_window_ids.h"
 
 namespace {
-constexpr int kTextHint = 162;
-constexpr int kTextOk = 38;
-constexpr int kTextCancel = 25;
-constexpr int kTextClose = 5;
 constexpr DUI::Color kBackground = 0xFF1A1A1Au;
 }  // namespace
 
@@ -30,14 +27,15 @@ void RecordEditDlg::InitUI() {
   const int w = kWidth;
   DUI::MControl* close = CreateControl(u"CImageButton", kCloseButton, {w - 34, 10, w - 12, 32});
   close->SetImage(u"sysbtn_close.png");
-  close->SetTooltip(GetLanText(kTextClose));
+  close->SetTooltip(GetLanText(text_id::kCloseTooltip));
   DUI::MControl* hint = CreateControl(u"MText", kHint, {20, 10, w - 44, 40});
-  hint->SetTitle(GetLanText(kTextHint));
+  hint->SetTitle(GetLanText(text_id::kPressAKey));
   hint->SetAlignment(DUI::DT_LEFT | DUI::DT_VCENTER | DUI::DT_SINGLELINE);
   DUI::MControl* box = CreateControl(u"MEdit", kKeyBox, {20, 48, w - 20, 80});
   if (auto* edit = dynamic_cast<DUI::MEdit*>(box)) edit->SetReadOnly(true);
-  CreateControl(u"MButton2", kOkButton, {w - 230, 100, w - 130, 134})->SetTitle(GetLanText(kTextOk));
-  CreateControl(u"MButton3", kCancelButton, {w - 120, 100, w - 20, 134})->SetTitle(GetLanText(kTextCancel));
+  CreateControl(u"MButton2", kOkButton, {w - 230, 100, w - 130, 134})->SetTitle(GetLanText(text_id::kOk));
+  CreateControl(u"MButton3", kCancelButton, {w - 120, 100, w - 20, 134})
+      ->SetTitle(GetLanText(text_id::kCancel));
   box->SetFocus();
 }
 

@@ -278,7 +278,7 @@ TEST_F(ButtonsAndMacros, AScrollEventIsStoredAndShownButNotSent) {
     key = {2, 0, 65, u"A"};
     return true;
   };
-  window_->GetMacroPage()->OnMenuChoice(MacroPage::kInsertMenuMessage, MacroPage::kMenuInsertKey);
+  window_->GetMacroPage()->OnMenuChoice(page_ids::kMacroInsertMenuMessage, MacroPage::kMenuInsertKey);
   auto* mouse_events = Get<DUI::MComboBox>(kMouseEventList);
   DUI::testing::ChooseItem(mouse_events, mouse_events->FindData(32));
   auto* list = Get<DUI::CRecordList>(kRecordList);
@@ -303,7 +303,7 @@ TEST_F(ButtonsAndMacros, AFailedSaveKeepsThePreviousEventsAndSaysSo) {
   ShowTab(3);
   Check(kNewMacro);
   const int macro_id = window_->GetMacroPage()->SelectedMacro();
-  window_->GetMacroPage()->OnMenuChoice(MacroPage::kRecordListMenuMessage, MacroPage::kMenuInsertLeftClick);
+  window_->GetMacroPage()->OnMenuChoice(page_ids::kRecordListMenuMessage, MacroPage::kMenuInsertLeftClick);
   MacroEventList events;
   ASSERT_EQ(store_.ListMacroEvents(macro_id, events), 4);
 
@@ -311,7 +311,7 @@ TEST_F(ButtonsAndMacros, AFailedSaveKeepsThePreviousEventsAndSaysSo) {
   ASSERT_EQ(store_.Exec("CREATE TEMP TRIGGER refuse BEFORE INSERT ON t_macrorecord WHEN NEW.record_index = 2 "
                         "BEGIN SELECT RAISE(ABORT, 'refused'); END;"),
             0);
-  window_->GetMacroPage()->OnMenuChoice(MacroPage::kRecordListMenuMessage, MacroPage::kMenuInsertRightClick);
+  window_->GetMacroPage()->OnMenuChoice(page_ids::kRecordListMenuMessage, MacroPage::kMenuInsertRightClick);
   EXPECT_EQ(last_box_message_, GetLanText(405));
   events.clear();
   ASSERT_EQ(store_.ListMacroEvents(macro_id, events), 4);
@@ -322,7 +322,7 @@ TEST_F(ButtonsAndMacros, AFailedSaveKeepsThePreviousEventsAndSaysSo) {
 TEST_F(ButtonsAndMacros, DeletingAMacroShowsTheOneNowSelected) {
   ShowTab(3);
   Check(kNewMacro);
-  window_->GetMacroPage()->OnMenuChoice(MacroPage::kInsertMenuMessage, MacroPage::kMenuInsertDelay);
+  window_->GetMacroPage()->OnMenuChoice(page_ids::kMacroInsertMenuMessage, MacroPage::kMenuInsertDelay);
   const int first = window_->GetMacroPage()->SelectedMacro();
   Check(kNewMacro);
   EXPECT_EQ(Get<DUI::DListBox>(kMacroList)->GetItemText(1), GetLanText(351) + u" 2");

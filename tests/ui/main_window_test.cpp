@@ -567,7 +567,8 @@ TEST_F(MainWindowNavigation, MessagesForLaterWorkReachTheirHooks) {
   window.OnWindowMessage(DUI::WM_DEVICECHANGE, 0x8000, 0);
   window.OnWindowMessage(kProfileMessage, 0, 3);
   window.Click(kProfileButton);
-  for (unsigned message : {kMacroListMenuMessage, kMacroInsertMenuMessage, kRecordListMenuMessage})
+  for (unsigned message :
+       {page_ids::kMacroListMenuMessage, page_ids::kMacroInsertMenuMessage, page_ids::kRecordListMenuMessage})
     EXPECT_EQ(window.OnWindowMessage(message, 1, 0), 0);
   EXPECT_EQ(seen, (std::vector<std::string>{"device 32768", "profile 0 3", "profile list"}));
   EXPECT_TRUE(ends_.empty());
