@@ -181,6 +181,24 @@ TEST_F(ButtonsAndMacros, ListFunctionsRestoreAndResetReachTheMouse) {
   EXPECT_EQ(window_->GetButtonPage()->SelectedButton(), 0);
 }
 
+TEST_F(ButtonsAndMacros, RepeatedClickClampsItsNumbersWhenTheBoxesAreLeft) {
+  PickButton(1);
+  Check(kChoiceRepeatedClick);
+  EXPECT_TRUE(Get(kRepeatInterval)->IsVisible());
+  EXPECT_FALSE(Get(kKeyBox)->IsVisible());
+  DUI::testing::TypeAndCommit(Get<DUI::NumberEdit>(kRepeatInterval), QStringLiteral("300"));
+  EXPECT_EQ(Get(kRepeatInterval)->GetTitle(), u"255");
+  DUI::testing::TypeAndCommit(Get<DUI::NumberEdit>(kRepeatCount), QStringLiteral("0"));
+  Check(kRepeatConfirm);
+  KeyAssignment row = Row(1);
+  EXPECT_EQ(row.macro_type, 7);
+  EXPECT_EQ(row.macro_value, 255);
+  EXPECT_EQ(row.macro_value2, 0);
+  EXPECT_EQ(row.macro_desc, GetLanText(182));
+  EXPECT_TRUE(SlotBecomes(1, {0x30, 0xFF, 0x00}));
+  EXPECT_EQ(ButtonList()->GetItemDesc(ButtonList()->FindData(1)), GetLanText(161)) << "shown by its kind";
+}
+
 TEST_F(ButtonsAndMacros, TheLeftButtonKeepsItsFunction) {
   PickButton(0);
   sim_.mouse->ClearReceivedReports();
