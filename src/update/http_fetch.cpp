@@ -1,0 +1,293 @@
+#include "update/http_fetch.h"
+
+#include <curl/curl.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <memory>
+#include <mutex>
+
+#include "base/text.h"
+
+namespace {
+
+constexpr size_t kChunkBytes = 10240;
+constexpr char kUserAgent[] = "IIC2.0/PC 5.5.0000";
+
+// curl_global_init is not thread-safe and must run once before any handle exists.
+bool GlobalInit() {
+  static std::once_flag once;
+  static bool ok = false;
+  std::call_once(once, [] { ok = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK; });
+  return ok;
+}
+
+struct CurlDeleter {
+  void operator()(CURL* curl) const { curl_easy_cleanup(curl); }
+};
+struct HeaderListDeleter {
+  void operator()(curl_slist* list) const { curl_slist_free_all(list); }
+};
+using CurlHandle = std::unique_ptr<CURL, CurlDeleter>;
+using HeaderList = std::unique_ptr<curl_slist, HeaderListDeleter>;
+
+// The request settings both kinds share. False when libcurl refuses one of them.
+bool Configure(CURL* curl, const std::string& url, const FetchLimits& limits, curl_slist* headers,
+               char* error_buffer) {
+  bool ok = true;
+  auto set = [&ok](CURLcode code) { ok = ok && code == CURLE_OK; };
+  set(curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, error_buffer));
+  set(curl_easy_setopt(curl, CURLOPT_URL, url.c_str()));
+  set(curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https"));
+  set(curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https"));
+  set(curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L));
+  set(curl_easy_setopt(curl, CURLOPT_MAXREDIRS, 5L));
+  set(curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L));
+  set(curl_easy_setopt(curl, CURLOPT_FAILONERROR, 1L));
+  set(curl_easy_setopt(curl, CURLOPT_USERAGENT, kUserAgent));
+  set(curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers));
+  set(curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(limits.connect_timeout.count())));
+  set(curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, static_cast<long>(limits.total_timeout.count())));
+  set(curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L));
+  set(curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, static_cast<long>(limits.stall_timeout.count())));
+  set(curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(limits.max_bytes)));
+  set(curl_easy_setopt(curl, CURLOPT_BUFFERSIZE, static_cast<long>(kChunkBytes)));
+  return ok;
+}
+
+HeaderList RequestHeaders() {
+  // Always from the server: an update check must not see a cached answer.
+  curl_slist* list = curl_slist_append(nullptr, "Accept: */*");
+  if (list) list = curl_slist_append(list, "Cache-Control: no-cache");
+  if (list) list = curl_slist_append(list, "Pragma: no-cache");
+  return HeaderList(list);
+}
+
+FetchResult Failure(FetchStatus status, std::string reason) {
+  return FetchResult{status, std::move(reason)};
+}
+
+std::string Describe(CURLcode code, const char* error_buffer) {
+  if (error_buffer[0] != '\0') return error_buffer;
+  return curl_easy_strerror(code);
+}
+
+// ---- text ----
+
+struct TextSink {
+  std::string* body;
+  size_t max_bytes;
+  bool too_large = false;
+};
+
+size_t WriteText(char* data, size_t size, size_t count, void* user) {
+  auto* sink = static_cast<TextSink*>(user);
+  const size_t bytes = size * count;
+  if (sink->body->size() + bytes > sink->max_bytes) {
+    sink->too_large = true;
+    return 0;  // aborts the transfer
+  }
+  sink->body->append(data, bytes);
+  return bytes;
+}
+
+// ---- file ----
+
+struct FileSink {
+  FileSink(const std::filesystem::path* target, DownloadProgress* post, size_t cap)
+      : file(target), progress(post), max_bytes(cap) {}
+  const std::filesystem::path* file;
+  DownloadProgress* progress;
+  size_t max_bytes;
+  CURL* curl = nullptr;
+  int fd = -1;
+  bool opened = false;
+  bool failed = false;
+  std::string failure;
+  size_t received = 0;
+  std::string chunk;
+  curl_off_t steps = 0;
+  long long counter = 0;
+
+  void Post(int percent) {
+    if (progress) progress->Post(percent);
+  }
+
+  // The server's final answer has arrived: the file is made anew and the length asked for.
+  bool Open() {
+    opened = true;
+    Post(8);
+    std::error_code ignored;
+    std::filesystem::remove(*file, ignored);
+    fd = ::open(file->c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0) {
+      failed = true;
+      failure = Format("cannot create %s: %s", file->c_str(), std::strerror(errno));
+      return false;
+    }
+    curl_off_t length = -1;
+    if (curl_easy_getinfo(curl, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length) != CURLE_OK || length < 0) {
+      length = 0;
+    }
+    Post(10);
+    steps = length / static_cast<curl_off_t>(kChunkBytes);
+    return true;
+  }
+
+  bool WriteChunk() {
+    const char* at = chunk.data();
+    size_t left = chunk.size();
+    while (left > 0) {
+      const ssize_t written = ::write(fd, at, left);
+      if (written < 0) {
+        if (errno == EINTR) continue;
+        failed = true;
+        failure = Format("cannot write %s: %s", file->c_str(), std::strerror(errno));
+        return false;
+      }
+      at += written;
+      left -= static_cast<size_t>(written);
+    }
+    chunk.clear();
+    counter += 90;
+    if (steps != 0) Post(static_cast<int>(std::min<long long>(100, counter / steps + 10)));
+    return true;
+  }
+
+  ~FileSink() {
+    if (fd >= 0) ::close(fd);
+  }
+};
+
+size_t HeaderLine(char* data, size_t size, size_t count, void* user) {
+  auto* sink = static_cast<FileSink*>(user);
+  const size_t bytes = size * count;
+  const bool end_of_headers =
+      (bytes == 2 && data[0] == '\r' && data[1] == '\n') || (bytes == 1 && data[0] == '\n');
+  if (end_of_headers && !sink->opened) {
+    long code = 0;
+    curl_easy_getinfo(sink->curl, CURLINFO_RESPONSE_CODE, &code);
+    // 1xx and the redirects that will be followed come with headers of their own.
+    if (code >= 200 && code < 300 && !sink->Open()) return 0;
+  }
+  return bytes;
+}
+
+size_t WriteFile(char* data, size_t size, size_t count, void* user) {
+  auto* sink = static_cast<FileSink*>(user);
+  const size_t bytes = size * count;
+  if (!sink->opened && !sink->Open()) return 0;
+  if (sink->fd < 0) return 0;
+  sink->received += bytes;
+  if (sink->received > sink->max_bytes) {
+    sink->failed = true;
+    sink->failure = Format("more than %zu bytes", sink->max_bytes);
+    return 0;
+  }
+  size_t used = 0;
+  while (used < bytes) {
+    const size_t take = std::min(bytes - used, kChunkBytes - sink->chunk.size());
+    sink->chunk.append(data + used, take);
+    used += take;
+    if (sink->chunk.size() == kChunkBytes && !sink->WriteChunk()) return 0;
+  }
+  return bytes;
+}
+
+}  // namespace
+
+FetchLimits TextFetchLimits() {
+  return FetchLimits{};
+}
+
+FetchLimits PackageFetchLimits() {
+  FetchLimits limits;
+  limits.total_timeout = std::chrono::minutes(10);
+  limits.max_bytes = size_t(512) * 1024 * 1024;
+  return limits;
+}
+
+void DownloadProgress::Post(int percent) {
+  if (percent == last_) return;
+  last_ = percent;
+  if (post_) post_(percent);
+}
+
+void DownloadProgress::Restart() {
+  if (last_ < 0) return;
+  if (post_) post_(0);
+  last_ = -1;
+}
+
+FetchResult FetchBytes(const std::string& url, std::string& bytes, const FetchLimits& limits) {
+  bytes.clear();
+  if (!GlobalInit()) return Failure(FetchStatus::kNoSession, "libcurl could not be initialised");
+  CurlHandle curl(curl_easy_init());
+  if (!curl) return Failure(FetchStatus::kNoSession, "no libcurl handle");
+  HeaderList headers = RequestHeaders();
+  char error_buffer[CURL_ERROR_SIZE] = {};
+  TextSink sink{&bytes, limits.max_bytes};
+  if (!Configure(curl.get(), url, limits, headers.get(), error_buffer) ||
+      curl_easy_setopt(curl.get(), CURLOPT_WRITEFUNCTION, WriteText) != CURLE_OK ||
+      curl_easy_setopt(curl.get(), CURLOPT_WRITEDATA, &sink) != CURLE_OK) {
+    return Failure(FetchStatus::kNoSession, "libcurl refused the request settings");
+  }
+  const CURLcode code = curl_easy_perform(curl.get());
+  if (code != CURLE_OK) {
+    bytes.clear();
+    if (sink.too_large)
+      return Failure(FetchStatus::kFailed, Format("%s: more than %zu bytes", url.c_str(), limits.max_bytes));
+    return Failure(FetchStatus::kFailed, url + ": " + Describe(code, error_buffer));
+  }
+  return FetchResult{FetchStatus::kOk, {}};
+}
+
+FetchResult FetchText(const std::string& url, std::u16string& text, const FetchLimits& limits) {
+  text.clear();
+  std::string bytes;
+  FetchResult result = FetchBytes(url, bytes, limits);
+  if (result.ok()) text = Utf8ToWide(bytes);
+  return result;
+}
+
+FetchResult FetchFile(const std::string& url, const std::filesystem::path& file, DownloadProgress* progress,
+                      const FetchLimits& limits) {
+  if (progress) progress->Restart();
+  if (!GlobalInit()) return Failure(FetchStatus::kNoSession, "libcurl could not be initialised");
+  CurlHandle curl(curl_easy_init());
+  if (!curl) return Failure(FetchStatus::kNoSession, "no libcurl handle");
+  if (progress) progress->Post(2);
+  HeaderList headers = RequestHeaders();
+  char error_buffer[CURL_ERROR_SIZE] = {};
+  FileSink sink(&file, progress, limits.max_bytes);
+  sink.curl = curl.get();
+  if (!Configure(curl.get(), url, limits, headers.get(), error_buffer) ||
+      curl_easy_setopt(curl.get(), CURLOPT_HEADERFUNCTION, HeaderLine) != CURLE_OK ||
+      curl_easy_setopt(curl.get(), CURLOPT_HEADERDATA, &sink) != CURLE_OK ||
+      curl_easy_setopt(curl.get(), CURLOPT_WRITEFUNCTION, WriteFile) != CURLE_OK ||
+      curl_easy_setopt(curl.get(), CURLOPT_WRITEDATA, &sink) != CURLE_OK) {
+    return Failure(FetchStatus::kNoSession, "libcurl refused the request settings");
+  }
+  const CURLcode code = curl_easy_perform(curl.get());
+  bool ok = code == CURLE_OK && !sink.failed;
+  // An empty body never reaches the write function; the answer still makes the (empty) file.
+  if (ok && !sink.opened) ok = sink.Open();
+  if (ok && !sink.chunk.empty()) ok = sink.WriteChunk();
+  if (ok && ::fsync(sink.fd) != 0) {
+    ok = false;
+    sink.failure = Format("cannot write %s: %s", file.c_str(), std::strerror(errno));
+  }
+  if (!ok) {
+    std::string reason = sink.failed || !sink.failure.empty() ? sink.failure : Describe(code, error_buffer);
+    if (sink.fd >= 0 || sink.opened) {
+      std::error_code ignored;
+      std::filesystem::remove(file, ignored);
+    }
+    return Failure(FetchStatus::kFailed, url + ": " + reason);
+  }
+  if (progress) progress->Post(100);
+  return FetchResult{FetchStatus::kOk, {}};
+}

@@ -1,0 +1,44 @@
+// One update package from the server to unpacked files: download, signature check in memory, and
+// extraction of those same verified bytes. The package file is deleted in every case once it was
+// looked at (verified and unpacked, or refused), so a refused package leaves nothing behind to run or
+// flash.
+//
+// Threads: the device worker.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "update/http_fetch.h"
+#include "update/package_signature.h"
+#include "update/zip_extract.h"
+
+enum class PackageFailure {
+  kNone,
+  kNoKey,      // no public key configured: nothing was downloaded
+  kDownload,   // the package could not be fetched or read back
+  kSignature,  // the signature is missing, malformed or does not match
+  kExtract,    // the verified package is not a ZIP file the rules accept
+};
+
+struct PackageRequest {
+  std::string url;                     // the package; its signature is url + ".sig"
+  std::filesystem::path package_file;  // where the download goes
+  std::filesystem::path folder;        // where it is unpacked (exists)
+  std::optional<PublicKey> key;
+  DownloadProgress* progress = nullptr;  // may be null
+  FetchLimits package_limits = PackageFetchLimits();
+  FetchLimits signature_limits = TextFetchLimits();
+  ExtractLimits extract_limits;
+};
+
+struct PackageResult {
+  PackageFailure failure = PackageFailure::kNone;
+  std::string reason;                        // for the log
+  std::vector<std::filesystem::path> files;  // unpacked, on success
+  bool ok() const { return failure == PackageFailure::kNone; }
+};
+
+PackageResult DownloadVerifiedPackage(const PackageRequest& request);

@@ -1,0 +1,188 @@
+// A package from the server to unpacked files: the signature check refuses every tampered form, and
+// the extraction refuses every entry that could write outside its folder or fill the disk.
+#include "update/package_download.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include "test_support/temp_dir.h"
+#include "update/download_folder.h"
+#include "update/test_http_server.h"
+#include "update/update_fixtures.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+FetchLimits Quick() {
+  FetchLimits limits;
+  limits.connect_timeout = 500ms;
+  limits.total_timeout = 2000ms;
+  return limits;
+}
+
+std::string Flip(std::string bytes, size_t at) {
+  bytes[at] = static_cast<char>(bytes[at] ^ 0x01);
+  return bytes;
+}
+
+// One tampered delivery: what the server holds as the package and as its signature (nullopt: no
+// signature file), and whether a key is configured at all.
+struct Tamper {
+  const char* name;
+  std::string package;
+  std::optional<std::string> signature;
+  bool key_configured = true;
+};
+
+std::vector<Tamper> TamperCases(const std::string& good, const SigningKey& key) {
+  const std::string good_signature = SignatureFile(key, good);
+  const SigningKey other = NewSigningKey();
+  const std::string other_package = BuildZip({{"other.bin", "another package"}});
+  const std::string hex = good_signature.substr(0, 128);
+  return {
+      {"flipped byte at the start", Flip(good, 0), good_signature},
+      {"flipped byte in the middle", Flip(good, good.size() / 2), good_signature},
+      {"flipped byte at the end", Flip(good, good.size() - 1), good_signature},
+      {"truncated", good.substr(0, good.size() - 1), good_signature},
+      {"a byte appended", good + '\0', good_signature},
+      {"empty file", "", good_signature},
+      {"signature missing", good, std::nullopt},
+      {"signature empty", good, ""},
+      {"signature short", good, hex.substr(0, 126)},
+      {"signature long", good, hex + "00"},
+      {"signature not hex", good, "zz" + hex.substr(2)},
+      {"signature as base64", good, "QUJD" + std::string(84, 'A')},
+      {"signed by another key", good, SignatureFile(other, good)},
+      {"signature of another package", good, SignatureFile(key, other_package)},
+      {"no key configured", good, good_signature, false},
+  };
+}
+
+class PackageTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_NE(server_.port(), 0);
+    ASSERT_TRUE(ResetDownloadFolder(dir_.path()));
+  }
+  PackageResult Fetch(const std::string& package, const std::optional<std::string>& signature,
+                      bool key_configured) {
+    server_.Serve("/pkg.zip", package);
+    if (signature) {
+      server_.Serve("/pkg.zip.sig", *signature);
+    } else {
+      server_.Remove("/pkg.zip.sig");
+    }
+    PackageRequest request;
+    request.url = server_.Url("/pkg.zip");
+    request.package_file = folder_ / "pkg.zip";
+    request.folder = folder_;
+    if (key_configured) request.key = key_.public_key;
+    request.package_limits = Quick();
+    request.signature_limits = Quick();
+    return DownloadVerifiedPackage(request);
+  }
+
+  TestHttpServer server_;
+  TempDir dir_;
+  std::filesystem::path folder_ = DownloadFolder(dir_.path());
+  SigningKey key_ = NewSigningKey();
+};
+
+TEST_F(PackageTest, SignedPackageIsUnpackedAndItsFileRemoved) {
+  const std::string package = BuildZip({{"Mouse-Setup-1.0.10", "#!/bin/sh\n"}, {"doc/readme.txt", "hi"}});
+  const PackageResult result = Fetch(package, SignatureFile(key_, package), true);
+  ASSERT_TRUE(result.ok()) << result.reason;
+  EXPECT_EQ(Listing(folder_), (std::vector<std::string>{"Mouse-Setup-1.0.10", "doc", "doc/readme.txt"}));
+  EXPECT_EQ(ReadAll(folder_ / "doc/readme.txt"), "hi");
+  struct stat info {};
+  ASSERT_EQ(::stat((folder_ / "Mouse-Setup-1.0.10").c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0600u) << "nothing unpacked is executable or readable by others";
+}
+
+TEST_F(PackageTest, TamperedPackagesAreRefusedAndDeleted) {
+  const std::string good = BuildZip({{"Mouse-Setup-1.0.10", std::string(3000, 'p')}});
+  for (const Tamper& c : TamperCases(good, key_)) {
+    SCOPED_TRACE(c.name);
+    const PackageResult result = Fetch(c.package, c.signature, c.key_configured);
+    EXPECT_FALSE(result.ok());
+    EXPECT_EQ(result.failure, c.key_configured ? PackageFailure::kSignature : PackageFailure::kNoKey);
+    EXPECT_FALSE(result.reason.empty());
+    EXPECT_TRUE(Listing(folder_).empty()) << "the package is deleted and nothing of it unpacked";
+  }
+  EXPECT_EQ(server_.Requests("/pkg.zip"), static_cast<int>(TamperCases(good, key_).size()) - 1)
+      << "without a key nothing is downloaded";
+}
+
+// The signing key's holder is not the only danger: a signed package may still carry entries that would
+// write outside the folder. Each is refused, with nothing left behind, inside or outside.
+TEST(ExtractPackage, RefusesEntriesThatLeaveTheFolderOrFillTheDisk) {
+  struct Case {
+    const char* name;
+    std::vector<ZipEntry> entries;
+    const char* why;  // a part of the reason given
+  };
+  std::vector<ZipEntry> many;
+  for (int i = 0; i < 100000; ++i) many.push_back({"f" + std::to_string(i), ""});
+  ZipEntry link{"link", "/etc/passwd", 0120777};
+  const Case cases[] = {
+      {"parent part", {{"ok.txt", "fine"}, {"../x", "escaped"}}, "\"..\" part"},
+      {"parent part inside", {{"a/../../x", "escaped"}}, "\"..\" part"},
+      {"absolute", {{"/tmp/abs", "escaped"}}, "absolute"},
+      {"backslashes", {{"a\\..\\x", "escaped"}}, "backslash"},
+      {"drive letter", {{"C:x", "escaped"}}, "drive letter"},
+      {"link entry", {link, {"link/x", "through the link"}}, "link"},
+      {"duplicate names", {{"same", "first"}, {"same", "second"}}, "cannot create"},
+      {"claims 1 KiB, inflates to 1 GiB", {InflationBomb("bomb", 1024, uint64_t(1) << 30)}, "(bomb)"},
+      {"100 000 entries", many, "entries"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    const std::filesystem::path folder = dir.path() / "temp";
+    std::filesystem::create_directory(folder);
+    const std::string zip = BuildZip(c.entries);
+    ASSERT_FALSE(zip.empty());
+    const ExtractResult result =
+        ExtractPackage({reinterpret_cast<const uint8_t*>(zip.data()), zip.size()}, folder);
+    EXPECT_FALSE(result.ok);
+    EXPECT_NE(result.reason.find(c.why), std::string::npos) << result.reason;
+    EXPECT_EQ(Listing(dir.path()), (std::vector<std::string>{"temp"})) << result.reason;
+  }
+}
+
+TEST(ExtractPackage, RefusesWhatIsNotAZipFile) {
+  TempDir dir;
+  for (const std::string& bytes :
+       {std::string(), std::string("PK\x03\x04 not really"), std::string(100, 'x')}) {
+    const ExtractResult result =
+        ExtractPackage({reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()}, dir.path());
+    EXPECT_FALSE(result.ok);
+    EXPECT_TRUE(Listing(dir.path()).empty());
+  }
+}
+
+TEST(DownloadFolder, ResetRemovesOnlyInsideTheDataFolder) {
+  TempDir data, outside;
+  WriteAll(outside.path() / "keep", "mine");
+  ASSERT_TRUE(ResetDownloadFolder(data.path()));
+  const std::filesystem::path temp = DownloadFolder(data.path());
+  std::filesystem::create_directory_symlink(outside.path(), temp / "link");
+  WriteAll(temp / "old.zip", "old");
+  ASSERT_TRUE(ResetDownloadFolder(data.path()));
+  EXPECT_TRUE(Listing(temp).empty());
+  EXPECT_EQ(ReadAll(outside.path() / "keep"), "mine") << "a link inside is removed, not followed";
+
+  // "temp" itself a link: the link goes, a private folder takes its place.
+  std::filesystem::remove_all(temp);
+  std::filesystem::create_directory_symlink(outside.path(), temp);
+  ASSERT_TRUE(ResetDownloadFolder(data.path()));
+  EXPECT_FALSE(std::filesystem::is_symlink(temp));
+  EXPECT_EQ(ReadAll(outside.path() / "keep"), "mine");
+
+  EXPECT_FALSE(ResetDownloadFolder(""));
+  EXPECT_FALSE(ResetDownloadFolder("relative"));
+  EXPECT_FALSE(ResetDownloadFolder("/"));
+}
+
+}  // namespace
