@@ -146,6 +146,34 @@ std::vector<std::vector<uint8_t>> Bootloader::ReceivedReports() const {
   return received_;
 }
 
+void Bootloader::SetLatency(std::chrono::microseconds latency) {
+  std::lock_guard lock(mutex_);
+  latency_ = latency;
+}
+
+std::chrono::microseconds Bootloader::Latency() const {
+  std::lock_guard lock(mutex_);
+  return latency_;
+}
+
+std::optional<std::pair<uint8_t, uint8_t>> VirtualFirmwareVersion(std::span<const uint8_t> image) {
+  static constexpr uint8_t kMark[] = {'K', 'V', 'F', 'W'};
+  if (image.size() < 6 || !std::equal(std::begin(kMark), std::end(kMark), image.begin())) return std::nullopt;
+  return std::make_pair(image[4], image[5]);
+}
+
+std::vector<uint8_t> MakeVirtualFirmwareImage(uint8_t major, uint8_t minor, size_t size) {
+  std::vector<uint8_t> image(std::max<size_t>(size, 6));
+  for (size_t i = 0; i < image.size(); ++i) image[i] = static_cast<uint8_t>(i * 31 + 7);
+  image[0] = 'K';
+  image[1] = 'V';
+  image[2] = 'F';
+  image[3] = 'W';
+  image[4] = major;
+  image[5] = minor;
+  return image;
+}
+
 void Bootloader::SetAnswers(bool answers) {
   std::lock_guard lock(mutex_);
   answers_ = answers;

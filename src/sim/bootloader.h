@@ -16,6 +16,7 @@
 // Threads: any; one lock.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <mutex>
 #include <optional>
@@ -41,6 +42,13 @@ struct TransferStatus {
   std::vector<uint8_t> received;  // image bytes taken since the last start (whole blocks)
 };
 
+// The virtual firmware's own version: an image that starts with "KVFW" and two bytes (major, minor)
+// makes the mouse answer GetFirmwareVersion with them once it is written ("%X%02X": 1, 6 -> "106").
+// Images without the mark are taken and leave the version as it was.
+std::optional<std::pair<uint8_t, uint8_t>> VirtualFirmwareVersion(std::span<const uint8_t> image);
+// An image of `size` bytes (at least 6) with that mark and version and a pattern after it.
+std::vector<uint8_t> MakeVirtualFirmwareImage(uint8_t major, uint8_t minor, size_t size);
+
 class Bootloader {
  public:
   // Takes one report as the host wrote it. `ended` is set when it was an end report (whatever the
@@ -56,6 +64,10 @@ class Bootloader {
   std::vector<std::vector<uint8_t>> ReceivedReports() const;
 
   void SetAnswers(bool answers);
+  // Time the interface takes to accept each report (a full-speed interrupt transfer: about 1 ms);
+  // default 0.
+  void SetLatency(std::chrono::microseconds latency);
+  std::chrono::microseconds Latency() const;
 
  private:
   // Caller holds mutex_. Returns the status byte.
@@ -68,6 +80,7 @@ class Bootloader {
   std::vector<uint8_t> image_;
   int completed_ = 0;
   bool answers_ = true;
+  std::chrono::microseconds latency_{0};
   std::vector<std::vector<uint8_t>> received_;
 };
 

@@ -1,5 +1,7 @@
 #include "sim/virtual_device.h"
 
+#include <thread>
+
 namespace sim {
 
 VirtualDevice::VirtualDevice(uint16_t vendor_id, uint16_t product_id, uint16_t release_number)
@@ -28,13 +30,20 @@ void VirtualDevice::AddBootloaderInterface() {
   VirtualInterface* interface = bootloader_interface_.get();
   // The interface belongs to this device, so `this` outlives every call of its handler.
   interface->SetOutputHandler([this, interface](std::span<const uint8_t> report) {
+    const std::chrono::microseconds latency = bootloader_.Latency();
+    if (latency.count() > 0) std::this_thread::sleep_for(latency);
     bool ended = false;
+    const int completed_before = bootloader_.CompletedTransfers();
     std::optional<std::vector<uint8_t>> answer = bootloader_.Receive(report, &ended);
     if (answer) {
       // One status report waits at most: the host reads only after a failed write, and must then see
       // the answer to the report it just repeated, not a stale one.
       interface->ClearInput();
       interface->QueueInput(std::move(*answer));
+    }
+    if (ended && bootloader_.CompletedTransfers() != completed_before) {
+      OnFirmwareWritten(bootloader_.FirmwareImage());
+      SetStranded(false);
     }
     if (ended) SetUpdateMode(false);
   });
@@ -45,20 +54,39 @@ void VirtualDevice::DropOutputHandlers() {
 }
 
 bool VirtualDevice::Shows(const VirtualInterface& interface) const {
-  if (&interface != bootloader_interface_.get()) return true;
   std::lock_guard lock(mutex_);
-  return update_mode_;
+  if (&interface != bootloader_interface_.get()) return !stranded_;
+  return update_mode_ || always_shown_ || stranded_;
 }
 
-void VirtualDevice::SetUpdateMode(bool update_mode) {
+void VirtualDevice::ChangeShown(const std::function<void()>& change) {
   std::function<void()> listener;
   {
     std::lock_guard lock(mutex_);
-    if (update_mode_ == update_mode) return;
-    update_mode_ = update_mode;
+    const bool before[] = {update_mode_ || always_shown_ || stranded_, stranded_};
+    change();
+    const bool after[] = {update_mode_ || always_shown_ || stranded_, stranded_};
+    if (before[0] == after[0] && before[1] == after[1]) return;
     listener = shown_changed_;
   }
   if (listener) listener();
+}
+
+void VirtualDevice::SetUpdateMode(bool update_mode) {
+  ChangeShown([this, update_mode] { update_mode_ = update_mode; });
+}
+
+void VirtualDevice::SetUpdateInterfaceAlwaysShown(bool shown) {
+  ChangeShown([this, shown] { always_shown_ = shown; });
+}
+
+void VirtualDevice::SetStranded(bool stranded) {
+  ChangeShown([this, stranded] { stranded_ = stranded; });
+}
+
+bool VirtualDevice::Stranded() const {
+  std::lock_guard lock(mutex_);
+  return stranded_;
 }
 
 bool VirtualDevice::InUpdateMode() const {

@@ -50,6 +50,14 @@ class VirtualDevice {
   const std::shared_ptr<VirtualInterface>& BootloaderInterface() const { return bootloader_interface_; }
   Bootloader& GetBootloader() { return bootloader_; }
 
+  // Shows the bootloader interface outside update mode too, beside the others, as mice do that keep
+  // their update interface at all times (--simulate, so that a firmware update can be tried).
+  void SetUpdateInterfaceAlwaysShown(bool shown);
+  // A device stranded in update mode (a flash that broke off): it shows its bootloader interface and
+  // nothing else, until a transfer completes or SetStranded(false).
+  void SetStranded(bool stranded);
+  bool Stranded() const;
+
   // The VirtualHidApi that plugged the device listens here for update-mode changes; called with no lock
   // of the device held, on the thread that changed the mode. Empty: nobody listens.
   void SetShownChangedListener(std::function<void()> listener);
@@ -63,6 +71,9 @@ class VirtualDevice {
   // Handles may outlive the device: a derived destructor calls this first, so that a late write reaches
   // no handler that points into the device.
   void DropOutputHandlers();
+  // A transfer passed every check and ended; the image is the bootloader's new FirmwareImage. Called on
+  // the writing thread with no lock of the device held.
+  virtual void OnFirmwareWritten(const std::vector<uint8_t>& image) { (void)image; }
 
  private:
   const uint16_t vendor_id_;
@@ -73,7 +84,11 @@ class VirtualDevice {
   Bootloader bootloader_;
   mutable std::mutex mutex_;
   bool update_mode_ = false;
+  bool always_shown_ = false;
+  bool stranded_ = false;
   std::function<void()> shown_changed_;
+  // Caller holds no lock; tells the listener when what the device shows changed.
+  void ChangeShown(const std::function<void()>& change);
 };
 
 }  // namespace sim

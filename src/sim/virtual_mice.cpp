@@ -46,6 +46,25 @@ CableMouse::CableMouse(std::shared_ptr<VirtualMouse> mouse, uint16_t vendor_id, 
       [command = command_](const std::vector<uint8_t>& report) { return Deliver(*command, report); });
 }
 
+namespace {
+void TakeFirmwareVersion(VirtualMouse& mouse, const std::vector<uint8_t>& image) {
+  const auto version = VirtualFirmwareVersion(image);
+  if (!version) return;
+  MouseState state = mouse.State();
+  state.firmware_major = version->first;
+  state.firmware_minor = version->second;
+  mouse.SetState(state);
+}
+}  // namespace
+
+void CableMouse::OnFirmwareWritten(const std::vector<uint8_t>& image) {
+  TakeFirmwareVersion(*mouse_, image);
+}
+
+void Receiver::OnFirmwareWritten(const std::vector<uint8_t>& image) {
+  TakeFirmwareVersion(*wireless_, image);
+}
+
 CableMouse::~CableMouse() {
   mouse_->RemoveNotificationSink(sink_id_);
   DropOutputHandlers();

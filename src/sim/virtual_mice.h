@@ -27,6 +27,9 @@ class CableMouse final : public VirtualDevice {
   const std::shared_ptr<VirtualInterface>& PointerInterface() const { return pointer_; }
   const std::shared_ptr<VirtualInterface>& CommandInterface() const { return command_; }
 
+ protected:
+  void OnFirmwareWritten(const std::vector<uint8_t>& image) override;
+
  private:
   std::shared_ptr<VirtualMouse> mouse_;
   std::shared_ptr<VirtualInterface> pointer_;
@@ -61,6 +64,9 @@ class Receiver final : public VirtualDevice {
   // Sends the link report of the present state: [0xC0, 1, battery_second, battery_first] in reach,
   // [0xC0, 0, 0, 0] out of reach (no battery information). False when the receiver is unplugged.
   bool ReportLink();
+
+ protected:
+  void OnFirmwareWritten(const std::vector<uint8_t>& image) override;
 
  private:
   std::shared_ptr<VirtualMouse> wireless_;

@@ -183,3 +183,31 @@ TEST_F(BootloaderTest, AnswersOnlyTheLatestReport) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(BootloaderTest, AWrittenImageCarriesTheVirtualFirmwareVersion) {
+  const std::vector<uint8_t> image = sim::MakeVirtualFirmwareImage(0x01, 0x06, 100);
+  Write(Start());
+  for (const Report& report : DataReports(image)) Write(report);
+  Write(End());
+  EXPECT_EQ(cable_->Mouse().State().firmware_major, 0x01);
+  EXPECT_EQ(cable_->Mouse().State().firmware_minor, 0x06);
+  EXPECT_EQ(sim::VirtualFirmwareVersion(Image(100)), std::nullopt) << "an image without the mark";
+}
+
+TEST_F(BootloaderTest, AStrandedMouseShowsOnlyItsBootloaderUntilAnImageIsWritten) {
+  cable_->SetStranded(true);
+  std::vector<device::HidInterfaceInfo> shown = api_.Enumerate();
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_EQ(shown[0].usage_page, sim::kUsagePageBootloader);
+  handle_ = api_.OpenPath(shown[0].path);
+  ASSERT_NE(handle_, nullptr);
+  Write(Start());
+  for (const Report& report : DataReports(Image(48))) Write(report);
+  Write(End());
+  EXPECT_FALSE(cable_->Stranded());
+  EXPECT_EQ(api_.Enumerate().size(), 2u) << "back with its pointer and command interfaces";
+}
+
+}  // namespace
