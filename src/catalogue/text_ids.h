@@ -259,7 +259,11 @@ inline constexpr int kUiTextIds[] = {
     591,
     592,
     593,
+    594,
+    595,
     596,
+    597,
+    598,
     // options page (620 to 626: the system pointer settings)
     3,
     600,

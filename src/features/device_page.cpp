@@ -1,5 +1,6 @@
 #include "features/device_page.h"
 
+#include "app/update_tasks.h"
 #include "catalogue/language.h"
 #include "dui/common_controls.h"
 #include "features/page_ids.h"
@@ -38,12 +39,29 @@ void DevicePage::SetFirmwareVersions(std::u16string mouse, std::u16string receiv
   ApplyLanguage();
 }
 
+void DevicePage::ShowFirmwareUpdateState(int state, std::u16string server_version) {
+  {
+    std::lock_guard lock(mutex_);
+    update_state_ = state;
+    server_version_ = std::move(server_version);
+  }
+  ApplyLanguage();
+}
+
 void DevicePage::ApplyLanguage() {
-  std::u16string mouse, receiver;
+  std::u16string mouse, receiver, server;
+  int state;
   {
     std::lock_guard lock(mutex_);
     mouse = mouse_version_;
     receiver = receiver_version_;
+    state = update_state_;
+    server = server_version_;
+  }
+  if (state != kUpdateUnknown) {
+    if (DUI::MControl* label = Control(kLatestLabel))
+      label->SetTitle(UpdateStateLabel(UpdateKind::kFirmware, state, server));
+    if (DUI::MControl* button = Control(kCheckFirmware)) button->SetEnabled(state == kUpdateAvailable);
   }
   if (DUI::MControl* label = Control(kMouseFirmwareVersion)) label->SetTitle(VersionLine(551, mouse));
   if (DUI::MControl* label = Control(kReceiverFirmwareVersion)) label->SetTitle(VersionLine(552, receiver));

@@ -13,6 +13,9 @@ class DevicePage : public FeaturePage {
   void Layout(int width, int height) override;
   // The version texts after the labels ("1.05"); empty shows none. Any thread.
   void SetFirmwareVersions(std::u16string mouse, std::u16string receiver);
+  // The firmware check's result (UpdateTasks' states): the label under the versions and whether the
+  // mouse's update button (248) is enabled. Any thread.
+  void ShowFirmwareUpdateState(int state, std::u16string server_version);
   // Rebuilds "<label>: <version>" in the current language.
   void ApplyLanguage() override;
 
@@ -22,4 +25,6 @@ class DevicePage : public FeaturePage {
  private:
   std::mutex mutex_;
   std::u16string mouse_version_, receiver_version_;
+  int update_state_ = 0;
+  std::u16string server_version_;
 };

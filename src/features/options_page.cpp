@@ -1,5 +1,6 @@
 #include "features/options_page.h"
 
+#include "app/update_tasks.h"
 #include "catalogue/language.h"
 #include "dui/common_controls.h"
 #include "dui/dialog.h"
@@ -64,6 +65,29 @@ void OptionsPage::InitUI() {
   Label(kDoubleClickLabel, 626);
   Make(u"LightSlider", kDoubleClick);
   Label(kDoubleClickValue, 0);
+}
+
+void OptionsPage::ShowSoftwareUpdateState(int state, std::u16string server_version) {
+  {
+    std::lock_guard lock(mutex_);
+    update_state_ = state;
+    server_version_ = std::move(server_version);
+  }
+  ApplyLanguage();
+}
+
+void OptionsPage::ApplyLanguage() {
+  int state;
+  std::u16string version;
+  {
+    std::lock_guard lock(mutex_);
+    state = update_state_;
+    version = server_version_;
+  }
+  if (state == kUpdateUnknown) return;  // the label table's text 580 until a check answered
+  if (DUI::MControl* label = Control(kLatestLabel))
+    label->SetTitle(UpdateStateLabel(UpdateKind::kSoftware, state, version));
+  if (DUI::MControl* button = Control(kCheckSoftware)) button->SetEnabled(state == kUpdateAvailable);
 }
 
 void OptionsPage::Layout(int width, int) {

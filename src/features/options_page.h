@@ -3,6 +3,9 @@
 // routes the back button, the reset and the links itself (kPageIdBlocks, ui/main_window_routes.h).
 #pragma once
 
+#include <mutex>
+#include <string>
+
 #include "features/feature_page.h"
 
 class OptionsPage : public FeaturePage {
@@ -10,7 +13,16 @@ class OptionsPage : public FeaturePage {
   using FeaturePage::FeaturePage;
   void Layout(int width, int height) override;
   DUI::LResult OnMessage(int id, int code, std::int64_t value) override;
+  // The software check's result (UpdateTasks' states): the label under the version and whether the
+  // update button (276) is enabled. Any thread.
+  void ShowSoftwareUpdateState(int state, std::u16string server_version);
+  void ApplyLanguage() override;
 
  protected:
   void InitUI() override;
+
+ private:
+  std::mutex mutex_;
+  int update_state_ = 0;
+  std::u16string server_version_;
 };

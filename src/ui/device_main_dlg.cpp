@@ -3,6 +3,7 @@
 #include <chrono>
 
 #include "app/device_session_host.h"
+#include "app/update_tasks.h"
 #include "base/app_paths.h"
 #include "base/log.h"
 #include "base/text.h"
@@ -27,6 +28,7 @@
 #include "ui/desktop_links.h"
 #include "ui/device_main_dlg_host_p.h"
 #include "ui/device_main_dlg_sink_p.h"
+#include "ui/device_main_dlg_updates_p.h"
 #include "ui/device_side.h"
 #include "ui/dpi_msg_dlg.h"
 #include "ui/main_window_ids.h"
@@ -177,13 +179,17 @@ void DeviceMainDlg::StartDeviceSession() {
   parts.options = &Options();
   parts.post_to_ui = [this](std::function<void()> fn) { PostToUi(std::move(fn)); };
   parts.queue_task = [this](int code) { QueueTask(code); };
-  // check_firmware_update stays empty until the update check (task 24) has a handler of its own.
+  // Runs inside the device load on the worker, after the settings read; update_tasks_ exists by then.
+  parts.check_firmware_update = [this] {
+    if (update_tasks_) update_tasks_->CheckFirmwareUpdate();
+  };
   session_host_ = std::make_unique<DeviceSessionHost>(session_state_, *sink_, dispatcher_, std::move(parts));
   // The device files lie beside config.xml (the executable's folder unless the services name another).
   const std::filesystem::path device_files =
       services_.config_file.empty() ? GetModuleFolder() : services_.config_file.parent_path();
   session_host_->SetCatalogue(catalogue_, device_files, GetAppDataFolder().u16string());
   session_host_->RegisterHandlers();
+  StartUpdates();
 
   HidDeviceManager& manager = services_.manager ? *services_.manager : HidDeviceManager::Instance();
   DeviceSessionHost& host = *session_host_;

@@ -63,6 +63,7 @@ class PerformancePage;
 class SaveWaitDlg;
 class UiTimers;
 class UpdateProcessDlg;
+class UpdateTasks;
 class UpdateTipDlg;
 
 class DeviceMainDlg : public DUI::MDialog, public CThreadBasic, public DeviceMainDef {
@@ -176,6 +177,8 @@ class DeviceMainDlg : public DUI::MDialog, public CThreadBasic, public DeviceMai
   SaveWaitDlg* SavingNotice() const { return save_wait_.get(); }
   DPIMsgDlg* DpiPopup() const { return dpi_msg_.get(); }
   UpdateTipDlg* FirmwareProgress() const { return update_tip_.get(); }
+  // The update checks and downloads made by OnInitDialog with the device side; null without it.
+  UpdateTasks* Updates() const { return update_tasks_.get(); }
   UpdateProcessDlg* SoftwareProgress() const { return update_process_.get(); }
 
  protected:
@@ -194,6 +197,7 @@ class DeviceMainDlg : public DUI::MDialog, public CThreadBasic, public DeviceMai
  private:
   class Host;
   class Sink;
+  class UpdateSink;
 
   platform::OptionStore& Options();
   DesktopLinks& Links();
@@ -243,6 +247,7 @@ class DeviceMainDlg : public DUI::MDialog, public CThreadBasic, public DeviceMai
   void ApplyConnectionText();
   void ApplyNoDevicePanelText();
   void StartDeviceSession();
+  void StartUpdates();
   void RunPostedCalls();
 
   Services services_;
@@ -253,6 +258,8 @@ class DeviceMainDlg : public DUI::MDialog, public CThreadBasic, public DeviceMai
   std::unique_ptr<DeviceSessionHost> session_host_;
   std::unique_ptr<DeviceSide> own_device_side_;  // over session_host_, when Services gives none
   DeviceSide* device_side_ = nullptr;            // null: none (see Services::device_side)
+  std::unique_ptr<UpdateSink> update_sink_;
+  std::unique_ptr<UpdateTasks> update_tasks_;
   std::mutex posted_mutex_;
   std::deque<std::function<void()>> posted_calls_;
   LabelTable labels_;

@@ -386,10 +386,12 @@ void DeviceMainDlg::OnUpdateFound(DUI::WParam kind) {
     std::u16string message =
         GetLanText(text_id::kNewVersion) + u":V" + software + u", " + GetLanText(text_id::kUpdateNow);
     if (AskUser(GetLanText(text_id::kSoftwareUpdate), message, kTwoButtons) != DUI::kDoOK) return;
-    QueueTask(DeviceTask::DownloadSoftwareUpdate);
     if (update_process_) update_process_->DestroyWindow();
     update_process_ = std::make_unique<UpdateProcessDlg>();
-    if (update_process_->CreateOver(this)) update_process_->ShowModal(1);
+    const bool shown = update_process_->CreateOver(this);
+    // Queued only now: the task may close the window, which must exist by then.
+    QueueTask(DeviceTask::DownloadSoftwareUpdate);
+    if (shown) update_process_->ShowModal(1);
     return;
   }
   if (kind == 2) {
@@ -400,11 +402,12 @@ void DeviceMainDlg::OnUpdateFound(DUI::WParam kind) {
     std::u16string message = GetLanText(text_id::kNewVersion) + u":V" + major + u"." + minor + u", " +
                              GetLanText(text_id::kUpdateNow);
     if (AskUser(GetLanText(text_id::kMouseFirmware), message, kTwoButtons) != DUI::kDoOK) return;
-    QueueTask(DeviceTask::DownloadAndFlashFirmware);
     progress_dialog_ = nullptr;
     if (update_tip_) update_tip_->DestroyWindow();
     update_tip_ = std::make_unique<UpdateTipDlg>();
-    if (!update_tip_->CreateOver(this)) return;
+    const bool shown = update_tip_->CreateOver(this);
+    QueueTask(DeviceTask::DownloadAndFlashFirmware);
+    if (!shown) return;
     progress_dialog_ = update_tip_.get();
     update_tip_->ShowModal(1);
   }

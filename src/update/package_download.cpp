@@ -40,6 +40,7 @@ PackageResult DownloadVerifiedPackage(const PackageRequest& request) {
   const SignatureCheck check = VerifyPackageSignature(bytes, signature, request.key);
   if (!check.valid) return Refuse(request, PackageFailure::kSignature, check.reason);
 
+  if (request.before_extract) request.before_extract();
   ExtractResult extracted = ExtractPackage(bytes, request.folder, request.extract_limits);
   if (!extracted.ok) return Refuse(request, PackageFailure::kExtract, extracted.reason);
   std::error_code ignored;

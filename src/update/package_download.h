@@ -7,6 +7,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -29,6 +30,7 @@ struct PackageRequest {
   std::filesystem::path folder;        // where it is unpacked (exists)
   std::optional<PublicKey> key;
   DownloadProgress* progress = nullptr;  // may be null
+  std::function<void()> before_extract;  // runs once the package verified; may be empty
   FetchLimits package_limits = PackageFetchLimits();
   FetchLimits signature_limits = TextFetchLimits();
   ExtractLimits extract_limits;

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "test_support/temp_dir.h"
-#include "update/test_http_server.h"
-#include "update/update_fixtures.h"
+#include "test_support/test_http_server.h"
+#include "test_support/update_fixtures.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 
 #include "test_support/temp_dir.h"
 #include "update/download_folder.h"
-#include "update/test_http_server.h"
-#include "update/update_fixtures.h"
+#include "test_support/test_http_server.h"
+#include "test_support/update_fixtures.h"
 
 namespace {
 
@@ -19,44 +19,6 @@ FetchLimits Quick() {
   limits.connect_timeout = 500ms;
   limits.total_timeout = 2000ms;
   return limits;
-}
-
-std::string Flip(std::string bytes, size_t at) {
-  bytes[at] = static_cast<char>(bytes[at] ^ 0x01);
-  return bytes;
-}
-
-// One tampered delivery: what the server holds as the package and as its signature (nullopt: no
-// signature file), and whether a key is configured at all.
-struct Tamper {
-  const char* name;
-  std::string package;
-  std::optional<std::string> signature;
-  bool key_configured = true;
-};
-
-std::vector<Tamper> TamperCases(const std::string& good, const SigningKey& key) {
-  const std::string good_signature = SignatureFile(key, good);
-  const SigningKey other = NewSigningKey();
-  const std::string other_package = BuildZip({{"other.bin", "another package"}});
-  const std::string hex = good_signature.substr(0, 128);
-  return {
-      {"flipped byte at the start", Flip(good, 0), good_signature},
-      {"flipped byte in the middle", Flip(good, good.size() / 2), good_signature},
-      {"flipped byte at the end", Flip(good, good.size() - 1), good_signature},
-      {"truncated", good.substr(0, good.size() - 1), good_signature},
-      {"a byte appended", good + '\0', good_signature},
-      {"empty file", "", good_signature},
-      {"signature missing", good, std::nullopt},
-      {"signature empty", good, ""},
-      {"signature short", good, hex.substr(0, 126)},
-      {"signature long", good, hex + "00"},
-      {"signature not hex", good, "zz" + hex.substr(2)},
-      {"signature as base64", good, "QUJD" + std::string(84, 'A')},
-      {"signed by another key", good, SignatureFile(other, good)},
-      {"signature of another package", good, SignatureFile(key, other_package)},
-      {"no key configured", good, good_signature, false},
-  };
 }
 
 class PackageTest : public ::testing::Test {

@@ -36,6 +36,18 @@ SigningKey NewSigningKey();
 // The signature file's content: 128 lower-case hex digits and a newline.
 std::string SignatureFile(const SigningKey& key, std::string_view package);
 
+// One tampered delivery: what the server holds as the package and as its signature (nullopt: no
+// signature file), and whether a key is configured at all.
+struct Tamper {
+  const char* name;
+  std::string package;
+  std::optional<std::string> signature;
+  bool key_configured = true;
+};
+// Every way the delivery of `good`, signed with `key`, can be broken: the package's bytes, its
+// signature file, or the key.
+std::vector<Tamper> TamperCases(const std::string& good, const SigningKey& key);
+
 std::string Hex(std::span<const uint8_t> bytes);
 std::string ReadAll(const std::filesystem::path& file);
 void WriteAll(const std::filesystem::path& file, const std::string& data);

@@ -1,4 +1,4 @@
-#include "update/update_fixtures.h"
+#include "test_support/update_fixtures.h"
 
 #include <sodium.h>
 #include <zip.h>
@@ -37,25 +37,27 @@ std::string BuildZip(const std::vector<ZipEntry>& entries) {
 }
 
 ZipEntry InflationBomb(const std::string& name, uint64_t claimed, uint64_t actual) {
+  // One megabyte of zeros deflated with a full flush is a self-contained run of blocks: repeated, it
+  // inflates to as many megabytes without deflating them all; an empty final block ends the stream.
+  constexpr size_t kMegabyte = 1 << 20;
   z_stream stream{};
-  deflateInit2(&stream, Z_BEST_SPEED, Z_DEFLATED, -MAX_WBITS, 9, Z_DEFAULT_STRATEGY);
-  const std::string zeros(1 << 20, '\0');
-  std::string out;
-  std::vector<unsigned char> buffer(1 << 16);
-  for (uint64_t done = 0; done < actual;) {
-    const size_t take = static_cast<size_t>(std::min<uint64_t>(zeros.size(), actual - done));
-    done += take;
-    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(zeros.data()));
-    stream.avail_in = static_cast<uInt>(take);
-    const int flush = done == actual ? Z_FINISH : Z_NO_FLUSH;
-    do {
-      stream.next_out = buffer.data();
-      stream.avail_out = static_cast<uInt>(buffer.size());
-      deflate(&stream, flush);
-      out.append(reinterpret_cast<char*>(buffer.data()), buffer.size() - stream.avail_out);
-    } while (stream.avail_out == 0);
-  }
+  deflateInit2(&stream, Z_BEST_COMPRESSION, Z_DEFLATED, -MAX_WBITS, 9, Z_DEFAULT_STRATEGY);
+  std::vector<unsigned char> zeros(kMegabyte, 0);
+  std::vector<unsigned char> buffer(kMegabyte);
+  auto run = [&](unsigned char* in, size_t size, int flush) {
+    stream.next_in = in;
+    stream.avail_in = static_cast<uInt>(size);
+    stream.next_out = buffer.data();
+    stream.avail_out = static_cast<uInt>(buffer.size());
+    deflate(&stream, flush);
+    return std::string(reinterpret_cast<char*>(buffer.data()), buffer.size() - stream.avail_out);
+  };
+  const std::string megabyte = run(zeros.data(), zeros.size(), Z_FULL_FLUSH);
+  const std::string end = run(nullptr, 0, Z_FINISH);
   deflateEnd(&stream);
+  std::string out;
+  for (uint64_t done = 0; done < actual; done += kMegabyte) out += megabyte;
+  out += end;
   ZipEntry entry;
   entry.name = name;
   entry.data = std::move(out);
@@ -113,3 +115,36 @@ std::vector<std::string> Listing(const std::filesystem::path& folder) {
   std::sort(paths.begin(), paths.end());
   return paths;
 }
+
+namespace {
+std::string Flip(std::string bytes, size_t at) {
+  bytes[at] = static_cast<char>(bytes[at] ^ 0x01);
+  return bytes;
+}
+
+}  // namespace
+
+std::vector<Tamper> TamperCases(const std::string& good, const SigningKey& key) {
+  const std::string good_signature = SignatureFile(key, good);
+  const SigningKey other = NewSigningKey();
+  const std::string other_package = BuildZip({{"other.bin", "another package"}});
+  const std::string hex = good_signature.substr(0, 128);
+  return {
+      {"flipped byte at the start", Flip(good, 0), good_signature},
+      {"flipped byte in the middle", Flip(good, good.size() / 2), good_signature},
+      {"flipped byte at the end", Flip(good, good.size() - 1), good_signature},
+      {"truncated", good.substr(0, good.size() - 1), good_signature},
+      {"a byte appended", good + '\0', good_signature},
+      {"empty file", "", good_signature},
+      {"signature missing", good, std::nullopt},
+      {"signature empty", good, ""},
+      {"signature short", good, hex.substr(0, 126)},
+      {"signature long", good, hex + "00"},
+      {"signature not hex", good, "zz" + hex.substr(2)},
+      {"signature as base64", good, "QUJD" + std::string(84, 'A')},
+      {"signed by another key", good, SignatureFile(other, good)},
+      {"signature of another package", good, SignatureFile(key, other_package)},
+      {"no key configured", good, good_signature, false},
+  };
+}
+

@@ -1,4 +1,4 @@
-#include "update/test_http_server.h"
+#include "test_support/test_http_server.h"
 
 #include <arpa/inet.h>
 #include <netinet/in.h>

@@ -1,0 +1,328 @@
+#include "app/update_tasks.h"
+
+#include <sys/stat.h>
+
+#include <chrono>
+#include <thread>
+
+#include "base/files.h"
+#include "base/log.h"
+#include "base/text.h"
+#include "catalogue/catalogue_values.h"
+#include "catalogue/device_file.h"
+#include "catalogue/language.h"
+#include "session/device_session.h"
+#include "session/firmware_transfer.h"
+#include "transport/hid_device_manager.h"
+#include "update/download_folder.h"
+#include "update/package_download.h"
+#include "update/version_check.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr char16_t kSoftwareVersionPath[] = u"version";
+constexpr char16_t kFirmwareVersionPath[] = u"/mouse/version";
+
+std::optional<PublicKey> KeyOf(const std::u16string& hex, const char* what) {
+  PublicKey key{};
+  if (ParsePublicKeyHex(hex, key)) return key;
+  if (!hex.empty()) Log(kLogWarn, "the %s public key is not 64 hexadecimal digits; ignored", what);
+  return std::nullopt;
+}
+
+// Version files often end with a newline; what counts is the text before it.
+std::u16string TrimEnd(std::u16string text) {
+  while (!text.empty() &&
+         (text.back() == u'\n' || text.back() == u'\r' || text.back() == u' ' || text.back() == u'\t')) {
+    text.pop_back();
+  }
+  return text;
+}
+
+int FailureText(PackageFailure failure) {
+  switch (failure) {
+    case PackageFailure::kNoKey:
+      return kTextNoUpdateKey;
+    case PackageFailure::kSignature:
+      return kTextPackageRefused;
+    default:
+      return kTextDownloadFailed;
+  }
+}
+
+// A file the extraction wrote (a regular file, not a link).
+bool IsUnpackedFile(const fs::path& file) {
+  std::error_code error;
+  return fs::is_regular_file(fs::symlink_status(file, error));
+}
+
+}  // namespace
+
+std::u16string UpdateStateLabel(UpdateKind kind, int state, const std::u16string& server_version) {
+  if (state != kUpdateAvailable) return GetLanText(kTextLatestVersion);
+  if (kind == UpdateKind::kSoftware) return GetLanText(kTextNewVersion) + u": v" + server_version;
+  return GetLanText(kTextNewVersion) + u": V" + FirmwareVersionForLabel(server_version);
+}
+
+UpdateTasks::UpdateTasks(Parts parts)
+    : parts_(std::move(parts)),
+      progress_([this](int percent) { parts_.view->PostDownloadProgress(percent); }) {}
+
+void UpdateTasks::RegisterHandlers(DeviceTaskDispatcher& dispatcher) {
+  dispatcher.SetHandler(DeviceTask::CheckSoftwareUpdate, [this] { CheckSoftwareUpdate(); });
+  dispatcher.SetHandler(DeviceTask::CheckFirmwareUpdate, [this] { CheckFirmwareUpdate(); });
+  dispatcher.SetHandler(DeviceTask::DownloadSoftwareUpdate, [this] { DownloadSoftwareUpdate(); });
+  dispatcher.SetHandler(DeviceTask::DownloadAndFlashFirmware, [this] { DownloadAndFlashFirmware(); });
+}
+
+std::u16string UpdateTasks::ServerSoftwareVersion() const {
+  std::lock_guard lock(mutex_);
+  return server_software_version_;
+}
+
+std::u16string UpdateTasks::ServerFirmwareVersion() const {
+  std::lock_guard lock(mutex_);
+  return server_firmware_version_;
+}
+
+void UpdateTasks::Pause(int milliseconds) const {
+  if (parts_.pause) {
+    parts_.pause(milliseconds);
+  } else {
+    std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+  }
+}
+
+std::u16string UpdateTasks::FetchVersion(const std::u16string& address) {
+  std::u16string text;
+  const FetchResult result = FetchText(WideToUtf8(address), text, parts_.text_limits);
+  if (!result.ok()) Log(kLogInfo, "update check: %s", result.reason.c_str());
+  return TrimEnd(std::move(text));
+}
+
+// ---- software ----
+
+void UpdateTasks::CheckSoftwareUpdate() {
+  const SoftwareInfo& software = parts_.state->catalogue.software;
+  {
+    std::lock_guard lock(mutex_);
+    server_software_version_.clear();
+  }
+  if (software.upgrade_url.empty()) return;
+  const std::u16string server = FetchVersion(software.upgrade_url + kSoftwareVersionPath);
+  if (!IsServerSoftwareVersion(server)) return;  // no answer, an error page, or not a version
+  {
+    std::lock_guard lock(mutex_);
+    server_software_version_ = server;
+  }
+  if (CompareVersions(software.version, server) >= 1) {
+    software_state_ = kUpdateAvailable;
+    parts_.view->ShowUpdateState(UpdateKind::kSoftware, kUpdateAvailable, server);
+    parts_.view->OfferUpdate(UpdateKind::kSoftware, server);
+  } else {
+    software_state_ = kUpdateCurrent;
+    parts_.view->ShowUpdateState(UpdateKind::kSoftware, kUpdateCurrent, server);
+  }
+}
+
+void UpdateTasks::FailSoftware(int text_id) {
+  parts_.view->CloseProgress(UpdateKind::kSoftware);
+  parts_.view->ShowUpdateFailure(UpdateKind::kSoftware, text_id);
+}
+
+void UpdateTasks::DownloadSoftwareUpdate() {
+  const SoftwareInfo& software = parts_.state->catalogue.software;
+  const std::u16string version = ServerSoftwareVersion();
+  if (version.empty()) return FailSoftware(kTextDownloadFailed);
+  const std::optional<PublicKey> key = KeyOf(software.upgrade_public_key, "software");
+  if (!key) {
+    Log(kLogWarn, "software update refused: no public key is configured");
+    return FailSoftware(kTextNoUpdateKey);
+  }
+  // A fresh folder each time: files left by an earlier attempt must not meet this package's.
+  if (!ResetDownloadFolder(parts_.data_folder)) return FailSoftware(kTextDownloadFailed);
+  const fs::path folder = DownloadFolder(parts_.data_folder);
+  const std::string package_name = "Mouse-Setup-" + WideToUtf8(version) + ".zip";
+
+  PackageRequest request;
+  request.url = WideToUtf8(software.upgrade_url) + "//" + package_name;
+  request.package_file = folder / package_name;
+  request.folder = folder;
+  request.key = key;
+  request.progress = &progress_;
+  request.package_limits = parts_.package_limits;
+  request.signature_limits = parts_.text_limits;
+  const PackageResult result = DownloadVerifiedPackage(request);
+  if (!result.ok()) {
+    Log(kLogWarn, "software update refused: %s", result.reason.c_str());
+    return FailSoftware(FailureText(result.failure));
+  }
+  const fs::path installer = folder / ("Mouse-Setup-" + WideToUtf8(version));
+  if (!IsUnpackedFile(installer)) {
+    Log(kLogWarn, "software update: the package holds no %s", installer.filename().c_str());
+    return FailSoftware(kTextDownloadFailed);
+  }
+  // Executable for the user only, and only now that the package it came in passed its check.
+  if (::chmod(installer.c_str(), 0700) != 0 || !parts_.view->StartInstaller(installer)) {
+    Log(kLogWarn, "software update: %s could not be started", installer.c_str());
+    return FailSoftware(kTextDownloadFailed);
+  }
+  Log(kLogInfo, "software update: %s started; ending", installer.c_str());
+  parts_.view->EndApplication();
+}
+
+// ---- firmware ----
+
+void UpdateTasks::CheckFirmwareUpdate() {
+  DeviceSessionState& state = *parts_.state;
+  FirmwareTarget target;
+  {
+    std::lock_guard lock(state.model_mutex);
+    if (state.description.firmware_url) target.address = *state.description.firmware_url;
+    target.key = KeyOf(state.description.firmware_public_key, "firmware");
+  }
+  {
+    std::lock_guard lock(mutex_);
+    server_firmware_version_.clear();
+  }
+  if (target.address.empty()) return;
+  const std::u16string server = FetchVersion(target.address + kFirmwareVersionPath);
+  if (IsServerFirmwareVersion(server)) {
+    std::lock_guard lock(mutex_);
+    server_firmware_version_ = server;
+  }
+  const std::u16string device = Utf8ToWide(state.firmware_version);
+  const std::u16string stored = ServerFirmwareVersion();
+  if (stored.empty() || device.empty()) return;
+  if (CompareVersions(device, stored) >= 1) {
+    firmware_state_ = kUpdateAvailable;
+    firmware_target_ = target;
+    parts_.view->ShowUpdateState(UpdateKind::kFirmware, kUpdateAvailable, stored);
+    parts_.view->OfferUpdate(UpdateKind::kFirmware, stored);
+  } else {
+    firmware_state_ = kUpdateCurrent;
+    parts_.view->ShowUpdateState(UpdateKind::kFirmware, kUpdateCurrent, stored);
+  }
+}
+
+bool UpdateTasks::OfferStrandedFirmware() {
+  DeviceSessionState& state = *parts_.state;
+  if (state.device_connected) return false;
+  for (const device::HidInterfaceInfo& info : parts_.manager->EnumerateInterfaces()) {
+    if (info.usage_page != kUpdateUsagePage || info.usage != 0) continue;
+    const DeviceModel* model = nullptr;
+    for (const DeviceModel& mode : state.catalogue.modes) {
+      if (mode.vendor_id == info.vendor_id && mode.product_id == info.product_id) {
+        model = FindModelByType(state.catalogue.models, mode.device_type);
+        break;
+      }
+    }
+    if (!model) continue;
+    DeviceDescription description;
+    if (!ReadDeviceFile(DeviceFilePath(state.module_folder, model->device_attr), description) ||
+        !description.firmware_url || description.firmware_url->empty()) {
+      continue;
+    }
+    Log(kLogInfo, "a mouse %04X:%04X waits in update mode", info.vendor_id, info.product_id);
+    const std::u16string server = FetchVersion(*description.firmware_url + kFirmwareVersionPath);
+    if (!IsServerFirmwareVersion(server)) return false;
+    {
+      std::lock_guard lock(mutex_);
+      server_firmware_version_ = server;
+    }
+    firmware_state_ = kUpdateAvailable;
+    firmware_target_ =
+        FirmwareTarget{*description.firmware_url, KeyOf(description.firmware_public_key, "firmware"),
+                       std::make_pair(info.vendor_id, info.product_id)};
+    parts_.view->OfferUpdate(UpdateKind::kFirmware, server);
+    return true;
+  }
+  return false;
+}
+
+int UpdateTasks::FlashFirmware() {
+  UpdateView& view = *parts_.view;
+  view.ShowFlashProgress(5, kTextDownloading);
+  const FirmwareTarget target = firmware_target_;
+  const std::u16string version = ServerFirmwareVersion();
+  if (target.address.empty() || version.empty()) return kTextDownloadFailed;
+  if (!target.key) {
+    Log(kLogWarn, "firmware update refused: no public key is configured");
+    return kTextNoUpdateKey;
+  }
+  if (!ResetDownloadFolder(parts_.data_folder)) return kTextDownloadFailed;
+  const fs::path folder = DownloadFolder(parts_.data_folder);
+  const std::string package_name = "firmware-" + WideToUtf8(version) + ".zip";
+
+  PackageRequest request;
+  request.url = WideToUtf8(target.address) + "//mouse//" + package_name;
+  request.package_file = folder / package_name;
+  request.folder = folder;
+  request.key = target.key;
+  request.progress = &progress_;
+  request.before_extract = [&view] { view.ShowFlashProgress(7, kTextUnpacking); };
+  request.package_limits = parts_.package_limits;
+  request.signature_limits = parts_.text_limits;
+  const PackageResult package = DownloadVerifiedPackage(request);
+  if (!package.ok()) {
+    Log(kLogWarn, "firmware update refused: %s", package.reason.c_str());
+    return FailureText(package.failure);
+  }
+
+  // Five blanks before the hyphen: the name the mouse's packages use; any other name is not flashed.
+  const fs::path image_file = folder / ("firmware     -" + WideToUtf8(version) + ".bin");
+  std::string image;
+  const bool read = IsUnpackedFile(image_file) && ReadFileBytes(image_file, image, kMaxFirmwareImageBytes);
+  std::error_code ignored;
+  fs::remove(image_file, ignored);
+  if (!read || image.empty()) {
+    Log(kLogWarn, "firmware update: the package holds no usable %s", image_file.filename().c_str());
+    return kTextDownloadFailed;
+  }
+  view.ShowFlashProgress(10, kTextUnpacking);
+
+  const std::optional<std::pair<uint16_t, uint16_t>> ids =
+      target.ids ? target.ids : parts_.manager->GetActiveIds();
+  std::shared_ptr<device::HidDevice> device =
+      ids ? OpenUpdateInterface(*parts_.manager, ids->first, ids->second) : nullptr;
+  if (!device) {
+    Log(kLogWarn, "firmware update: the mouse shows no update interface");
+    return kTextFlashFailed;
+  }
+  FirmwareTransferHooks hooks;
+  hooks.pause = parts_.pause;
+  hooks.answer_wait_ms = parts_.answer_wait_ms;
+  hooks.progress = [&view](int percent) { view.ShowFlashProgress(percent, kTextFlashing); };
+  const std::span<const uint8_t> bytes(reinterpret_cast<const uint8_t*>(image.data()), image.size());
+  const FirmwareTransferResult result = SendFirmwareImage(device.get(), bytes, hooks);
+  if (!result.ok) {
+    Log(kLogWarn, "firmware update failed after %d data reports: %s", result.data_reports,
+        result.reason.c_str());
+    return kTextFlashFailed;
+  }
+  view.ShowFlashProgress(100, kTextUpdateDone);
+  Log(kLogInfo, "firmware %s written (%zu bytes)", WideToUtf8(version).c_str(), image.size());
+  return 0;
+}
+
+void UpdateTasks::DownloadAndFlashFirmware() {
+  const int failure = FlashFirmware();
+  // Nothing of a firmware package is kept: what was unpacked beside the image goes too.
+  ResetDownloadFolder(parts_.data_folder);
+  Pause(100);
+  parts_.view->CloseProgress(UpdateKind::kFirmware);
+  Pause(100);
+  if (failure != 0) {
+    parts_.view->ShowUpdateFailure(UpdateKind::kFirmware, failure);
+    return;
+  }
+  firmware_target_ = FirmwareTarget{};
+  firmware_state_ = kUpdateUnknown;
+  // The mouse runs its new firmware: read it again as on arrival, so that its version is asked anew.
+  DeviceSessionState& state = *parts_.state;
+  state.firmware_version.clear();
+  state.devices_read.erase(state.selected_device_type);
+  if (parts_.queue_task) parts_.queue_task(static_cast<int>(DeviceTask::DeviceArrived));
+}

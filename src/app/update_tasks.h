@@ -1,0 +1,130 @@
+// The update tasks of the worker: the software and firmware version checks (23, 24), the software
+// download and installer start (26), and the firmware download and flash (27); also the offer to flash
+// again a mouse found stranded in update mode (its update interface without a command interface).
+//
+// Every package is verified against the key the program already has (config.xml's `upgrade`, the
+// device file's `firmware`) before anything of it is used; without a key nothing is downloaded and the
+// user is told why. A failure closes the progress window and tells the user; it never shows as done.
+//
+// Threads: construct and RegisterHandlers on the UI thread before the worker starts; the tasks run on
+// the worker; the state queries from any thread. The UpdateView receives calls on the worker.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <mutex>
+#include <optional>
+#include <string>
+
+#include "app/device_task_dispatcher.h"
+#include "update/http_fetch.h"
+#include "update/package_signature.h"
+
+class HidDeviceManager;
+struct DeviceSessionState;
+
+enum class UpdateKind : int { kSoftware = 1, kFirmware = 2 };
+
+// The update states of the version checks: before the first check, a newer version, up to date.
+inline constexpr int kUpdateUnknown = 0;
+inline constexpr int kUpdateAvailable = 1;
+inline constexpr int kUpdateCurrent = 2;
+
+// Language texts of the updates.
+inline constexpr int kTextLatestVersion = 580;
+inline constexpr int kTextSoftwareUpdate = 581;
+inline constexpr int kTextNewVersion = 582;
+inline constexpr int kTextDownloading = 590;
+inline constexpr int kTextUnpacking = 591;
+inline constexpr int kTextFlashing = 592;
+inline constexpr int kTextUpdateDone = 593;
+inline constexpr int kTextFlashFailed = 594;
+inline constexpr int kTextPackageRefused = 595;
+inline constexpr int kTextNoUpdateKey = 597;
+inline constexpr int kTextDownloadFailed = 598;
+
+// The label a page shows for an update state: kUpdateAvailable "<582>: v1.0.10" (software) or
+// "<582>: V1.06" (firmware "106"); otherwise text 580. Current language.
+std::u16string UpdateStateLabel(UpdateKind kind, int state, const std::u16string& server_version);
+
+// What the update tasks show; the main window implements it.
+class UpdateView {
+ public:
+  virtual ~UpdateView() = default;
+  // The state of a check, for the labels and the update buttons (enabled only with kUpdateAvailable).
+  virtual void ShowUpdateState(UpdateKind kind, int state, const std::u16string& server_version) = 0;
+  // A newer version: message 1692 with the kind.
+  virtual void OfferUpdate(UpdateKind kind, const std::u16string& version) = 0;
+  // Message 1694.
+  virtual void PostDownloadProgress(int percent) = 0;
+  // The firmware progress window: "<label>: <percent>%" and the bar.
+  virtual void ShowFlashProgress(int percent, int label_text_id) = 0;
+  // Closes the progress window of the kind (it ends its modal run).
+  virtual void CloseProgress(UpdateKind kind) = 0;
+  // A notice telling why the update did not happen (message text id).
+  virtual void ShowUpdateFailure(UpdateKind kind, int message_text_id) = 0;
+  // Starts the installer (no shell); false when it could not be started.
+  virtual bool StartInstaller(const std::filesystem::path& program) = 0;
+  // Ends the application at once (after the installer started).
+  virtual void EndApplication() = 0;
+};
+
+class UpdateTasks {
+ public:
+  struct Parts {
+    DeviceSessionState* state = nullptr;  // the catalogue, the model's device file, the firmware version
+    HidDeviceManager* manager = nullptr;
+    UpdateView* view = nullptr;
+    std::filesystem::path data_folder;            // "temp" inside it holds downloads
+    std::function<void(int milliseconds)> pause;  // empty: a real sleep
+    FetchLimits text_limits = TextFetchLimits();
+    FetchLimits package_limits = PackageFetchLimits();
+    int answer_wait_ms = 1000;  // of a repeated firmware report
+    // Appends a task code (after a flash: reload the device, which reads its new version).
+    std::function<void(int code)> queue_task;
+  };
+
+  explicit UpdateTasks(Parts parts);
+
+  // Codes 23, 24, 26 and 27.
+  void RegisterHandlers(DeviceTaskDispatcher& dispatcher);
+
+  void CheckSoftwareUpdate();
+  void CheckFirmwareUpdate();
+  void DownloadSoftwareUpdate();
+  // The handler of 27: the flash, then 100 ms, the progress window closed, 100 ms.
+  void DownloadAndFlashFirmware();
+  // After a connect without a command interface: a supported mouse whose update interface is all it
+  // shows is offered its firmware again. True when one was found and offered.
+  bool OfferStrandedFirmware();
+
+  int SoftwareState() const { return software_state_; }
+  int FirmwareState() const { return firmware_state_; }
+  std::u16string ServerSoftwareVersion() const;
+  std::u16string ServerFirmwareVersion() const;
+
+ private:
+  // What the firmware flash writes into, fixed when the version was offered.
+  struct FirmwareTarget {
+    std::u16string address;  // the model's firmware address
+    std::optional<PublicKey> key;
+    std::optional<std::pair<uint16_t, uint16_t>> ids;  // nullopt: the active device's
+  };
+
+  void Pause(int milliseconds) const;
+  // 0 when the new firmware is in the mouse; otherwise the text id of why not.
+  int FlashFirmware();
+  void FailSoftware(int text_id);
+  std::u16string FetchVersion(const std::u16string& address);
+
+  Parts parts_;
+  std::atomic<int> software_state_{kUpdateUnknown};
+  std::atomic<int> firmware_state_{kUpdateUnknown};
+  mutable std::mutex mutex_;  // the two server versions
+  std::u16string server_software_version_;
+  std::u16string server_firmware_version_;
+  FirmwareTarget firmware_target_;  // worker only
+  DownloadProgress progress_;       // worker only
+};

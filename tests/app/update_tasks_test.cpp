@@ -1,0 +1,346 @@
+// The update tasks end to end below the window: a real server on 127.0.0.1, real signed ZIP packages,
+// the virtual mouse's bootloader, and a view that records what the user would see.
+#include "app/update_tasks.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <fstream>
+
+#include "base/text.h"
+#include "session/device_discovery.h"
+#include "session/device_session_tasks.h"
+#include "session/session_bed.h"
+#include "sim/bootloader.h"
+#include "test_support/test_http_server.h"
+#include "test_support/update_fixtures.h"
+#include "update/download_folder.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+class RecordingView : public UpdateView {
+ public:
+  std::vector<std::string> calls;
+  std::vector<int> downloads;              // 1694 percentages
+  std::vector<std::pair<int, int>> flash;  // (percent, text id)
+  std::vector<std::filesystem::path> started;
+  bool installer_starts = true;
+
+  void ShowUpdateState(UpdateKind kind, int state, const std::u16string& version) override {
+    calls.push_back(Format("State(%d,%d,%s)", static_cast<int>(kind), state, WideToUtf8(version).c_str()));
+  }
+  void OfferUpdate(UpdateKind kind, const std::u16string& version) override {
+    calls.push_back(Format("Offer(%d,%s)", static_cast<int>(kind), WideToUtf8(version).c_str()));
+  }
+  void PostDownloadProgress(int percent) override { downloads.push_back(percent); }
+  void ShowFlashProgress(int percent, int text) override { flash.emplace_back(percent, text); }
+  void CloseProgress(UpdateKind kind) override {
+    calls.push_back(Format("Close(%d)", static_cast<int>(kind)));
+  }
+  void ShowUpdateFailure(UpdateKind kind, int text) override {
+    calls.push_back(Format("Failure(%d,%d)", static_cast<int>(kind), text));
+  }
+  bool StartInstaller(const std::filesystem::path& program) override {
+    started.push_back(program);
+    return installer_starts;
+  }
+  void EndApplication() override { calls.push_back("End"); }
+};
+
+FetchLimits Quick() {
+  FetchLimits limits;
+  limits.connect_timeout = 500ms;
+  limits.total_timeout = 2s;
+  return limits;
+}
+
+std::string TrimmedVersion(const char* text) {
+  std::string version = text ? text : "";
+  while (!version.empty() && (version.back() == '\n' || version.back() == '\r')) version.pop_back();
+  return version;
+}
+
+std::string AsText(const std::vector<uint8_t>& bytes) {
+  return std::string(bytes.begin(), bytes.end());
+}
+
+class UpdateTasksTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_NE(server_.port(), 0);
+    bed_.state.catalogue.software.version = u"1.0.3";
+    bed_.state.catalogue.software.upgrade_url = Utf8ToWide(server_.Url("/korvane/"));
+    bed_.state.catalogue.software.upgrade_public_key = Utf8ToWide(key_.PublicHex());
+    bed_.cable->SetUpdateInterfaceAlwaysShown(true);
+    bed_.cable->GetBootloader().SetLatency(0us);
+    UpdateTasks::Parts parts;
+    parts.state = &bed_.state;
+    parts.manager = bed_.manager.get();
+    parts.view = &view_;
+    parts.data_folder = bed_.dir.path();
+    parts.pause = [this](int ms) { pauses_.push_back(ms); };
+    parts.text_limits = Quick();
+    parts.package_limits = Quick();
+    parts.answer_wait_ms = 20;
+    parts.queue_task = [this](int code) { queued_.push_back(code); };
+    tasks_ = std::make_unique<UpdateTasks>(std::move(parts));
+  }
+
+  // The mouse connected by cable, its model's firmware at /fw/glide with the key, version 105.
+  void ConnectWithFirmware(const std::string& device_version = "105") {
+    RunConnectAtStart(bed_.session);
+    ASSERT_TRUE(bed_.state.device_connected);
+    std::lock_guard lock(bed_.state.model_mutex);
+    bed_.state.description.firmware_url = Utf8ToWide(server_.Url("/fw/glide"));
+    bed_.state.description.firmware_public_key = Utf8ToWide(key_.PublicHex());
+    bed_.state.firmware_version = device_version;
+  }
+
+  void ServeSoftware(const std::string& package, const std::optional<std::string>& signature) {
+    server_.Serve("/korvane/version", "1.0.10\n");
+    server_.Serve(kSoftwarePackage, package);
+    if (signature) {
+      server_.Serve(std::string(kSoftwarePackage) + ".sig", *signature);
+    } else {
+      server_.Remove(std::string(kSoftwarePackage) + ".sig");
+    }
+  }
+  void ServeFirmware(const std::string& package, const std::optional<std::string>& signature) {
+    server_.Serve("/fw/glide/mouse/version", "106");
+    server_.Serve(kFirmwarePackage, package);
+    if (signature) {
+      server_.Serve(std::string(kFirmwarePackage) + ".sig", *signature);
+    } else {
+      server_.Remove(std::string(kFirmwarePackage) + ".sig");
+    }
+  }
+  std::string FirmwarePackage(const std::vector<uint8_t>& image,
+                              const std::string& name = "firmware     -106.bin") {
+    return BuildZip({{name, AsText(image)}});
+  }
+  std::vector<std::string> Downloads() { return Listing(DownloadFolder(bed_.dir.path())); }
+  bool Has(const std::string& call) const {
+    return std::find(view_.calls.begin(), view_.calls.end(), call) != view_.calls.end();
+  }
+
+  static constexpr char kSoftwarePackage[] = "/korvane///Mouse-Setup-1.0.10.zip";
+  static constexpr char kFirmwarePackage[] = "/fw/glide//mouse//firmware-106.zip";
+
+  SessionBed bed_{SessionBed::kCable};
+  TestHttpServer server_;
+  SigningKey key_ = NewSigningKey();
+  RecordingView view_;
+  std::vector<int> pauses_;
+  std::vector<int> queued_;
+  std::unique_ptr<UpdateTasks> tasks_;
+};
+
+TEST_F(UpdateTasksTest, SoftwareCheckOffersOnlyANewerVersion) {
+  struct Case {
+    const char* local;
+    const char* server;  // nullptr: the server has no version text
+    int state;           // afterwards
+    bool offered;
+  };
+  const Case cases[] = {
+      {"1.0.3", "1.0.10", kUpdateAvailable, true},
+      {"1.0", "1.0.0", kUpdateAvailable, true},  // different numbers of parts
+      {"1.0.10", "1.0.3", kUpdateCurrent, false},
+      {"1.0.3", "1.0.3\r\n", kUpdateCurrent, false},
+      {"1.0.3", "12345678901", kUpdateUnknown, false},  // 11 characters: ignored
+      {"1.0.3", "../../etc", kUpdateUnknown, false},    // not a version: never part of a file name
+      {"1.0.3", nullptr, kUpdateUnknown, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.local) + " / " + (c.server ? c.server : "(none)"));
+    SetUp();
+    view_.calls.clear();
+    bed_.state.catalogue.software.version = Utf8ToWide(c.local);
+    if (c.server) {
+      server_.Serve("/korvane/version", c.server);
+    } else {
+      server_.Remove("/korvane/version");
+    }
+    tasks_->CheckSoftwareUpdate();
+    EXPECT_EQ(tasks_->SoftwareState(), c.state);
+    EXPECT_EQ(Has("Offer(1," + TrimmedVersion(c.server) + ")"), c.offered);
+    EXPECT_EQ(view_.calls.empty(), c.state == kUpdateUnknown) << "an ignored answer changes nothing";
+  }
+}
+
+TEST_F(UpdateTasksTest, FirmwareCheckComparesTheMouseWithTheServer) {
+  ConnectWithFirmware("105");
+  server_.Serve("/fw/glide/mouse/version", "105");
+  tasks_->CheckFirmwareUpdate();
+  EXPECT_EQ(tasks_->FirmwareState(), kUpdateCurrent);
+  EXPECT_EQ(view_.calls, (std::vector<std::string>{"State(2,2,105)"}));
+
+  server_.Serve("/fw/glide/mouse/version", "106");
+  tasks_->CheckFirmwareUpdate();
+  EXPECT_EQ(tasks_->FirmwareState(), kUpdateAvailable);
+  EXPECT_TRUE(Has("Offer(2,106)"));
+  const std::u16string label = UpdateStateLabel(UpdateKind::kFirmware, kUpdateAvailable, u"106");
+  EXPECT_EQ(label.substr(label.size() - 7), u": V1.06");
+
+  server_.Serve("/fw/glide/mouse/version", "1234567890");  // 10 characters: ignored
+  view_.calls.clear();
+  tasks_->CheckFirmwareUpdate();
+  EXPECT_TRUE(view_.calls.empty());
+}
+
+TEST_F(UpdateTasksTest, SignedSoftwarePackageStartsItsInstallerAndEnds) {
+  const std::string package = BuildZip({{"Mouse-Setup-1.0.10", "#!/bin/sh\necho installing\n"}});
+  ServeSoftware(package, SignatureFile(key_, package));
+  tasks_->CheckSoftwareUpdate();
+  tasks_->DownloadSoftwareUpdate();
+  const std::filesystem::path installer = DownloadFolder(bed_.dir.path()) / "Mouse-Setup-1.0.10";
+  ASSERT_EQ(view_.started, (std::vector<std::filesystem::path>{installer}));
+  struct stat info {};
+  ASSERT_EQ(::stat(installer.c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0700u) << "executable for the user only";
+  EXPECT_TRUE(Has("End"));
+  EXPECT_EQ(Downloads(), (std::vector<std::string>{"Mouse-Setup-1.0.10"})) << "the package file is gone";
+  EXPECT_EQ(view_.downloads.front(), 2);
+  EXPECT_EQ(view_.downloads.back(), 100);
+
+  // A package without the installer, or an installer that does not start: told, and nothing ends.
+  view_.calls.clear();
+  view_.installer_starts = false;
+  tasks_->DownloadSoftwareUpdate();
+  EXPECT_EQ(view_.calls, (std::vector<std::string>{"Close(1)", "Failure(1,598)"}));
+  const std::string other = BuildZip({{"Mouse-Setup-9", "x"}});
+  ServeSoftware(other, SignatureFile(key_, other));
+  view_.calls.clear();
+  view_.started.clear();
+  tasks_->DownloadSoftwareUpdate();
+  EXPECT_TRUE(view_.started.empty());
+  EXPECT_EQ(view_.calls, (std::vector<std::string>{"Close(1)", "Failure(1,598)"}));
+}
+
+TEST_F(UpdateTasksTest, FirmwarePackageIsFlashedIntoTheMouse) {
+  ConnectWithFirmware();
+  const std::vector<uint8_t> image = sim::MakeVirtualFirmwareImage(0x01, 0x06, 4800);
+  const std::string package = FirmwarePackage(image);
+  ServeFirmware(package, SignatureFile(key_, package));
+  tasks_->CheckFirmwareUpdate();
+  tasks_->DownloadAndFlashFirmware();
+
+  EXPECT_EQ(bed_.cable->GetBootloader().FirmwareImage(), image) << "the blank-named image, byte for byte";
+  EXPECT_EQ(bed_.cable->Mouse().State().firmware_minor, 0x06);
+  ASSERT_GE(view_.flash.size(), 5u);
+  EXPECT_EQ(view_.flash[0], std::make_pair(5, kTextDownloading));
+  EXPECT_EQ(view_.flash[1], std::make_pair(7, kTextUnpacking));
+  EXPECT_EQ(view_.flash[2], std::make_pair(10, kTextUnpacking));
+  EXPECT_EQ(view_.flash[3].second, kTextFlashing);
+  EXPECT_EQ(view_.flash.back(), std::make_pair(100, kTextUpdateDone));
+  EXPECT_EQ(view_.calls.back(), "Close(2)");
+  EXPECT_EQ(pauses_.back(), 100);
+  EXPECT_TRUE(Downloads().empty()) << "package and image are removed";
+  EXPECT_EQ(queued_, (std::vector<int>{static_cast<int>(DeviceTask::DeviceArrived)})) << "read again";
+}
+
+TEST_F(UpdateTasksTest, FirmwareFlashFailuresAreToldNotShownAsDone) {
+  ConnectWithFirmware();
+  const std::vector<uint8_t> image = sim::MakeVirtualFirmwareImage(0x01, 0x06, 4800);
+  struct Case {
+    const char* name;
+    std::string package;
+    std::function<void()> arrange;
+    int told;
+  };
+  const std::string hyphen_name = FirmwarePackage(image, "firmware-106.bin");
+  const std::string good = FirmwarePackage(image);
+  const Case cases[] = {
+      {"image named without the five blanks", hyphen_name, [] {}, kTextDownloadFailed},
+      {"a mouse that stops answering", good,
+       [this] {
+         bed_.cable->BootloaderInterface()->FailNextWrites(1000);
+         bed_.cable->GetBootloader().SetAnswers(false);
+       },
+       kTextFlashFailed},
+      {"no update interface", good, [this] { bed_.cable->SetUpdateInterfaceAlwaysShown(false); },
+       kTextFlashFailed},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    view_.calls.clear();
+    view_.flash.clear();
+    ServeFirmware(c.package, SignatureFile(key_, c.package));
+    tasks_->CheckFirmwareUpdate();
+    c.arrange();
+    tasks_->DownloadAndFlashFirmware();
+    EXPECT_EQ(bed_.cable->GetBootloader().CompletedTransfers(), 0);
+    EXPECT_NE(view_.flash.back().second, kTextUpdateDone);
+    EXPECT_EQ(std::vector<std::string>(view_.calls.end() - 2, view_.calls.end()),
+              (std::vector<std::string>{"Close(2)", Format("Failure(2,%d)", c.told)}));
+    EXPECT_TRUE(Downloads().empty());
+  }
+}
+
+// One table for both packages: each tampered delivery is refused, nothing of it runs or is flashed,
+// and the package is deleted.
+TEST_F(UpdateTasksTest, TamperedPackagesAreNeverRunOrFlashed) {
+  ConnectWithFirmware();
+  const std::string software = BuildZip({{"Mouse-Setup-1.0.10", "#!/bin/sh\n"}});
+  const std::string firmware = FirmwarePackage(sim::MakeVirtualFirmwareImage(0x01, 0x06, 480));
+  const SigningKey& key = key_;
+  const std::string software_key = key.PublicHex();
+  for (const auto& [kind, good] :
+       {std::make_pair(UpdateKind::kSoftware, software), std::make_pair(UpdateKind::kFirmware, firmware)}) {
+    for (const Tamper& c : TamperCases(good, key)) {
+      SCOPED_TRACE(std::string(kind == UpdateKind::kSoftware ? "software: " : "firmware: ") + c.name);
+      view_.calls.clear();
+      const size_t reports_before = bed_.cable->GetBootloader().ReceivedReports().size();
+      const std::u16string configured = c.key_configured ? Utf8ToWide(software_key) : u"";
+      bed_.state.catalogue.software.upgrade_public_key = configured;
+      {
+        std::lock_guard lock(bed_.state.model_mutex);
+        bed_.state.description.firmware_public_key = configured;
+      }
+      const int told = c.key_configured ? kTextPackageRefused : kTextNoUpdateKey;
+      if (kind == UpdateKind::kSoftware) {
+        ServeSoftware(c.package, c.signature);
+        tasks_->CheckSoftwareUpdate();
+        tasks_->DownloadSoftwareUpdate();
+        EXPECT_TRUE(view_.started.empty()) << "nothing was run";
+        EXPECT_FALSE(Has("End"));
+        EXPECT_TRUE(Has(Format("Failure(1,%d)", told)));
+      } else {
+        ServeFirmware(c.package, c.signature);
+        tasks_->CheckFirmwareUpdate();
+        tasks_->DownloadAndFlashFirmware();
+        EXPECT_EQ(bed_.cable->GetBootloader().ReceivedReports().size(), reports_before)
+            << "nothing was flashed";
+        EXPECT_TRUE(Has(Format("Failure(2,%d)", told)));
+      }
+      EXPECT_TRUE(Downloads().empty()) << "the package is deleted";
+    }
+  }
+}
+
+TEST_F(UpdateTasksTest, AMouseStrandedInUpdateModeIsOfferedItsFirmwareAgain) {
+  std::ofstream(bed_.dir.path() / "device" / "glide.xml", std::ios::trunc)
+      << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<mouse><firmware url=\"" << server_.Url("/fw/glide")
+      << "\" public_key=\"" << key_.PublicHex() << "\"/></mouse>\n";
+  bed_.cable->SetStranded(true);
+  RunConnectAtStart(bed_.session);
+  ASSERT_FALSE(bed_.state.device_connected) << "no command interface: the mouse seems gone";
+
+  const std::vector<uint8_t> image = sim::MakeVirtualFirmwareImage(0x01, 0x06, 960);
+  const std::string package = FirmwarePackage(image);
+  ServeFirmware(package, SignatureFile(key_, package));
+  ASSERT_TRUE(tasks_->OfferStrandedFirmware());
+  EXPECT_TRUE(Has("Offer(2,106)"));
+  tasks_->DownloadAndFlashFirmware();
+  EXPECT_EQ(bed_.cable->GetBootloader().FirmwareImage(), image);
+  EXPECT_FALSE(bed_.cable->Stranded()) << "the mouse is back with its command interface";
+
+  view_.calls.clear();
+  RunConnectAtStart(bed_.session);
+  EXPECT_FALSE(tasks_->OfferStrandedFirmware()) << "a connected mouse is not stranded";
+  EXPECT_TRUE(view_.calls.empty());
+}
+
+}  // namespace
