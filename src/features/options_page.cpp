@@ -138,5 +138,9 @@ DUI::LResult OptionsPage::OnMessage(int id, int code, std::int64_t value) {
     if (language > 0 && language != CurrentLanguageId()) Host().ChangeLanguage(static_cast<int>(language));
     return 1;
   }
+  if (id == kCheckSoftware && code == DUI::kNotifyClick) {
+    Host().QueueTask(static_cast<int>(DeviceTask::CheckSoftwareUpdate));
+    return 1;
+  }
   return FeaturePage::OnMessage(id, code, value);
 }

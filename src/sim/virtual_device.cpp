@@ -3,6 +3,19 @@
 #include <thread>
 
 namespace sim {
+namespace {
+
+// A timer sleep overshoots by some tens of microseconds, which at 1 ms per report would be the
+// device's own slowness, not the host's: sleep most of the time, then yield until the deadline.
+void WaitExactly(std::chrono::microseconds latency) {
+  if (latency.count() <= 0) return;
+  const auto deadline = std::chrono::steady_clock::now() + latency;
+  constexpr std::chrono::microseconds kSpin{200};
+  if (latency > kSpin) std::this_thread::sleep_for(latency - kSpin);
+  while (std::chrono::steady_clock::now() < deadline) std::this_thread::yield();
+}
+
+}  // namespace
 
 VirtualDevice::VirtualDevice(uint16_t vendor_id, uint16_t product_id, uint16_t release_number)
     : vendor_id_(vendor_id), product_id_(product_id), release_number_(release_number) {}
@@ -30,8 +43,7 @@ void VirtualDevice::AddBootloaderInterface() {
   VirtualInterface* interface = bootloader_interface_.get();
   // The interface belongs to this device, so `this` outlives every call of its handler.
   interface->SetOutputHandler([this, interface](std::span<const uint8_t> report) {
-    const std::chrono::microseconds latency = bootloader_.Latency();
-    if (latency.count() > 0) std::this_thread::sleep_for(latency);
+    WaitExactly(bootloader_.Latency());
     bool ended = false;
     const int completed_before = bootloader_.CompletedTransfers();
     std::optional<std::vector<uint8_t>> answer = bootloader_.Receive(report, &ended);

@@ -1,6 +1,7 @@
 #include "catalogue/text_ids.h"
 #include "ui/device_main_dlg_sink_p.h"
 
+#include "base/text.h"
 #include "dui/device_controls.h"
 #include "features/button_page.h"
 #include "features/device_page.h"
@@ -9,6 +10,7 @@
 #include "features/macro_page.h"
 #include "features/page_ids.h"
 #include "features/performance_page.h"
+#include "protocol/command_set_replies.h"
 #include "ui/main_window_ids.h"
 #include "ui/message_box.h"
 
@@ -136,9 +138,12 @@ void DeviceMainDlg::Sink::ShowAccessRefused(bool refused) {
   });
 }
 
-void DeviceMainDlg::Sink::ShowFirmwareVersion(const std::u16string& label,
-                                              const std::u16string& second_label) {
-  window_.device_page_->SetFirmwareVersions(label, second_label);
+void DeviceMainDlg::Sink::ShowFirmwareVersion(const std::u16string&, const std::u16string&) {
+  // The page builds "<label>: <version>" itself (so that a language change re-labels it) and wants the
+  // version alone; the second label is the "latest version" line, which the firmware check sets.
+  // Called on the worker right after the settings read stored the version.
+  window_.device_page_->SetFirmwareVersions(
+      Utf8ToWide(FirmwareVersionForDisplay(window_.session_state_.firmware_version)), {});
 }
 
 void DeviceMainDlg::Sink::ClosePopups() {
