@@ -10,7 +10,6 @@ using namespace page_ids;
 namespace {
 constexpr int kTitleLabel = kDeviceLabels;
 constexpr int kResetLabel = kDeviceLabels + 1;
-constexpr int kLatestLabel = kDeviceLabels + 2;
 
 std::u16string VersionLine(int text_id, const std::u16string& version) {
   std::u16string line = GetLanText(text_id);
@@ -25,7 +24,7 @@ void DevicePage::InitUI() {
   Make(u"MButton3", kCheckFirmware, 578);
   Label(kReceiverFirmwareVersion, 552, 16);
   Make(u"MButton3", kCheckReceiverFirmware, 578);
-  Label(kLatestLabel, 580);
+  Label(kUpdateStateLabel, 580);
   Label(kResetLabel, 558, 16);
   Make(u"MButton3", kDeviceReset, 558);
 }
@@ -59,7 +58,7 @@ void DevicePage::ApplyLanguage() {
     server = server_version_;
   }
   if (state != kUpdateUnknown) {
-    if (DUI::MControl* label = Control(kLatestLabel))
+    if (DUI::MControl* label = Control(kUpdateStateLabel))
       label->SetTitle(UpdateStateLabel(UpdateKind::kFirmware, state, server));
     if (DUI::MControl* button = Control(kCheckFirmware)) button->SetEnabled(state == kUpdateAvailable);
   }
@@ -76,7 +75,7 @@ void DevicePage::Layout(int width, int) {
   Place(kCheckFirmware, button_left, 80, right, 112);
   Place(kReceiverFirmwareVersion, margin, 130, button_left - 20, 162);
   Place(kCheckReceiverFirmware, button_left, 130, right, 162);
-  Place(kLatestLabel, margin, 176, right, 204);
+  Place(kUpdateStateLabel, margin, 176, right, 204);
   Place(kResetLabel, margin, 240, button_left - 20, 272);
   Place(kDeviceReset, button_left, 240, right, 272);
 }

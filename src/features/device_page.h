@@ -6,9 +6,13 @@
 #include <string>
 
 #include "features/feature_page.h"
+#include "features/page_ids.h"
 
 class DevicePage : public FeaturePage {
  public:
+  // The line under the version(s) that tells what the update check found.
+  static constexpr int kUpdateStateLabel = page_ids::kDeviceLabels + 2;
+
   using FeaturePage::FeaturePage;
   void Layout(int width, int height) override;
   // The version texts after the labels ("1.05"); empty shows none. Any thread.

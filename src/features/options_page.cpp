@@ -12,7 +12,6 @@ namespace {
 constexpr int kLanguageLabel = kOptionsLabels;
 constexpr int kStartLabel = kOptionsLabels + 1;
 constexpr int kCloseLabel = kOptionsLabels + 2;
-constexpr int kLatestLabel = kOptionsLabels + 3;
 constexpr int kPointerLabel = kOptionsLabels + 4;
 constexpr int kSpeedLabel = kOptionsLabels + 5;
 constexpr int kWheelLabel = kOptionsLabels + 6;
@@ -40,7 +39,7 @@ void OptionsPage::InitUI() {
     exit->SetCheck(true);
   }
   Label(kOptionsVersion, 0, 16);  // "%s: v%s", set with the language
-  Label(kLatestLabel, 580);
+  Label(kUpdateStateLabel, 580);
   Make(u"MButton3", kCheckSoftware, 612);
   Make(u"MButton3", kOptionsReset, 558);
   Label(kOptionsLinkLabel, 2);
@@ -85,7 +84,7 @@ void OptionsPage::ApplyLanguage() {
     version = server_version_;
   }
   if (state == kUpdateUnknown) return;  // the label table's text 580 until a check answered
-  if (DUI::MControl* label = Control(kLatestLabel))
+  if (DUI::MControl* label = Control(kUpdateStateLabel))
     label->SetTitle(UpdateStateLabel(UpdateKind::kSoftware, state, version));
   if (DUI::MControl* button = Control(kCheckSoftware)) button->SetEnabled(state == kUpdateAvailable);
 }
@@ -105,7 +104,7 @@ void OptionsPage::Layout(int width, int) {
   Place(kExitProgram, field, 248, column_right, 278);
   Place(kOptionsVersion, left, 304, field - 10, 334);
   Place(kCheckSoftware, field, 304, field + 220, 336);
-  Place(kLatestLabel, left, 340, column_right, 368);
+  Place(kUpdateStateLabel, left, 340, column_right, 368);
   Place(kOptionsReset, field, 384, field + 220, 416);
   Place(kOptionsLinkLabel, left, 440, column_right, 470);
   Place(kWebsiteLink, left, 474, left + 160, 502);

@@ -7,9 +7,13 @@
 #include <string>
 
 #include "features/feature_page.h"
+#include "features/page_ids.h"
 
 class OptionsPage : public FeaturePage {
  public:
+  // The line under the version(s) that tells what the update check found.
+  static constexpr int kUpdateStateLabel = page_ids::kOptionsLabels + 3;
+
   using FeaturePage::FeaturePage;
   void Layout(int width, int height) override;
   // The language list (279) changes the language; the software update button (276) queues the check.

@@ -172,6 +172,7 @@ class DeviceMainDlg : public DUI::MDialog, public CThreadBasic, public DeviceMai
 
   const LabelTable& Labels() const { return labels_; }
   DevicePage* GetDevicePage() const { return device_page_.get(); }
+  OptionsPage* GetOptionsPage() const { return options_page_.get(); }
   MacroPage* GetMacroPage() const { return macro_page_.get(); }
   ButtonPage* GetButtonPage() const { return button_page_.get(); }
   SaveWaitDlg* SavingNotice() const { return save_wait_.get(); }

@@ -20,6 +20,8 @@
 #include "dui/dui_testing_p.h"
 #include "dui/tab_ctrl.h"
 #include "dui/window_messages.h"
+#include "features/device_page.h"
+#include "features/options_page.h"
 #include "features/page_ids.h"
 #include "platform/option_store.h"
 #include "test_support/temp_dir.h"
@@ -545,6 +547,40 @@ TEST_F(MainWindowNavigation, AcceptedUpdatesQueueTheirTaskAndShowTheirProgress) 
                                        static_cast<int>(DeviceTask::DownloadAndFlashFirmware)}));
   ASSERT_NE(window.FirmwareProgress(), nullptr);
   EXPECT_EQ(window.FirmwareProgress()->GetControlAs<DUI::MProgress>(UpdateTipDlg::kBar)->GetPos(), 10);
+}
+
+// What a check found shows on its page: the newer version and an update button to take it, or the
+// latest-version line and no button; the options page's button asks the server again.
+TEST_F(MainWindowNavigation, UpdateChecksShowOnTheirPages) {
+  TestMainDlg& window = Open();
+  DUI::MControl* software_line = window.GetControl(OptionsPage::kUpdateStateLabel);
+  DUI::MControl* firmware_line = window.GetControl(DevicePage::kUpdateStateLabel);
+  ASSERT_NE(software_line, nullptr);
+  ASSERT_NE(firmware_line, nullptr);
+  EXPECT_EQ(software_line->GetTitle(), GetLanText(580));
+
+  window.GetOptionsPage()->ShowSoftwareUpdateState(1, u"1.0.10");
+  window.GetDevicePage()->ShowFirmwareUpdateState(1, u"106");
+  EXPECT_EQ(software_line->GetTitle(), GetLanText(582) + u": v1.0.10");
+  EXPECT_EQ(firmware_line->GetTitle(), GetLanText(582) + u": V1.06");
+  EXPECT_TRUE(window.GetControl(kCheckSoftware)->IsEnabled());
+  EXPECT_TRUE(window.GetControl(kCheckFirmware)->IsEnabled());
+  window.Click(kCheckSoftware);
+  EXPECT_EQ(Tasks(), (std::vector<int>{static_cast<int>(DeviceTask::CheckSoftwareUpdate)}));
+
+  window.GetOptionsPage()->ShowSoftwareUpdateState(2, u"1.0.10");
+  window.GetDevicePage()->ShowFirmwareUpdateState(2, u"106");
+  EXPECT_EQ(software_line->GetTitle(), GetLanText(580));
+  EXPECT_EQ(firmware_line->GetTitle(), GetLanText(580));
+  EXPECT_FALSE(window.GetControl(kCheckSoftware)->IsEnabled());
+  EXPECT_FALSE(window.GetControl(kCheckFirmware)->IsEnabled());
+
+  // A language change keeps what was found.
+  window.GetOptionsPage()->ShowSoftwareUpdateState(1, u"1.0.10");
+  SetCurrentLanguageId(kLanguageChineseSimplified);
+  window.OnWindowMessage(kLanguageChangedMessage, 0, 0);
+  EXPECT_EQ(software_line->GetTitle(), GetLanTextIn(kLanguageChineseSimplified, 582) + u": v1.0.10");
+  SetCurrentLanguageId(kLanguageEnglish);
 }
 
 TEST_F(MainWindowNavigation, MessagesForLaterWorkReachTheirHooks) {
