@@ -147,4 +147,3 @@ std::vector<Tamper> TamperCases(const std::string& good, const SigningKey& key) 
       {"no key configured", good, good_signature, false},
   };
 }
-

@@ -6,9 +6,9 @@
 #include <sys/stat.h>
 
 #include "test_support/temp_dir.h"
-#include "update/download_folder.h"
 #include "test_support/test_http_server.h"
 #include "test_support/update_fixtures.h"
+#include "update/download_folder.h"
 
 namespace {
 
