@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <vector>
 
 #include "test_support/temp_dir.h"
@@ -73,6 +74,21 @@ TEST_F(HttpFetchTest, RedirectsOnlyToHttp) {
   EXPECT_EQ(text, u"1.2.3");
   EXPECT_FALSE(FetchText(server_.Url("/to-file"), text, Quick()).ok());
   EXPECT_TRUE(text.empty());
+}
+
+// The system's proxy settings reach libcurl through the environment: the request for a host that
+// does not exist goes to the proxy, which answers it.
+TEST_F(HttpFetchTest, TheProxyEnvironmentIsUsed) {
+  server_.Serve("http://updates.invalid/version", "2.0.0");
+  ::setenv("http_proxy", server_.Url("").c_str(), 1);
+  ::unsetenv("no_proxy");
+  ::unsetenv("NO_PROXY");
+  std::u16string text;
+  const FetchResult result = FetchText("http://updates.invalid/version", text, Quick());
+  ::unsetenv("http_proxy");
+  EXPECT_TRUE(result.ok()) << result.reason;
+  EXPECT_EQ(text, u"2.0.0");
+  EXPECT_EQ(server_.Requests("http://updates.invalid/version"), 1);
 }
 
 TEST_F(HttpFetchTest, ServersThatNeverAnswerOrNeverStopEndInTime) {
