@@ -44,11 +44,11 @@ std::u16string TrimEnd(std::u16string text) {
 int FailureText(PackageFailure failure) {
   switch (failure) {
     case PackageFailure::kNoKey:
-      return kTextNoUpdateKey;
+      return text_id::kNoUpdateKey;
     case PackageFailure::kSignature:
-      return kTextPackageRefused;
+      return text_id::kPackageRefused;
     default:
-      return kTextDownloadFailed;
+      return text_id::kDownloadFailed;
   }
 }
 
@@ -61,9 +61,9 @@ bool IsUnpackedFile(const fs::path& file) {
 }  // namespace
 
 std::u16string UpdateStateLabel(UpdateKind kind, int state, const std::u16string& server_version) {
-  if (state != kUpdateAvailable) return GetLanText(kTextLatestVersion);
-  if (kind == UpdateKind::kSoftware) return GetLanText(kTextNewVersion) + u": v" + server_version;
-  return GetLanText(kTextNewVersion) + u": V" + FirmwareVersionForLabel(server_version);
+  if (state != kUpdateAvailable) return GetLanText(text_id::kLatestVersion);
+  if (kind == UpdateKind::kSoftware) return GetLanText(text_id::kNewVersion) + u": v" + server_version;
+  return GetLanText(text_id::kNewVersion) + u": V" + FirmwareVersionForLabel(server_version);
 }
 
 UpdateTasks::UpdateTasks(Parts parts)
@@ -135,14 +135,14 @@ void UpdateTasks::FailSoftware(int text_id) {
 void UpdateTasks::DownloadSoftwareUpdate() {
   const SoftwareInfo& software = parts_.state->catalogue.software;
   const std::u16string version = ServerSoftwareVersion();
-  if (version.empty()) return FailSoftware(kTextDownloadFailed);
+  if (version.empty()) return FailSoftware(text_id::kDownloadFailed);
   const std::optional<PublicKey> key = KeyOf(software.upgrade_public_key, "software");
   if (!key) {
     Log(kLogWarn, "software update refused: no public key is configured");
-    return FailSoftware(kTextNoUpdateKey);
+    return FailSoftware(text_id::kNoUpdateKey);
   }
   // A fresh folder each time: files left by an earlier attempt must not meet this package's.
-  if (!ResetDownloadFolder(parts_.data_folder)) return FailSoftware(kTextDownloadFailed);
+  if (!ResetDownloadFolder(parts_.data_folder)) return FailSoftware(text_id::kDownloadFailed);
   const fs::path folder = DownloadFolder(parts_.data_folder);
   const std::string package_name = "Mouse-Setup-" + WideToUtf8(version) + ".zip";
 
@@ -162,12 +162,12 @@ void UpdateTasks::DownloadSoftwareUpdate() {
   const fs::path installer = folder / ("Mouse-Setup-" + WideToUtf8(version));
   if (!IsUnpackedFile(installer)) {
     Log(kLogWarn, "software update: the package holds no %s", installer.filename().c_str());
-    return FailSoftware(kTextDownloadFailed);
+    return FailSoftware(text_id::kDownloadFailed);
   }
   // Executable for the user only, and only now that the package it came in passed its check.
   if (::chmod(installer.c_str(), 0700) != 0 || !parts_.view->StartInstaller(installer)) {
     Log(kLogWarn, "software update: %s could not be started", installer.c_str());
-    return FailSoftware(kTextDownloadFailed);
+    return FailSoftware(text_id::kDownloadFailed);
   }
   Log(kLogInfo, "software update: %s started; ending", installer.c_str());
   parts_.view->EndApplication();
@@ -244,15 +244,15 @@ bool UpdateTasks::OfferStrandedFirmware() {
 
 int UpdateTasks::FlashFirmware() {
   UpdateView& view = *parts_.view;
-  view.ShowFlashProgress(5, kTextDownloading);
+  view.ShowFlashProgress(5, text_id::kDownloading);
   const FirmwareTarget target = firmware_target_;
   const std::u16string version = ServerFirmwareVersion();
-  if (target.address.empty() || version.empty()) return kTextDownloadFailed;
+  if (target.address.empty() || version.empty()) return text_id::kDownloadFailed;
   if (!target.key) {
     Log(kLogWarn, "firmware update refused: no public key is configured");
-    return kTextNoUpdateKey;
+    return text_id::kNoUpdateKey;
   }
-  if (!ResetDownloadFolder(parts_.data_folder)) return kTextDownloadFailed;
+  if (!ResetDownloadFolder(parts_.data_folder)) return text_id::kDownloadFailed;
   const fs::path folder = DownloadFolder(parts_.data_folder);
   const std::string package_name = "firmware-" + WideToUtf8(version) + ".zip";
 
@@ -262,7 +262,7 @@ int UpdateTasks::FlashFirmware() {
   request.folder = folder;
   request.key = target.key;
   request.progress = &progress_;
-  request.before_extract = [&view] { view.ShowFlashProgress(7, kTextUnpacking); };
+  request.before_extract = [&view] { view.ShowFlashProgress(7, text_id::kUnpacking); };
   request.package_limits = parts_.package_limits;
   request.signature_limits = parts_.text_limits;
   const PackageResult package = DownloadVerifiedPackage(request);
@@ -279,9 +279,9 @@ int UpdateTasks::FlashFirmware() {
   fs::remove(image_file, ignored);
   if (!read || image.empty()) {
     Log(kLogWarn, "firmware update: the package holds no usable %s", image_file.filename().c_str());
-    return kTextDownloadFailed;
+    return text_id::kDownloadFailed;
   }
-  view.ShowFlashProgress(10, kTextUnpacking);
+  view.ShowFlashProgress(10, text_id::kUnpacking);
 
   const std::optional<std::pair<uint16_t, uint16_t>> ids =
       target.ids ? target.ids : parts_.manager->GetActiveIds();
@@ -289,20 +289,20 @@ int UpdateTasks::FlashFirmware() {
       ids ? OpenUpdateInterface(*parts_.manager, ids->first, ids->second) : nullptr;
   if (!device) {
     Log(kLogWarn, "firmware update: the mouse shows no update interface");
-    return kTextFlashFailed;
+    return text_id::kFlashFailed;
   }
   FirmwareTransferHooks hooks;
   hooks.pause = parts_.pause;
   hooks.answer_wait_ms = parts_.answer_wait_ms;
-  hooks.progress = [&view](int percent) { view.ShowFlashProgress(percent, kTextFlashing); };
+  hooks.progress = [&view](int percent) { view.ShowFlashProgress(percent, text_id::kFlashing); };
   const std::span<const uint8_t> bytes(reinterpret_cast<const uint8_t*>(image.data()), image.size());
   const FirmwareTransferResult result = SendFirmwareImage(device.get(), bytes, hooks);
   if (!result.ok) {
     Log(kLogWarn, "firmware update failed after %d data reports: %s", result.data_reports,
         result.reason.c_str());
-    return kTextFlashFailed;
+    return text_id::kFlashFailed;
   }
-  view.ShowFlashProgress(100, kTextUpdateDone);
+  view.ShowFlashProgress(100, text_id::kUpdateDone);
   Log(kLogInfo, "firmware %s written (%zu bytes)", WideToUtf8(version).c_str(), image.size());
   return 0;
 }

@@ -19,6 +19,7 @@
 #include <string>
 
 #include "app/device_task_dispatcher.h"
+#include "catalogue/text_ids.h"
 #include "update/http_fetch.h"
 #include "update/package_signature.h"
 
@@ -32,21 +33,8 @@ inline constexpr int kUpdateUnknown = 0;
 inline constexpr int kUpdateAvailable = 1;
 inline constexpr int kUpdateCurrent = 2;
 
-// Language texts of the updates.
-inline constexpr int kTextLatestVersion = 580;
-inline constexpr int kTextSoftwareUpdate = 581;
-inline constexpr int kTextNewVersion = 582;
-inline constexpr int kTextDownloading = 590;
-inline constexpr int kTextUnpacking = 591;
-inline constexpr int kTextFlashing = 592;
-inline constexpr int kTextUpdateDone = 593;
-inline constexpr int kTextFlashFailed = 594;
-inline constexpr int kTextPackageRefused = 595;
-inline constexpr int kTextNoUpdateKey = 597;
-inline constexpr int kTextDownloadFailed = 598;
-
-// The label a page shows for an update state: kUpdateAvailable "<582>: v1.0.10" (software) or
-// "<582>: V1.06" (firmware "106"); otherwise text 580. Current language.
+// The label a page shows for an update state: kUpdateAvailable "<new version>: v1.0.10" (software) or
+// "<new version>: V1.06" (firmware "106"); otherwise the latest-version text. Current language.
 std::u16string UpdateStateLabel(UpdateKind kind, int state, const std::u16string& server_version);
 
 // What the update tasks show; the main window implements it.

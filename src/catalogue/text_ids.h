@@ -43,6 +43,16 @@ inline constexpr int kLatestVersion = 580;
 inline constexpr int kSoftwareUpdate = 581;
 inline constexpr int kNewVersion = 582;
 inline constexpr int kUpdateNow = 583;
+// Update progress and what stopped an update.
+inline constexpr int kDownloading = 590;
+inline constexpr int kUnpacking = 591;
+inline constexpr int kFlashing = 592;
+inline constexpr int kUpdateDone = 593;
+inline constexpr int kFlashFailed = 594;
+inline constexpr int kPackageRefused = 595;
+inline constexpr int kFlashWarning = 596;
+inline constexpr int kNoUpdateKey = 597;
+inline constexpr int kDownloadFailed = 598;
 inline constexpr int kSavingNotice = 630;
 
 // Button page: the locked left button, restoring.
@@ -255,15 +265,15 @@ inline constexpr int kUiTextIds[] = {
     text_id::kSoftwareUpdate,
     text_id::kNewVersion,
     text_id::kUpdateNow,
-    590,
-    591,
-    592,
-    593,
-    594,
-    595,
-    596,
-    597,
-    598,
+    text_id::kDownloading,
+    text_id::kUnpacking,
+    text_id::kFlashing,
+    text_id::kUpdateDone,
+    text_id::kFlashFailed,
+    text_id::kPackageRefused,
+    text_id::kFlashWarning,
+    text_id::kNoUpdateKey,
+    text_id::kDownloadFailed,
     // options page (620 to 626: the system pointer settings)
     3,
     600,

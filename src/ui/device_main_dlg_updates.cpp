@@ -60,7 +60,7 @@ void DeviceMainDlg::UpdateSink::CloseProgress(UpdateKind kind) {
 void DeviceMainDlg::UpdateSink::ShowUpdateFailure(UpdateKind kind, int message_text_id) {
   DeviceMainDlg* w = &window_;
   window_.PostToUi([w, kind, message_text_id] {
-    const int title = kind == UpdateKind::kSoftware ? kTextSoftwareUpdate : 551;
+    const int title = kind == UpdateKind::kSoftware ? text_id::kSoftwareUpdate : text_id::kMouseFirmware;
     w->AskUser(title, message_text_id, 0);
   });
 }

@@ -2,14 +2,15 @@
 
 #include "base/text.h"
 #include "catalogue/language.h"
+#include "catalogue/text_ids.h"
 #include "dui/common_controls.h"
 #include "ui/main_window_ids.h"
 
 namespace {
 constexpr DUI::Color kWhite = 0xFFFFFFFFu;
 constexpr DUI::Color kWarningRed = 0xFFC80A0Au;
-constexpr int kProgressText = 590;
-constexpr int kFirmwareWarningText = 596;
+constexpr int kProgressText = text_id::kDownloading;
+constexpr int kFirmwareWarningText = text_id::kFlashWarning;
 constexpr char16_t kFirmwareStatusAtStart[] = u"升级中";
 
 std::u16string PercentText(std::u16string_view label, int percent) {

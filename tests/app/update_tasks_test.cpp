@@ -209,14 +209,16 @@ TEST_F(UpdateTasksTest, SignedSoftwarePackageStartsItsInstallerAndEnds) {
   view_.calls.clear();
   view_.installer_starts = false;
   tasks_->DownloadSoftwareUpdate();
-  EXPECT_EQ(view_.calls, (std::vector<std::string>{"Close(1)", "Failure(1,598)"}));
+  EXPECT_EQ(view_.calls,
+            (std::vector<std::string>{"Close(1)", Format("Failure(1,%d)", text_id::kDownloadFailed)}));
   const std::string other = BuildZip({{"Mouse-Setup-9", "x"}});
   ServeSoftware(other, SignatureFile(key_, other));
   view_.calls.clear();
   view_.started.clear();
   tasks_->DownloadSoftwareUpdate();
   EXPECT_TRUE(view_.started.empty());
-  EXPECT_EQ(view_.calls, (std::vector<std::string>{"Close(1)", "Failure(1,598)"}));
+  EXPECT_EQ(view_.calls,
+            (std::vector<std::string>{"Close(1)", Format("Failure(1,%d)", text_id::kDownloadFailed)}));
 }
 
 TEST_F(UpdateTasksTest, FirmwarePackageIsFlashedIntoTheMouse) {
@@ -230,11 +232,11 @@ TEST_F(UpdateTasksTest, FirmwarePackageIsFlashedIntoTheMouse) {
   EXPECT_EQ(bed_.cable->GetBootloader().FirmwareImage(), image) << "the blank-named image, byte for byte";
   EXPECT_EQ(bed_.cable->Mouse().State().firmware_minor, 0x06);
   ASSERT_GE(view_.flash.size(), 5u);
-  EXPECT_EQ(view_.flash[0], std::make_pair(5, kTextDownloading));
-  EXPECT_EQ(view_.flash[1], std::make_pair(7, kTextUnpacking));
-  EXPECT_EQ(view_.flash[2], std::make_pair(10, kTextUnpacking));
-  EXPECT_EQ(view_.flash[3].second, kTextFlashing);
-  EXPECT_EQ(view_.flash.back(), std::make_pair(100, kTextUpdateDone));
+  EXPECT_EQ(view_.flash[0], std::make_pair(5, text_id::kDownloading));
+  EXPECT_EQ(view_.flash[1], std::make_pair(7, text_id::kUnpacking));
+  EXPECT_EQ(view_.flash[2], std::make_pair(10, text_id::kUnpacking));
+  EXPECT_EQ(view_.flash[3].second, text_id::kFlashing);
+  EXPECT_EQ(view_.flash.back(), std::make_pair(100, text_id::kUpdateDone));
   EXPECT_EQ(view_.calls.back(), "Close(2)");
   EXPECT_EQ(pauses_.back(), 100);
   EXPECT_TRUE(Downloads().empty()) << "package and image are removed";
@@ -253,15 +255,15 @@ TEST_F(UpdateTasksTest, FirmwareFlashFailuresAreToldNotShownAsDone) {
   const std::string hyphen_name = FirmwarePackage(image, "firmware-106.bin");
   const std::string good = FirmwarePackage(image);
   const Case cases[] = {
-      {"image named without the five blanks", hyphen_name, [] {}, kTextDownloadFailed},
+      {"image named without the five blanks", hyphen_name, [] {}, text_id::kDownloadFailed},
       {"a mouse that stops answering", good,
        [this] {
          bed_.cable->BootloaderInterface()->FailNextWrites(1000);
          bed_.cable->GetBootloader().SetAnswers(false);
        },
-       kTextFlashFailed},
+       text_id::kFlashFailed},
       {"no update interface", good, [this] { bed_.cable->SetUpdateInterfaceAlwaysShown(false); },
-       kTextFlashFailed},
+       text_id::kFlashFailed},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -272,7 +274,7 @@ TEST_F(UpdateTasksTest, FirmwareFlashFailuresAreToldNotShownAsDone) {
     c.arrange();
     tasks_->DownloadAndFlashFirmware();
     EXPECT_EQ(bed_.cable->GetBootloader().CompletedTransfers(), 0);
-    EXPECT_NE(view_.flash.back().second, kTextUpdateDone);
+    EXPECT_NE(view_.flash.back().second, text_id::kUpdateDone);
     EXPECT_EQ(std::vector<std::string>(view_.calls.end() - 2, view_.calls.end()),
               (std::vector<std::string>{"Close(2)", Format("Failure(2,%d)", c.told)}));
     EXPECT_TRUE(Downloads().empty());
@@ -299,7 +301,7 @@ TEST_F(UpdateTasksTest, TamperedPackagesAreNeverRunOrFlashed) {
         std::lock_guard lock(bed_.state.model_mutex);
         bed_.state.description.firmware_public_key = configured;
       }
-      const int told = c.key_configured ? kTextPackageRefused : kTextNoUpdateKey;
+      const int told = c.key_configured ? text_id::kPackageRefused : text_id::kNoUpdateKey;
       if (kind == UpdateKind::kSoftware) {
         ServeSoftware(c.package, c.signature);
         tasks_->CheckSoftwareUpdate();
