@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # One entry point for people and CI.
 #   ./build.sh run [korvane options]   install what is missing, build, start Korvane on the virtual mouse
-#   ./build.sh test                    install, build with sanitizers, run every test and fuzz corpus
+#   ./build.sh test                    install, build with sanitizers (benchmarks too, so they keep compiling), run every test and fuzz corpus
 #   ./build.sh bench                   install, build optimised, run the benchmarks (prints ratios)
 #   ./build.sh build                   install and build the optimised program only
 #   ./build.sh package                 build the Debian package into build/package/ and run lintian on it
@@ -24,7 +24,7 @@ case "$cmd" in
   test)
     werror=OFF; [ "${CI:-}" = true ] && werror=ON
     configure "$top/build/test" -DCMAKE_BUILD_TYPE=Debug -DKORVANE_SANITIZE=ON -DKORVANE_WERROR=$werror \
-      -DKORVANE_BUILD_TESTS=ON -DKORVANE_BUILD_FUZZ=ON
+      -DKORVANE_BUILD_TESTS=ON -DKORVANE_BUILD_FUZZ=ON -DKORVANE_BUILD_BENCH=ON
     cmake --build "$top/build/test" -j "$jobs"
     export QT_QPA_PLATFORM=offscreen
     export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}

@@ -66,10 +66,11 @@ class QuietSink final : public DevicePageSink {
   void SetDeviceList(const DeviceListData&) override {}
   void ShowDeviceList(bool) override {}
   void SetBattery(int, int) override {}
-  void SetConnectionText(int) override {}
+  void SetConnection(Connection) override {}
   void ShowHomeView(HomeView) override {}
   void ShowDevicePages(bool) override {}
   void ShowNoDevicePanels(bool) override {}
+  void ShowAccessRefused(bool) override {}
   void ShowFirmwareVersion(const std::u16string&, const std::u16string&) override {}
   void ClosePopups() override {}
   void StopMacroRecording() override {}
