@@ -29,6 +29,8 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
     } else if (arg.rfind("--latency-us=", 0) == 0) {
       int value = AtoI(arg.substr(13));
       if (value >= 0) line.simulate_latency_us = value;
+    } else if (arg == "-autorun") {
+      line.autorun = true;
     } else if (arg == "--log" && i + 1 < argc) {
       line.log_file = argv[++i];
       text += ' ';
@@ -39,6 +41,10 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
   }
   line.hide = text.find("-hide") != std::string::npos;
   return line;
+}
+
+bool StartsHidden(const CommandLine& line, platform::OptionStore& options) {
+  return line.hide || (line.autorun && options.ReadOptionInt(platform::option_name::kAutorunMinimize) == 1);
 }
 
 std::string VersionText() {

@@ -10,6 +10,7 @@ class OptionStore;
 
 struct CommandLine {
   bool hide = false;             // "-hide" occurs anywhere in the arguments' text (case-sensitive substring)
+  bool autorun = false;          // "-autorun": started with the session by the autostart entry
   bool help = false;             // --help or -h
   bool version = false;          // --version
   bool doctor = false;           // --doctor: print the permission report and exit
@@ -19,9 +20,12 @@ struct CommandLine {
   std::string log_file;            // --log FILE or --log=FILE; empty when not given
 };
 
-// Reads the arguments after the program name. Unknown options are ignored, so the " -autorun" that the
-// autostart entry appends changes nothing.
+// Reads the arguments after the program name. Unknown options are ignored.
 CommandLine ParseCommandLine(int argc, const char* const* argv);
+
+// The window starts hidden (in the tray): asked for with -hide, or a start with the session while the
+// user chose to start minimised ("autorun_minimize" 1).
+bool StartsHidden(const CommandLine& line, platform::OptionStore& options);
 
 // "Korvane <version>".
 std::string VersionText();

@@ -15,6 +15,7 @@
 #include "korvane/simulation.h"
 #include "platform/desktop_entry.h"
 #include "platform/display_scale.h"
+#include "platform/option_store.h"
 #include "platform/process_exit.h"
 #include "platform/single_instance.h"
 #include "ui/device_main_dlg.h"
@@ -95,7 +96,7 @@ int main(int argc, char** argv) {
   auto window = std::make_unique<DeviceMainDlg>(std::move(services));
   window_for_requests = window.get();
 
-  window->CreateMainWindow(line.hide ? 0 : 1);
+  window->CreateMainWindow(StartsHidden(line, platform::OptionStore::Default()) ? 0 : 1);
   window->DestroyWindow();  // stops the worker, waiting at most a second
   if (!window->WorkerFinished()) {
     // A task still runs and uses the window's state: end without destroying anything under it.

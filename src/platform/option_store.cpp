@@ -1,12 +1,12 @@
 #include "platform/option_store.h"
 
-#include <cstdlib>
 #include <system_error>
 
 #include "base/app_paths.h"
 #include "base/files.h"
 #include "base/text.h"
 #include "platform/option_store_p.h"
+#include "platform/xdg_paths.h"
 
 namespace platform {
 namespace internal {
@@ -113,11 +113,6 @@ int ValueToInt(const std::optional<std::string>& value) {
   return AtoI(*value);
 }
 
-std::filesystem::path HomeFolder() {
-  if (const char* home = std::getenv("HOME"); home && *home) return home;
-  return "/tmp";
-}
-
 }  // namespace
 
 OptionStore& OptionStore::Default() {
@@ -126,14 +121,8 @@ OptionStore& OptionStore::Default() {
 }
 
 std::filesystem::path OptionStore::DefaultFile() {
-  std::filesystem::path base;
-  if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg && *xdg == '/') {
-    base = xdg;
-  } else {
-    base = HomeFolder() / ".config";
-  }
   std::string name = internal::SafeFileComponent(ApplicationName());
-  return base / name / (name + ".conf");
+  return ConfigHome() / name / (name + ".conf");
 }
 
 std::filesystem::path OptionStore::File() const {

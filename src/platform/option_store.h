@@ -25,6 +25,13 @@
 
 namespace platform {
 
+// Names of the options the window and the options page keep here (besides the language and the device
+// type, which have their own operations).
+namespace option_name {
+inline constexpr char kAutorunMinimize[] = "autorun_minimize";  // "1": a start with the session is hidden
+inline constexpr char kExitMode[] = "exit_mode";                // "1": the close button hides the window
+}  // namespace option_name
+
 class OptionStore {
  public:
   // Uses the default file, worked out anew for each operation from ApplicationName() and the

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <xcb/xcb.h>
+
 #include <QCoreApplication>
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -12,6 +14,7 @@
 
 #include "base/files.h"
 #include "platform/single_instance.h"
+#include "test_support/private_xvfb.h"
 #include "test_support/temp_dir.h"
 
 namespace {
@@ -25,7 +28,8 @@ class KorvaneStart : public testing::Test {
   std::filesystem::path Runtime() const { return home_.path(); }
   std::filesystem::path LogFile(const char* name) const { return home_.path() / name; }
 
-  void Start(QProcess& process, const QStringList& args) {
+  // display: run on this X server (xcb) in place of the offscreen platform.
+  void Start(QProcess& process, const QStringList& args, const std::string& display = {}) {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     auto set = [&](const char* name, const std::filesystem::path& path) {
       env.insert(name, QString::fromStdString(path.string()));
@@ -34,7 +38,12 @@ class KorvaneStart : public testing::Test {
     set("XDG_CONFIG_HOME", home_.path() / "config");
     set("XDG_DATA_HOME", home_.path() / "data");
     set("XDG_RUNTIME_DIR", Runtime());
-    env.insert("QT_QPA_PLATFORM", "offscreen");
+    if (display.empty()) {
+      env.insert("QT_QPA_PLATFORM", "offscreen");
+    } else {
+      env.insert("QT_QPA_PLATFORM", "xcb");
+      env.insert("DISPLAY", QString::fromStdString(display));
+    }
     env.remove("KORVANE_LOG");
     process.setProcessEnvironment(env);
     process.start(QString(KORVANE_BINARY), args);
@@ -112,6 +121,97 @@ TEST_F(KorvaneStart, StartWhileTheFirstInitialisesEndsWithoutActivating) {
   EXPECT_FALSE(std::filesystem::exists(home_.path() / "config" / "Korvane" / "Korvane.conf"))
       << "a second instance must not get as far as the options";
   unsetenv("XDG_RUNTIME_DIR");
+}
+
+// Top-level windows titled "Korvane" that the X server shows (mapped and viewable).
+int ShownKorvaneWindows(const std::string& display) {
+  xcb_connection_t* x = xcb_connect(display.c_str(), nullptr);
+  if (xcb_connection_has_error(x)) {
+    xcb_disconnect(x);
+    return -1;
+  }
+  xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(x)).data->root;
+  int shown = 0;
+  if (xcb_query_tree_reply_t* tree = xcb_query_tree_reply(x, xcb_query_tree(x, root), nullptr)) {
+    xcb_window_t* children = xcb_query_tree_children(tree);
+    for (int i = 0; i < xcb_query_tree_children_length(tree); ++i) {
+      xcb_get_window_attributes_reply_t* attributes =
+          xcb_get_window_attributes_reply(x, xcb_get_window_attributes(x, children[i]), nullptr);
+      const bool viewable = attributes && attributes->map_state == XCB_MAP_STATE_VIEWABLE;
+      free(attributes);
+      if (!viewable) continue;
+      xcb_get_property_reply_t* name = xcb_get_property_reply(
+          x, xcb_get_property(x, 0, children[i], XCB_ATOM_WM_NAME, XCB_GET_PROPERTY_TYPE_ANY, 0, 64),
+          nullptr);
+      if (name && std::string(static_cast<const char*>(xcb_get_property_value(name)),
+                              static_cast<size_t>(xcb_get_property_value_length(name))) == "Korvane")
+        ++shown;
+      free(name);
+    }
+    free(tree);
+  }
+  xcb_disconnect(x);
+  return shown;
+}
+
+// Owns the system tray selection of screen 0, so that the program finds a notification area to hide to.
+class FakeNotificationArea {
+ public:
+  explicit FakeNotificationArea(const std::string& display) : x_(xcb_connect(display.c_str(), nullptr)) {
+    if (xcb_connection_has_error(x_)) return;
+    xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(x_)).data;
+    xcb_window_t window = xcb_generate_id(x_);
+    xcb_create_window(x_, XCB_COPY_FROM_PARENT, window, screen->root, 0, 0, 1, 1, 0,
+                      XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, 0, nullptr);
+    const char name[] = "_NET_SYSTEM_TRAY_S0";
+    xcb_intern_atom_reply_t* atom =
+        xcb_intern_atom_reply(x_, xcb_intern_atom(x_, 0, sizeof(name) - 1, name), nullptr);
+    if (!atom) return;
+    xcb_set_selection_owner(x_, window, atom->atom, XCB_CURRENT_TIME);
+    xcb_get_selection_owner_reply_t* owner =
+        xcb_get_selection_owner_reply(x_, xcb_get_selection_owner(x_, atom->atom), nullptr);
+    owned_ = owner && owner->owner == window;
+    free(owner);
+    free(atom);
+  }
+  ~FakeNotificationArea() { xcb_disconnect(x_); }
+  bool Owned() const { return owned_; }
+
+ private:
+  xcb_connection_t* x_;
+  bool owned_ = false;
+};
+
+TEST_F(KorvaneStart, AStartWithTheSessionShowsNoWindowWhenTheUserChoseStartMinimised) {
+  PrivateXvfb server;
+  if (server.Name().empty()) GTEST_SKIP() << "no Xvfb";
+  FakeNotificationArea tray(server.Name());  // without one the program minimises rather than hides
+  ASSERT_TRUE(tray.Owned());
+  const std::filesystem::path options = home_.path() / "config" / "Korvane" / "Korvane.conf";
+  ASSERT_TRUE(CreateDirectoryTree(options.parent_path()));
+  const struct {
+    const char* options;
+    int shown;
+  } cases[] = {{"autorun_minimize=0\n", 1}, {"autorun_minimize=1\n", 0}};
+  for (const auto& c : cases) {
+    ASSERT_TRUE(WriteFileAtomic(options, c.options));
+    QProcess korvane;
+    Start(korvane,
+          {"--simulate=none", "-autorun", "--log", QString::fromStdString(LogFile("k.log").string())},
+          server.Name());
+    ASSERT_TRUE(WaitFor([&] { return std::filesystem::exists(Runtime() / "Korvane.socket"); }))
+        << Read(LogFile("k.log"));
+    // A shown window is mapped soon after the window is initialised; a hidden one gets a second to show.
+    if (c.shown) {
+      WaitFor([&] { return ShownKorvaneWindows(server.Name()) == 1; });
+    } else {
+      std::this_thread::sleep_for(1s);
+    }
+    EXPECT_EQ(ShownKorvaneWindows(server.Name()), c.shown) << c.options;
+    EXPECT_EQ(korvane.state(), QProcess::Running) << c.options;
+    ::kill(static_cast<pid_t>(korvane.processId()), SIGTERM);
+    EXPECT_TRUE(korvane.waitForFinished(10000));
+  }
 }
 
 }  // namespace

@@ -45,6 +45,28 @@ TEST(CommandLineTest, Switches) {
   EXPECT_EQ(VersionText().rfind("Korvane ", 0), 0u);
 }
 
+TEST(CommandLineTest, AStartWithTheSessionIsHiddenOnlyWhenTheUserChoseToStartMinimised) {
+  struct Case {
+    const char* name;
+    std::vector<const char*> args;
+    const char* options;
+    bool hidden;
+  } cases[] = {
+      {"plain start shows the window", {}, "autorun_minimize=1\n", false},
+      {"autorun with start-minimised hides", {"-autorun"}, "autorun_minimize=1\n", true},
+      {"autorun without the choice shows", {"-autorun"}, "autorun_minimize=0\n", false},
+      {"autorun with the value absent shows", {"-autorun"}, "", false},
+      {"-hide hides whatever was chosen", {"-hide"}, "autorun_minimize=0\n", true},
+      {"the argument must be whole", {"--autorunner"}, "autorun_minimize=1\n", false},
+  };
+  for (const Case& c : cases) {
+    TempDir dir;
+    WriteFileAtomic(dir.path() / "k.conf", c.options);
+    platform::OptionStore options(dir.path() / "k.conf");
+    EXPECT_EQ(StartsHidden(Parse(c.args), options), c.hidden) << c.name;
+  }
+}
+
 struct LanguageCase {
   const char* name;
   const char* file;  // content of the options file; nullptr: no file
