@@ -1,5 +1,7 @@
 #include "app/task_queue.h"
 
+#include <algorithm>
+
 void TaskQueue::Push(int code) {
   std::lock_guard lock(mutex_);
   codes_.push_back(code);
@@ -16,6 +18,11 @@ std::optional<int> TaskQueue::TakeFront() {
 bool TaskQueue::Empty() const {
   std::lock_guard lock(mutex_);
   return codes_.empty();
+}
+
+bool TaskQueue::Contains(int code) const {
+  std::lock_guard lock(mutex_);
+  return std::find(codes_.begin(), codes_.end(), code) != codes_.end();
 }
 
 size_t TaskQueue::Size() const {

@@ -14,6 +14,8 @@ class TaskQueue {
   // The front code, removed; nullopt when the queue is empty.
   std::optional<int> TakeFront();
   bool Empty() const;
+  // The code waits in the queue (not counting one the worker has already taken).
+  bool Contains(int code) const;
   size_t Size() const;
   void Clear();
 

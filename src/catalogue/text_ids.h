@@ -54,6 +54,8 @@ inline constexpr int kFlashWarning = 596;
 inline constexpr int kNoUpdateKey = 597;
 inline constexpr int kDownloadFailed = 598;
 inline constexpr int kSavingNotice = 630;
+// The options page: the tooltip of a pointer setting the desktop cannot hold.
+inline constexpr int kNotOfferedByDesktop = 627;
 
 // Button page: the locked left button, restoring.
 inline constexpr int kLeftButtonLockTitle = 177;
@@ -274,7 +276,7 @@ inline constexpr int kUiTextIds[] = {
     text_id::kFlashWarning,
     text_id::kNoUpdateKey,
     text_id::kDownloadFailed,
-    // options page (620 to 626: the system pointer settings)
+    // options page (620 to 627: the system pointer settings)
     3,
     600,
     603,
@@ -294,6 +296,7 @@ inline constexpr int kUiTextIds[] = {
     624,
     625,
     626,
+    text_id::kNotOfferedByDesktop,
     // dialogs: message box buttons, about, saving notice, profile popup
     text_id::kDeviceVersion,
     20,

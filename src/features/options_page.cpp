@@ -1,12 +1,25 @@
 #include "features/options_page.h"
 
+#include <algorithm>
+
 #include "app/update_tasks.h"
+#include "base/log.h"
+#include "base/text.h"
 #include "catalogue/language.h"
+#include "catalogue/text_ids.h"
 #include "dui/common_controls.h"
 #include "dui/dialog.h"
+#include "dui/light_controls.h"
 #include "features/page_ids.h"
+#include "platform/autostart.h"
+#include "platform/option_store.h"
+#include "platform/pointer_settings.h"
+#include "session/device_task.h"
+#include "store/setting_keys.h"
 
 using namespace page_ids;
+using platform::option_name::kAutorunMinimize;
+using platform::option_name::kExitMode;
 
 namespace {
 constexpr int kLanguageLabel = kOptionsLabels;
@@ -17,7 +30,30 @@ constexpr int kSpeedLabel = kOptionsLabels + 5;
 constexpr int kWheelLabel = kOptionsLabels + 6;
 constexpr int kLinesLabel = kOptionsLabels + 7;
 constexpr int kDoubleClickLabel = kOptionsLabels + 8;
+
+// Values of the pending-setting slot.
+constexpr int kPendingSpeed = 1;
+constexpr int kPendingWheelSlider = 2;
+constexpr int kPendingDoubleClick = 3;
+
+constexpr int kDefaultWheelLines = 3;
+constexpr int kDoubleClickPositions = 10;
+constexpr int kSlowestDoubleClickMs = 900;
+constexpr int kDoubleClickStepMs = 70;
+constexpr int kDefaultDoubleClickPosition = 5;
+
+constexpr int kExitModeHide = 1;
 }  // namespace
+
+int OptionsPage::DoubleClickFromSlider(int position) {
+  if (position < 0 || position > kDoubleClickPositions) return position;
+  return kSlowestDoubleClickMs - kDoubleClickStepMs * position;
+}
+
+int OptionsPage::SliderFromDoubleClick(int milliseconds) {
+  const int position = (kSlowestDoubleClickMs - milliseconds + kDoubleClickStepMs / 2) / kDoubleClickStepMs;
+  return std::clamp(position, 0, kDoubleClickPositions);
+}
 
 void OptionsPage::InitUI() {
   Make(u"MButton3", kOptionsBack, 611);
@@ -36,7 +72,6 @@ void OptionsPage::InitUI() {
   if (to_tray && exit) {
     to_tray->SetGroup(u"exit_mode", 1);
     exit->SetGroup(u"exit_mode", 0);
-    exit->SetCheck(true);
   }
   Label(kOptionsVersion, 0, 16);  // "%s: v%s", set with the language
   Label(kUpdateStateLabel, 580);
@@ -49,21 +84,178 @@ void OptionsPage::InitUI() {
 
   Label(kPointerLabel, 620, 16);
   Label(kSpeedLabel, 621);
-  Make(u"LightSlider", kPointerSpeed);
+  if (auto* speed = MakeAs<DUI::LightSlider>(u"LightSlider", kPointerSpeed))
+    speed->SetRange(0, platform::kMaxPointerSpeed - 1);
   Label(kPointerSpeedValue, 0);
   Make(u"CCheckButton", kPrecision, 622);
   Label(kWheelLabel, 623);
-  Make(u"LightSlider", kWheelLinesSlider);
+  if (auto* wheel = MakeAs<DUI::LightSlider>(u"LightSlider", kWheelLinesSlider))
+    wheel->SetRange(platform::kMinWheelLines, platform::kMaxWheelLines);
   Label(kWheelLinesValue, 0);
   Label(kLinesLabel, 624);
-  if (auto* lines = MakeAs<DUI::NumberEdit>(u"NumberEdit", kWheelLines)) {
-    lines->SetRange(1, 20);
-    lines->SetValue(3);
-  }
+  if (auto* lines = MakeAs<DUI::NumberEdit>(u"NumberEdit", kWheelLines))
+    lines->SetRange(platform::kMinWheelLines, platform::kMaxWheelLines);
   Make(u"CCheckButton", kWheelScreen, 625);
   Label(kDoubleClickLabel, 626);
-  Make(u"LightSlider", kDoubleClick);
+  if (auto* double_click = MakeAs<DUI::LightSlider>(u"LightSlider", kDoubleClick))
+    double_click->SetRange(0, kDoubleClickPositions);
   Label(kDoubleClickValue, 0);
+
+  ShowCurrentValues();
+}
+
+void OptionsPage::ShowCurrentValues() {
+  ShowStartupOptions();
+  ShowDesktopValues();
+}
+
+void OptionsPage::ShowStartupOptions() {
+  const bool autorun = services_.autostart && services_.autostart->IsEnabled();
+  if (auto* check = Dialog().GetControlAs<DUI::CCheckButton>(kAutorun)) check->SetCheck(autorun);
+  if (auto* minimised = Dialog().GetControlAs<DUI::CCheckButton>(kAutorunMinimised)) {
+    minimised->SetEnabled(autorun);
+    minimised->SetCheck(services_.options && services_.options->ReadOptionInt(kAutorunMinimize) == 1);
+  }
+  const bool hide = services_.options && services_.options->ReadOptionInt(kExitMode) == kExitModeHide;
+  if (auto* radio = Dialog().GetControlAs<DUI::CRadioButton>(hide ? kExitToTray : kExitProgram))
+    radio->SetCheck(true);
+}
+
+bool OptionsPage::Supports(platform::PointerOption option) const {
+  return services_.pointer && services_.pointer->Supports(option);
+}
+
+void OptionsPage::ShowSupport(int id, bool supported) {
+  DUI::MControl* control = Control(id);
+  if (!control) return;
+  control->SetEnabled(supported);
+  control->SetTooltip(supported ? std::u16string() : GetLanText(text_id::kNotOfferedByDesktop));
+}
+
+void OptionsPage::ShowDesktopValues() {
+  using platform::PointerOption;
+  const platform::PointerState state =
+      services_.pointer ? services_.pointer->Read() : platform::PointerState{};
+  const int speed = state.speed.value_or(platform::kDefaultPointerSpeed);
+  if (auto* slider = Dialog().GetControlAs<DUI::LightSlider>(kPointerSpeed)) slider->SetPos(speed - 1);
+  SetLabelNumber(kPointerSpeedValue, speed);
+  if (auto* check = Dialog().GetControlAs<DUI::CCheckButton>(kPrecision))
+    check->SetCheck(state.precision.value_or(true));
+
+  const bool page_scroll = state.wheel_lines == platform::kWheelPageScroll;
+  const int lines = page_scroll ? kDefaultWheelLines : state.wheel_lines.value_or(kDefaultWheelLines);
+  if (auto* slider = Dialog().GetControlAs<DUI::LightSlider>(kWheelLinesSlider)) slider->SetPos(lines);
+  SetLabelNumber(kWheelLinesValue, lines);
+  if (auto* box = Dialog().GetControlAs<DUI::NumberEdit>(kWheelLines)) box->SetValue(page_scroll ? 0 : lines);
+  if (auto* check = Dialog().GetControlAs<DUI::CCheckButton>(kWheelScreen)) check->SetCheck(page_scroll);
+
+  const int position =
+      state.double_click_ms ? SliderFromDoubleClick(*state.double_click_ms) : kDefaultDoubleClickPosition;
+  if (auto* slider = Dialog().GetControlAs<DUI::LightSlider>(kDoubleClick)) slider->SetPos(position);
+  SetLabelNumber(kDoubleClickValue, state.double_click_ms.value_or(DoubleClickFromSlider(position)));
+
+  ShowSupport(kPointerSpeed, Supports(PointerOption::kSpeed));
+  ShowSupport(kPrecision, Supports(PointerOption::kPrecision));
+  ShowSupport(kWheelLinesSlider, Supports(PointerOption::kWheelLines) && !page_scroll);
+  ShowSupport(kWheelLines, Supports(PointerOption::kWheelLines) && !page_scroll);
+  ShowSupport(kWheelScreen, Supports(PointerOption::kPageScroll));
+  ShowSupport(kDoubleClick, Supports(PointerOption::kDoubleClick));
+}
+
+void OptionsPage::ApplyLanguage() {
+  ShowDesktopValues();  // the tooltips are language texts
+}
+
+void OptionsPage::SetLabelNumber(int id, int number) {
+  if (DUI::MControl* label = Control(id)) label->SetTitle(Utf8ToWide(Format("%d", number)));
+}
+
+void OptionsPage::Store(const char* key, int value) {
+  if (services_.store_setting) services_.store_setting(key, value);
+}
+
+void OptionsPage::QueuePointerTask(int setting) {
+  if (services_.pending_pointer_setting) services_.pending_pointer_setting->store(setting);
+  Host().QueueTask(static_cast<int>(DeviceTask::ApplyPointerSettings));
+}
+
+void OptionsPage::Refused(const char* what) {
+  Log(kLogWarn, "the desktop did not take the %s", what);
+  ShowDesktopValues();
+}
+
+void OptionsPage::ApplyPendingPointerSetting() {
+  if (!services_.pointer) return;
+  // The slot is read when the task runs: a later queueing has overwritten it, by design.
+  const int setting = services_.pending_pointer_setting ? services_.pending_pointer_setting->load() : 0;
+  switch (setting) {
+    case kPendingSpeed: {
+      auto* slider = Dialog().GetControlAs<DUI::LightSlider>(kPointerSpeed);
+      if (slider && !services_.pointer->SetSpeed(SpeedFromSlider(slider->GetPos()))) Refused("pointer speed");
+      break;
+    }
+    case kPendingWheelSlider: {
+      auto* slider = Dialog().GetControlAs<DUI::LightSlider>(kWheelLinesSlider);
+      if (slider && !services_.pointer->SetWheelLines(slider->GetPos())) Refused("wheel lines");
+      break;
+    }
+    case kPendingDoubleClick: {
+      auto* slider = Dialog().GetControlAs<DUI::LightSlider>(kDoubleClick);
+      if (!slider) break;
+      const int milliseconds = DoubleClickFromSlider(slider->GetPos());
+      if (!services_.pointer->SetDoubleClickTime(milliseconds)) {
+        Refused("double-click time");
+        break;
+      }
+      SetLabelNumber(kDoubleClickValue, milliseconds);
+      break;
+    }
+    default:
+      break;
+  }
+}
+
+void OptionsPage::OnAutorun() {
+  auto* autorun = Dialog().GetControlAs<DUI::CCheckButton>(kAutorun);
+  auto* minimised = Dialog().GetControlAs<DUI::CCheckButton>(kAutorunMinimised);
+  if (!autorun || !services_.autostart) return;
+  if (autorun->GetCheck()) {
+    // An entry that could not be written is not a setting: the box shows what is really there.
+    if (!services_.autostart->Enable()) Log(kLogWarn, "start with the session could not be set");
+  } else {
+    if (minimised) minimised->SetCheck(false);
+    if (services_.options) services_.options->SaveOption(kAutorunMinimize, "0");
+    if (!services_.autostart->Disable()) Log(kLogWarn, "start with the session could not be removed");
+  }
+  const bool enabled = services_.autostart->IsEnabled();
+  autorun->SetCheck(enabled);
+  if (minimised) minimised->SetEnabled(enabled);
+}
+
+void OptionsPage::OnWheelScreen() {
+  auto* check = Dialog().GetControlAs<DUI::CCheckButton>(kWheelScreen);
+  auto* box = Dialog().GetControlAs<DUI::NumberEdit>(kWheelLines);
+  if (!check || !box) return;
+  const bool page = check->GetCheck();
+  const int lines = page ? platform::kWheelPageScroll : kDefaultWheelLines;
+  if (!services_.pointer || !services_.pointer->SetWheelLines(lines)) {
+    Refused("wheel mode");
+    return;
+  }
+  box->SetValue(page ? 0 : kDefaultWheelLines);
+  ShowSupport(kWheelLines, !page && Supports(platform::PointerOption::kWheelLines));
+  ShowSupport(kWheelLinesSlider, !page && Supports(platform::PointerOption::kWheelLines));
+  Store(setting_key::kWheelScrollFlag, page ? 0 : 1);
+  Store(setting_key::kWheelScrollLines, page ? 0 : kDefaultWheelLines);
+}
+
+void OptionsPage::OnWheelLinesText() {
+  auto* box = Dialog().GetControlAs<DUI::NumberEdit>(kWheelLines);
+  if (!box) return;
+  const int typed = box->GetValue();
+  const int clamped = std::clamp(typed, platform::kMinWheelLines, platform::kMaxWheelLines);
+  // "abc" reads as 0 and becomes 1, like any number below the range.
+  if (clamped != typed) box->SetValue(clamped);
 }
 
 void OptionsPage::ShowSoftwareUpdateState(int state, std::u16string server_version) {
@@ -131,11 +323,87 @@ void OptionsPage::Layout(int width, int) {
 }
 
 DUI::LResult OptionsPage::OnMessage(int id, int code, std::int64_t value) {
-  if (id == kLanguageList && code == DUI::kNotifyClick) {
-    auto* languages = Dialog().GetControlAs<DUI::MComboBox>(kLanguageList);
-    const std::int64_t language = languages ? languages->GetCurData() : 0;
-    if (language > 0 && language != CurrentLanguageId()) Host().ChangeLanguage(static_cast<int>(language));
-    return 1;
+  const bool click = code == DUI::kNotifyClick;
+  switch (id) {
+    case kLanguageList:
+      if (click) {
+        auto* languages = Dialog().GetControlAs<DUI::MComboBox>(kLanguageList);
+        const std::int64_t language = languages ? languages->GetCurData() : 0;
+        if (language > 0 && language != CurrentLanguageId())
+          Host().ChangeLanguage(static_cast<int>(language));
+      }
+      return 1;
+    case kAutorun:
+      if (click) OnAutorun();
+      return 1;
+    case kAutorunMinimised:
+      if (click && services_.options) {
+        auto* check = Dialog().GetControlAs<DUI::CCheckButton>(kAutorunMinimised);
+        services_.options->SaveOption(kAutorunMinimize, check && check->GetCheck() ? "1" : "0");
+      }
+      return 1;
+    case kExitToTray:
+    case kExitProgram:
+      if (click && services_.options) {
+        auto* to_tray = Dialog().GetControlAs<DUI::CRadioButton>(kExitToTray);
+        services_.options->SaveOption(kExitMode, to_tray && to_tray->GetCheck() ? "1" : "0");
+      }
+      return 1;
+    case kCheckSoftware:
+      if (click) {
+        const int task = static_cast<int>(DeviceTask::CheckSoftwareUpdate);
+        if (!Host().IsTaskQueued(task)) Host().QueueTask(task);
+      }
+      return 1;
+    case kPointerSpeed: {
+      const int speed = SpeedFromSlider(static_cast<int>(value));
+      SetLabelNumber(kPointerSpeedValue, speed);
+      if (click) QueuePointerTask(kPendingSpeed);
+      Store(setting_key::kMouseSpeed, speed);
+      return 1;
+    }
+    case kPrecision:
+      if (click) {
+        auto* check = Dialog().GetControlAs<DUI::CCheckButton>(kPrecision);
+        const bool on = check && check->GetCheck();
+        if (!services_.pointer || !services_.pointer->SetPrecision(on)) {
+          Refused("pointer precision");
+          return 1;
+        }
+        Store(setting_key::kMouseSensitivity, on ? 1 : 0);
+      }
+      return 1;
+    case kWheelLinesSlider:
+      if (click) {
+        SetLabelNumber(kWheelLinesValue, static_cast<int>(value));
+        QueuePointerTask(kPendingWheelSlider);
+      }
+      return 1;
+    case kWheelLines:
+      if (!click) {
+        OnWheelLinesText();
+      } else if (auto* box = Dialog().GetControlAs<DUI::NumberEdit>(kWheelLines)) {
+        const int lines = std::clamp(box->GetValue(), platform::kMinWheelLines, platform::kMaxWheelLines);
+        if (!services_.pointer || !services_.pointer->SetWheelLines(lines)) {
+          Refused("wheel lines");
+          return 1;
+        }
+        Store(setting_key::kWheelScrollLines, lines);
+      }
+      return 1;
+    case kWheelScreen:
+      if (click) OnWheelScreen();
+      return 1;
+    case kDoubleClick:
+      if (click) {
+        const int milliseconds = DoubleClickFromSlider(static_cast<int>(value));
+        SetLabelNumber(kDoubleClickValue, milliseconds);
+        QueuePointerTask(kPendingDoubleClick);
+        Store(setting_key::kDoubleClickTime, milliseconds);
+      }
+      return 1;
+    default:
+      break;
   }
   if (id == kCheckSoftware && code == DUI::kNotifyClick) {
     Host().QueueTask(static_cast<int>(DeviceTask::CheckSoftwareUpdate));

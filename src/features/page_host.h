@@ -12,6 +12,8 @@ class PageHost {
   virtual ~PageHost() = default;
   // Appends a DeviceTask code for the worker and returns at once.
   virtual void QueueTask(int code) = 0;
+  // The code waits in the queue, not yet taken by the worker.
+  virtual bool IsTaskQueued(int code) const = 0;
   // The skinned question box with language texts; buttons 0 (one button) or 4 (two). Returns 1 for the
   // first button, 2 for the second or when the box was closed.
   virtual int ShowMessageBox(int title_text_id, int message_text_id, int buttons) = 0;

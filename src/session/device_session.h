@@ -77,7 +77,7 @@ struct DeviceSessionServices {
 
 struct DeviceSessionState {
   std::atomic<bool> device_connected{false};
-  int current_profile = 1;
+  std::atomic<int> current_profile{1};  // written by the worker, read by the options page (UI thread)
   std::atomic<bool> lighting_supported{true};
   std::atomic<int> selected_device_type{0};
   std::atomic<bool> connection_mode_known{false};  // read by the UI thread (factory reset)

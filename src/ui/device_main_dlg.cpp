@@ -22,8 +22,11 @@
 #include "features/macro_page.h"
 #include "features/options_page.h"
 #include "features/performance_page.h"
+#include "platform/autostart.h"
 #include "platform/option_store.h"
+#include "platform/pointer_settings.h"
 #include "platform/process_exit.h"
+#include "store/config_store.h"
 #include "transport/hid_device_manager.h"
 #include "ui/desktop_links.h"
 #include "ui/device_main_dlg_host_p.h"
@@ -91,7 +94,20 @@ DeviceMainDlg::DeviceMainDlg(Services services)
   macro_page_ = std::make_unique<MacroPage>(*host_);
   lighting_page_ = std::make_unique<LightingPage>(*host_);
   device_page_ = std::make_unique<DevicePage>(*host_);
-  options_page_ = std::make_unique<OptionsPage>(*host_);
+  if (!services_.pointer_settings) {
+    own_pointer_settings_ = platform::MakeSessionPointerSettings();
+    services_.pointer_settings = own_pointer_settings_.get();
+  }
+  OptionsPage::Services options;
+  options.options = &Options();
+  options.autostart = services_.autostart ? services_.autostart : &platform::Autostart::Default();
+  options.pointer = services_.pointer_settings;
+  options.pending_pointer_setting = &pending_pointer_setting_;
+  options.store_setting = [this](const char* key, int value) { StorePointerSetting(key, value); };
+  options_page_ = std::make_unique<OptionsPage>(*host_, std::move(options));
+  // The page's own task; the pending slot says which of its settings to apply.
+  dispatcher_.SetHandler(DeviceTask::ApplyPointerSettings,
+                         [this] { options_page_->ApplyPendingPointerSetting(); });
 }
 
 DeviceMainDlg::~DeviceMainDlg() {
@@ -101,6 +117,16 @@ DeviceMainDlg::~DeviceMainDlg() {
 
 platform::OptionStore& DeviceMainDlg::Options() {
   return services_.options ? *services_.options : platform::OptionStore::Default();
+}
+
+ConfigStore& DeviceMainDlg::Store() {
+  return services_.store ? *services_.store : ConfigStore::Instance();
+}
+
+void DeviceMainDlg::StorePointerSetting(const char* key, int value) {
+  const int profile = session_state_.current_profile;
+  if (!Store().SetConfig(profile, Utf8ToWide(key), Utf8ToWide(Format("%d", value))))
+    Log(kLogInfo, "pointer setting not stored (no settings store open)");
 }
 
 DesktopLinks& DeviceMainDlg::Links() {
@@ -275,7 +301,7 @@ void DeviceMainDlg::SetAvailableUpdates(std::u16string software_version, std::u1
 }
 
 void DeviceMainDlg::OnCloseButton() {
-  if (Options().ReadOptionInt("exit_mode") == 1) {
+  if (Options().ReadOptionInt(platform::option_name::kExitMode) == 1) {
     ShowWindow(CanHideToTray() ? DUI::SW_HIDE : DUI::SW_MINIMIZE);
     return;
   }

@@ -38,8 +38,10 @@ class TrayIcon;
 class MenuWnd;
 }  // namespace DUI
 namespace platform {
+class Autostart;
 class OptionStore;
-}
+class PointerSettings;
+}  // namespace platform
 namespace sim {
 class VirtualHidApi;
 }
@@ -81,6 +83,10 @@ class DeviceMainDlg : public DUI::MDialog, public CThreadBasic, public DeviceMai
     // Where config.xml is read from, with the model's device files in "device" beside it; empty: next
     // to the executable.
     std::filesystem::path config_file;
+    // Start with the session; null: platform::Autostart::Default().
+    platform::Autostart* autostart = nullptr;
+    // The desktop's pointer settings; null: the session's own (platform::MakeSessionPointerSettings).
+    platform::PointerSettings* pointer_settings = nullptr;
     // Web links and the desktop's mouse settings; null: DesktopLinks::System().
     DesktopLinks* links = nullptr;
     // Timers of the saving notice and the DPI popup; null: the windows' own timers.
@@ -201,6 +207,9 @@ class DeviceMainDlg : public DUI::MDialog, public CThreadBasic, public DeviceMai
   class UpdateSink;
 
   platform::OptionStore& Options();
+  ConfigStore& Store();
+  // Writes a pointer setting of the options page to the current profile (decimal text).
+  void StorePointerSetting(const char* key, int value);
   DesktopLinks& Links();
   UiTimers& Timers();
   int AskUser(int title_text_id, int message_text_id, int buttons);
@@ -252,6 +261,7 @@ class DeviceMainDlg : public DUI::MDialog, public CThreadBasic, public DeviceMai
   void RunPostedCalls();
 
   Services services_;
+  std::unique_ptr<platform::PointerSettings> own_pointer_settings_;  // when services_ names none
   DeviceTaskDispatcher dispatcher_;
   DeviceCatalogue catalogue_;
   std::unique_ptr<Host> host_;

@@ -10,6 +10,7 @@ class DeviceMainDlg::Host : public PageHost {
  public:
   explicit Host(DeviceMainDlg& window) : window_(window) {}
   void QueueTask(int code) override { window_.QueueTask(code); }
+  bool IsTaskQueued(int code) const override { return window_.dispatcher_.Tasks().Contains(code); }
   int ShowMessageBox(int title_text_id, int message_text_id, int buttons) override {
     return window_.AskUser(title_text_id, message_text_id, buttons);
   }

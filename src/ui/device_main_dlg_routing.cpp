@@ -269,6 +269,7 @@ void DeviceMainDlg::OpenOptions() {
   for (int page_id : kTabPages) GetControl(page_id)->SetVisible(false);
   for (int id : {kTabBar, kTabBackground, kFramePicture, kBatteryIndicator, kOptionsButton, kMaximiseButton})
     GetControl(id)->SetVisible(false);
+  options_page_->ShowCurrentValues();
   GetControl(page_ids::kOptionsPage)->SetVisible(true);
 }
 

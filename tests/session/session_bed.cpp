@@ -141,12 +141,12 @@ SessionBed::~SessionBed() {
 
 std::string SessionBed::Config(const std::string& key, int profile) {
   std::u16string value;
-  store.GetConfig(profile > 0 ? profile : state.current_profile, Utf8ToWide(key), value);
+  store.GetConfig(profile > 0 ? profile : state.current_profile.load(), Utf8ToWide(key), value);
   return WideToUtf8(value);
 }
 
 void SessionBed::SetConfig(const std::string& key, int value, int profile) {
-  store.SetConfig(profile > 0 ? profile : state.current_profile, Utf8ToWide(key), IntToWide(value));
+  store.SetConfig(profile > 0 ? profile : state.current_profile.load(), Utf8ToWide(key), IntToWide(value));
 }
 
 std::vector<std::vector<uint8_t>> SessionBed::Sent(sim::VirtualMouse& mouse, uint8_t command) {

@@ -1,0 +1,102 @@
+// The desktop back ends against the real thing: GIO's GSettings with the installed schema on a private
+// keyfile.
+#include "platform/pointer_settings.h"
+
+#include <gio/gio.h>
+#include <gtest/gtest.h>
+
+#define G_SETTINGS_ENABLE_BACKEND
+#include <gio/gsettingsbackend.h>
+
+#include <cmath>
+#include <string>
+
+#include "test_support/temp_dir.h"
+
+namespace {
+
+using platform::PointerOption;
+
+TEST(PointerSpeedScale, TheProgramsTwentyStepsCoverTheDesktopsWholeRange) {
+  const struct {
+    int speed;
+    double unit;
+  } cases[] = {{1, -1.0}, {4, -2.0 / 3}, {10, 0.0}, {15, 0.5}, {20, 1.0}, {0, -1.0}, {25, 1.0}};
+  for (const auto& c : cases) EXPECT_NEAR(platform::SpeedToUnitScale(c.speed), c.unit, 1e-9) << c.speed;
+  for (int speed = 1; speed <= 20; ++speed)
+    EXPECT_EQ(platform::SpeedFromUnitScale(platform::SpeedToUnitScale(speed)), speed);
+  EXPECT_EQ(platform::SpeedFromUnitScale(-3.0), 1);
+  EXPECT_EQ(platform::SpeedFromUnitScale(0.07), 11);  // a value another program wrote: the nearest step
+  EXPECT_EQ(platform::SpeedFromUnitScale(std::nan("")), 10);
+}
+
+// The mouse schema as GIO reads it from the installed one, on a keyfile of its own.
+class GSettingsMouse {
+ public:
+  explicit GSettingsMouse(const std::filesystem::path& keyfile) {
+    GSettingsSchemaSource* source = g_settings_schema_source_get_default();
+    GSettingsSchema* schema =
+        source ? g_settings_schema_source_lookup(source, "org.gnome.desktop.peripherals.mouse", TRUE)
+               : nullptr;
+    if (!schema) return;
+    GSettingsBackend* backend = g_keyfile_settings_backend_new(keyfile.c_str(), "/", nullptr);
+    settings_ = g_settings_new_full(schema, backend, nullptr);
+    g_object_unref(backend);
+    g_settings_schema_unref(schema);
+  }
+  ~GSettingsMouse() {
+    if (settings_) g_object_unref(settings_);
+  }
+  explicit operator bool() const { return settings_ != nullptr; }
+  double Speed() const { return g_settings_get_double(settings_, "speed"); }
+  int DoubleClick() const { return g_settings_get_int(settings_, "double-click"); }
+  std::string Profile() const {
+    char* text = g_settings_get_string(settings_, "accel-profile");
+    std::string profile = text;
+    g_free(text);
+    return profile;
+  }
+  GSettings* settings() const { return settings_; }
+
+ private:
+  GSettings* settings_ = nullptr;
+};
+
+TEST(GSettingsPointer, WritesReachTheDesktopsSchemaAndReadBack) {
+  TempDir dir;
+  const std::filesystem::path keyfile = dir.path() / "keyfile";
+  auto pointer = platform::MakeGSettingsPointerSettings(keyfile);
+  if (!pointer) GTEST_SKIP() << "org.gnome.desktop.peripherals.mouse is not installed";
+  EXPECT_EQ(pointer->Read().speed, 10);  // the schema's default speed 0
+
+  EXPECT_TRUE(pointer->SetSpeed(15));
+  EXPECT_TRUE(pointer->SetPrecision(false));
+  EXPECT_TRUE(pointer->SetDoubleClickTime(550));
+  {
+    GSettingsMouse desktop(keyfile);  // another reader of the same store
+    ASSERT_TRUE(desktop);
+    EXPECT_DOUBLE_EQ(desktop.Speed(), 0.5);
+    EXPECT_EQ(desktop.Profile(), "flat");
+    EXPECT_EQ(desktop.DoubleClick(), 550);
+
+    // What the desktop's own panel writes shows on our side.
+    g_settings_set_double(desktop.settings(), "speed", -1.0);
+    g_settings_set_string(desktop.settings(), "accel-profile", "default");
+    g_settings_sync();
+  }
+  auto again = platform::MakeGSettingsPointerSettings(keyfile);
+  platform::PointerState state = again->Read();
+  EXPECT_EQ(state.speed, 1);
+  EXPECT_EQ(state.precision, true);  // 'default' is adaptive for a mouse
+  EXPECT_EQ(state.double_click_ms, 550);
+  EXPECT_FALSE(state.wheel_lines.has_value());
+
+  // The schema has no scroll distance: refused, and said so.
+  EXPECT_FALSE(again->Supports(PointerOption::kWheelLines));
+  EXPECT_FALSE(again->Supports(PointerOption::kPageScroll));
+  EXPECT_FALSE(again->SetWheelLines(5));
+  EXPECT_FALSE(again->SetWheelLines(platform::kWheelPageScroll));
+  EXPECT_TRUE(again->Supports(PointerOption::kSpeed));
+}
+
+}  // namespace
