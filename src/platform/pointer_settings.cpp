@@ -69,6 +69,7 @@ std::unique_ptr<PointerSettings> MakeSessionPointerSettings() {
       std::getenv("GSETTINGS_BACKEND")) {
     chosen = MakeGSettingsPointerSettings();
   }
+  if (!chosen && std::getenv("DISPLAY")) chosen = MakeX11PointerSettings();
   if (!chosen) chosen = MakeNoPointerSettings();
   Log(kLogInfo, "desktop pointer settings: %s", chosen->Desktop().c_str());
   return chosen;

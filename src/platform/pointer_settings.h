@@ -67,12 +67,15 @@ class PointerSettings {
 // The back end for this session, chosen in this order:
 //   GSettings   the mouse schema is installed and XDG_CURRENT_DESKTOP names a desktop that reads it
 //               (GNOME, Unity, Budgie, Pantheon), or GSETTINGS_BACKEND says where settings go;
+//   X11         DISPLAY reaches an X server;
 //   none        supports nothing.
 std::unique_ptr<PointerSettings> MakeSessionPointerSettings();
 
 // The back ends, for the choice above and for tests. Null when the back end cannot work here.
 // GSettings: keyfile empty means GIO's default back end; otherwise GIO's keyfile back end on that file.
 std::unique_ptr<PointerSettings> MakeGSettingsPointerSettings(const std::filesystem::path& keyfile = {});
+// X11: the server named by display (empty: DISPLAY).
+std::unique_ptr<PointerSettings> MakeX11PointerSettings(const std::string& display = {});
 std::unique_ptr<PointerSettings> MakeNoPointerSettings();
 
 // The speed mapping of the table above, shared by the back ends whose scale is -1..1.

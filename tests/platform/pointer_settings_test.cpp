@@ -1,9 +1,13 @@
 // The desktop back ends against the real thing: GIO's GSettings with the installed schema on a private
-// keyfile.
+// keyfile, and a private Xvfb read back with the X server's own query.
 #include "platform/pointer_settings.h"
 
 #include <gio/gio.h>
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #define G_SETTINGS_ENABLE_BACKEND
 #include <gio/gsettingsbackend.h>
@@ -12,6 +16,11 @@
 #include <string>
 
 #include "test_support/temp_dir.h"
+
+// Last: Xlib's macros (None, Bool, Status) would break the headers above.
+#include <X11/Xlib.h>
+
+extern char** environ;
 
 namespace {
 
@@ -97,6 +106,68 @@ TEST(GSettingsPointer, WritesReachTheDesktopsSchemaAndReadBack) {
   EXPECT_FALSE(again->SetWheelLines(5));
   EXPECT_FALSE(again->SetWheelLines(platform::kWheelPageScroll));
   EXPECT_TRUE(again->Supports(PointerOption::kSpeed));
+}
+
+// A private X server for one test.
+class Xvfb {
+ public:
+  Xvfb() {
+    if (access("/usr/bin/Xvfb", X_OK) != 0) return;
+    int fds[2];
+    if (pipe(fds) != 0) return;
+    std::string fd_text = std::to_string(fds[1]);
+    const char* args[] = {"Xvfb", "-displayfd", fd_text.c_str(), "-nolisten", "tcp", nullptr};
+    if (posix_spawn(&pid_, "/usr/bin/Xvfb", nullptr, nullptr, const_cast<char**>(args), environ) != 0)
+      pid_ = 0;
+    close(fds[1]);
+    std::string number;
+    char c = 0;
+    while (pid_ && read(fds[0], &c, 1) == 1 && c != '\n') number.push_back(c);
+    close(fds[0]);
+    if (!number.empty()) name_ = ":" + number;
+  }
+  ~Xvfb() {
+    if (pid_) {
+      kill(pid_, SIGTERM);
+      waitpid(pid_, nullptr, 0);
+    }
+  }
+  const std::string& Name() const { return name_; }
+
+ private:
+  pid_t pid_ = 0;
+  std::string name_;
+};
+
+TEST(X11Pointer, PrecisionIsTheServersAccelerationReadBackByItsOwnQuery) {
+  Xvfb server;
+  if (server.Name().empty()) GTEST_SKIP() << "no Xvfb";
+  auto pointer = platform::MakeX11PointerSettings(server.Name());
+  ASSERT_TRUE(pointer);
+  Display* x = XOpenDisplay(server.Name().c_str());
+  ASSERT_NE(x, nullptr);
+  int numerator = 0, denominator = 0, threshold = 0;
+
+  EXPECT_TRUE(pointer->SetPrecision(false));
+  XGetPointerControl(x, &numerator, &denominator, &threshold);
+  EXPECT_EQ(numerator, denominator);  // no acceleration
+  EXPECT_EQ(pointer->Read().precision, false);
+
+  EXPECT_TRUE(pointer->SetPrecision(true));
+  XGetPointerControl(x, &numerator, &denominator, &threshold);
+  EXPECT_EQ(numerator, 2);
+  EXPECT_EQ(denominator, 1);
+  EXPECT_EQ(threshold, 4);
+  EXPECT_EQ(pointer->Read().precision, true);
+
+  // The core protocol has no plain speed, scroll distance or double-click time.
+  EXPECT_FALSE(pointer->Supports(PointerOption::kSpeed));
+  EXPECT_FALSE(pointer->SetSpeed(12));
+  EXPECT_FALSE(pointer->SetWheelLines(3));
+  EXPECT_FALSE(pointer->SetDoubleClickTime(500));
+  XCloseDisplay(x);
+
+  EXPECT_EQ(platform::MakeX11PointerSettings(":9999"), nullptr);  // no server there
 }
 
 }  // namespace
