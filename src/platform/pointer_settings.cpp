@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "base/log.h"
+#include "platform/xdg_paths.h"
 
 namespace platform {
 
@@ -65,8 +66,10 @@ std::unique_ptr<PointerSettings> MakeNoPointerSettings() {
 
 std::unique_ptr<PointerSettings> MakeSessionPointerSettings() {
   std::unique_ptr<PointerSettings> chosen;
-  if (DesktopIsOneOf({"GNOME", "GNOME-Flashback", "GNOME-Classic", "Unity", "Budgie", "Pantheon"}) ||
-      std::getenv("GSETTINGS_BACKEND")) {
+  if (DesktopIsOneOf({"KDE"})) {
+    chosen = MakeKdePointerSettings(ConfigHome(), true);
+  } else if (DesktopIsOneOf({"GNOME", "GNOME-Flashback", "GNOME-Classic", "Unity", "Budgie", "Pantheon"}) ||
+             std::getenv("GSETTINGS_BACKEND")) {
     chosen = MakeGSettingsPointerSettings();
   }
   if (!chosen && std::getenv("DISPLAY")) chosen = MakeX11PointerSettings();

@@ -65,6 +65,7 @@ class PointerSettings {
 };
 
 // The back end for this session, chosen in this order:
+//   KDE Plasma  XDG_CURRENT_DESKTOP names KDE;
 //   GSettings   the mouse schema is installed and XDG_CURRENT_DESKTOP names a desktop that reads it
 //               (GNOME, Unity, Budgie, Pantheon), or GSETTINGS_BACKEND says where settings go;
 //   X11         DISPLAY reaches an X server;
@@ -74,6 +75,9 @@ std::unique_ptr<PointerSettings> MakeSessionPointerSettings();
 // The back ends, for the choice above and for tests. Null when the back end cannot work here.
 // GSettings: keyfile empty means GIO's default back end; otherwise GIO's keyfile back end on that file.
 std::unique_ptr<PointerSettings> MakeGSettingsPointerSettings(const std::filesystem::path& keyfile = {});
+// KDE: the configuration files in config_home; notify: tell running applications (D-Bus signals).
+std::unique_ptr<PointerSettings> MakeKdePointerSettings(const std::filesystem::path& config_home,
+                                                        bool notify);
 // X11: the server named by display (empty: DISPLAY).
 std::unique_ptr<PointerSettings> MakeX11PointerSettings(const std::string& display = {});
 std::unique_ptr<PointerSettings> MakeNoPointerSettings();

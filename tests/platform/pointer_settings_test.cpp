@@ -1,5 +1,5 @@
 // The desktop back ends against the real thing: GIO's GSettings with the installed schema on a private
-// keyfile, and a private Xvfb read back with the X server's own query.
+// keyfile, KDE's files in a private folder, and a private Xvfb read back with the X server's own query.
 #include "platform/pointer_settings.h"
 
 #include <gio/gio.h>
@@ -15,6 +15,7 @@
 #include <cmath>
 #include <string>
 
+#include "base/files.h"
 #include "test_support/temp_dir.h"
 
 // Last: Xlib's macros (None, Bool, Status) would break the headers above.
@@ -106,6 +107,64 @@ TEST(GSettingsPointer, WritesReachTheDesktopsSchemaAndReadBack) {
   EXPECT_FALSE(again->SetWheelLines(5));
   EXPECT_FALSE(again->SetWheelLines(platform::kWheelPageScroll));
   EXPECT_TRUE(again->Supports(PointerOption::kSpeed));
+}
+
+std::string Content(const std::filesystem::path& file) {
+  std::string text;
+  ReadFileBytes(file, text);
+  return text;
+}
+
+TEST(KdePointer, EditsOnlyItsOwnKeysAndReadsThemBack) {
+  TempDir dir;
+  WriteFileAtomic(
+      dir.path() / "kcminputrc",
+      "[Keyboard]\nRepeatRate=25\n\n[Mouse]\ncursorTheme=breeze_cursors\nXLbInptPointerAcceleration=0.2\n"
+      "\n[Mouse][Nested]\nXLbInptAccelProfileFlat=keep\n");
+  WriteFileAtomic(dir.path() / "kdeglobals",
+                  "[General]\nColorScheme=BreezeDark\n\n[KDE]\nLookAndFeelPackage=x\n");
+  auto pointer = platform::MakeKdePointerSettings(dir.path(), false);
+  ASSERT_TRUE(pointer);
+  EXPECT_EQ(pointer->Read().speed, 12);
+
+  EXPECT_TRUE(pointer->SetSpeed(20));
+  EXPECT_TRUE(pointer->SetPrecision(false));
+  EXPECT_TRUE(pointer->SetWheelLines(7));
+  EXPECT_TRUE(pointer->SetDoubleClickTime(340));
+  EXPECT_EQ(
+      Content(dir.path() / "kcminputrc"),
+      "[Keyboard]\nRepeatRate=25\n\n[Mouse]\ncursorTheme=breeze_cursors\nXLbInptPointerAcceleration=1.000\n"
+      "XLbInptAccelProfileFlat=true\n\n[Mouse][Nested]\nXLbInptAccelProfileFlat=keep\n");
+  EXPECT_EQ(Content(dir.path() / "kdeglobals"),
+            "[General]\nColorScheme=BreezeDark\n\n[KDE]\nLookAndFeelPackage=x\nWheelScrollLines=7\n"
+            "DoubleClickInterval=340\n");
+  platform::PointerState state = pointer->Read();
+  EXPECT_EQ(state.speed, 20);
+  EXPECT_EQ(state.precision, false);
+  EXPECT_EQ(state.wheel_lines, 7);
+  EXPECT_EQ(state.double_click_ms, 340);
+
+  EXPECT_FALSE(pointer->Supports(PointerOption::kPageScroll));
+  EXPECT_FALSE(pointer->SetWheelLines(platform::kWheelPageScroll));
+  EXPECT_TRUE(pointer->SetWheelLines(99));  // clamped
+  EXPECT_EQ(pointer->Read().wheel_lines, 20);
+}
+
+TEST(KdePointer, MissingFilesAreCreatedAndUnreadableOnesAreLeftAlone) {
+  TempDir dir;
+  auto fresh = platform::MakeKdePointerSettings(dir.path() / "new", false);
+  platform::PointerState defaults = fresh->Read();  // Plasma's defaults for keys never written
+  EXPECT_EQ(defaults.speed, 10);
+  EXPECT_EQ(defaults.precision, true);
+  EXPECT_EQ(defaults.wheel_lines, 3);
+  EXPECT_EQ(defaults.double_click_ms, 400);
+  EXPECT_TRUE(fresh->SetDoubleClickTime(500));
+  EXPECT_EQ(Content(dir.path() / "new" / "kdeglobals"), "[KDE]\nDoubleClickInterval=500\n");
+
+  std::filesystem::create_directories(dir.path() / "kdeglobals");  // not a file we can read
+  auto pointer = platform::MakeKdePointerSettings(dir.path(), false);
+  EXPECT_FALSE(pointer->SetWheelLines(5));
+  EXPECT_TRUE(std::filesystem::is_directory(dir.path() / "kdeglobals"));
 }
 
 // A private X server for one test.
