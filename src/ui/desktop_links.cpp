@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 #include <QUrl>
+#include <optional>
 
 #include "base/log.h"
 
@@ -19,6 +20,7 @@ QString ToQString(std::u16string_view text) {
 struct Panel {
   const char* program;
   QStringList arguments;
+  const char* desktop;  // as XDG_CURRENT_DESKTOP names it
 };
 
 class SystemLinks : public DesktopLinks {
@@ -32,19 +34,45 @@ class SystemLinks : public DesktopLinks {
   }
 
   bool OpenMouseSettings() override {
+    std::optional<Found> panel = FindPanel();
+    if (!panel) {
+      Log(kLogInfo, "no mouse settings panel found on PATH");
+      return false;
+    }
+    return QProcess::startDetached(panel->path, panel->arguments);
+  }
+
+  bool HasMouseSettings() override { return FindPanel().has_value(); }
+
+ private:
+  struct Found {
+    QString path;
+    QStringList arguments;
+  };
+
+  // The running desktop's own panel first (a Plasma session may have GNOME's installed too), then the
+  // first panel found on PATH.
+  static std::optional<Found> FindPanel() {
     const Panel panels[] = {
-        {"gnome-control-center", {"mouse"}}, {"systemsettings", {"kcm_mouse"}},
-        {"kcmshell6", {"kcm_mouse"}},        {"kcmshell5", {"mouse"}},
-        {"xfce4-mouse-settings", {}},        {"mate-mouse-properties", {}},
-        {"cinnamon-settings", {"mouse"}},    {"lxqt-config-input", {}},
+        {"gnome-control-center", {"mouse"}, "GNOME"},
+        {"systemsettings", {"kcm_mouse"}, "KDE"},
+        {"kcmshell6", {"kcm_mouse"}, "KDE"},
+        {"kcmshell5", {"mouse"}, "KDE"},
+        {"xfce4-mouse-settings", {}, "XFCE"},
+        {"mate-mouse-properties", {}, "MATE"},
+        {"cinnamon-settings", {"mouse"}, "X-Cinnamon"},
+        {"lxqt-config-input", {}, "LXQt"},
     };
+    const QStringList desktops = qEnvironmentVariable("XDG_CURRENT_DESKTOP").split(':', Qt::SkipEmptyParts);
+    std::optional<Found> first;
     for (const Panel& panel : panels) {
       QString path = QStandardPaths::findExecutable(QString::fromLatin1(panel.program));
       if (path.isEmpty()) continue;
-      return QProcess::startDetached(path, panel.arguments);
+      if (desktops.contains(QString::fromLatin1(panel.desktop), Qt::CaseInsensitive))
+        return Found{path, panel.arguments};
+      if (!first) first = Found{path, panel.arguments};
     }
-    Log(kLogInfo, "no mouse settings panel found on PATH");
-    return false;
+    return first;
   }
 };
 

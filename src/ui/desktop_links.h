@@ -16,6 +16,8 @@ class DesktopLinks {
   virtual bool OpenUrl(std::u16string_view url) = 0;
   // Starts the desktop's mouse settings panel; false when the desktop has none that could be found.
   virtual bool OpenMouseSettings() = 0;
+  // A mouse settings panel can be found (the link to it is shown only then).
+  virtual bool HasMouseSettings() = 0;
 
   // The desktop's browser and settings panel (QDesktopServices; a known panel program on PATH). Lives
   // for the whole process.

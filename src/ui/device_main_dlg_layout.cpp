@@ -17,6 +17,7 @@
 #include "features/options_page.h"
 #include "features/page_ids.h"
 #include "features/performance_page.h"
+#include "ui/desktop_links.h"
 #include "ui/device_main_dlg.h"
 #include "ui/main_window_ids.h"
 
@@ -48,6 +49,9 @@ void DeviceMainDlg::InitUI() {
   BuildFrame();
   BuildTabs();
   BuildPages();
+  // A link that would open nothing is not shown.
+  if (DUI::MControl* link = GetControl(page_ids::kMouseSettingsLink))
+    link->SetVisible(Links().HasMouseSettings());
   ApplyVersionTexts();
   ShowHomeState();
 }

@@ -335,6 +335,19 @@ TEST_F(OptionsPageTest, SoftwareCheckIsQueuedOnlyWhenNotAlreadyWaiting) {
       << "one at start, one from the two clicks";
 }
 
+TEST_F(OptionsPageTest, TheMouseSettingsLinkIsHiddenWhenNoPanelIsFound) {
+  links_.has_mouse_settings = false;
+  Open();
+  EXPECT_FALSE(window_->Visible(kMouseSettingsLink));
+  window_->DestroyWindow();
+  window_.reset();
+  links_.has_mouse_settings = true;
+  Open();
+  EXPECT_TRUE(window_->Visible(kMouseSettingsLink));
+  window_->Click(kMouseSettingsLink);
+  EXPECT_EQ(links_.mouse_settings, 1);
+}
+
 // The real store GNOME's panel reads, on a private keyfile: moving the slider changes it.
 TEST_F(OptionsPageTest, SpeedSliderReachesGSettings) {
   const std::filesystem::path keyfile = dir_.path() / "keyfile";

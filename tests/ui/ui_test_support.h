@@ -73,8 +73,10 @@ class RecordingLinks : public DesktopLinks {
     ++mouse_settings;
     return true;
   }
+  bool HasMouseSettings() override { return has_mouse_settings; }
   std::vector<std::u16string> urls;
   int mouse_settings = 0;
+  bool has_mouse_settings = true;
 };
 
 class TestMainDlg : public DeviceMainDlg {
