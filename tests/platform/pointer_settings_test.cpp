@@ -4,10 +4,6 @@
 
 #include <gio/gio.h>
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #define G_SETTINGS_ENABLE_BACKEND
 #include <gio/gsettingsbackend.h>
@@ -16,12 +12,11 @@
 #include <string>
 
 #include "base/files.h"
+#include "test_support/private_xvfb.h"
 #include "test_support/temp_dir.h"
 
 // Last: Xlib's macros (None, Bool, Status) would break the headers above.
 #include <X11/Xlib.h>
-
-extern char** environ;
 
 namespace {
 
@@ -167,39 +162,8 @@ TEST(KdePointer, MissingFilesAreCreatedAndUnreadableOnesAreLeftAlone) {
   EXPECT_TRUE(std::filesystem::is_directory(dir.path() / "kdeglobals"));
 }
 
-// A private X server for one test.
-class Xvfb {
- public:
-  Xvfb() {
-    if (access("/usr/bin/Xvfb", X_OK) != 0) return;
-    int fds[2];
-    if (pipe(fds) != 0) return;
-    std::string fd_text = std::to_string(fds[1]);
-    const char* args[] = {"Xvfb", "-displayfd", fd_text.c_str(), "-nolisten", "tcp", nullptr};
-    if (posix_spawn(&pid_, "/usr/bin/Xvfb", nullptr, nullptr, const_cast<char**>(args), environ) != 0)
-      pid_ = 0;
-    close(fds[1]);
-    std::string number;
-    char c = 0;
-    while (pid_ && read(fds[0], &c, 1) == 1 && c != '\n') number.push_back(c);
-    close(fds[0]);
-    if (!number.empty()) name_ = ":" + number;
-  }
-  ~Xvfb() {
-    if (pid_) {
-      kill(pid_, SIGTERM);
-      waitpid(pid_, nullptr, 0);
-    }
-  }
-  const std::string& Name() const { return name_; }
-
- private:
-  pid_t pid_ = 0;
-  std::string name_;
-};
-
 TEST(X11Pointer, PrecisionIsTheServersAccelerationReadBackByItsOwnQuery) {
-  Xvfb server;
+  PrivateXvfb server;
   if (server.Name().empty()) GTEST_SKIP() << "no Xvfb";
   auto pointer = platform::MakeX11PointerSettings(server.Name());
   ASSERT_TRUE(pointer);

@@ -355,8 +355,6 @@ TEST_F(OptionsPageTest, SpeedSliderReachesGSettings) {
   if (!gsettings) GTEST_SKIP() << "org.gnome.desktop.peripherals.mouse is not installed";
   Open("", gsettings.get());
   EXPECT_EQ(Title(kPointerSpeedValue), u"10");  // the schema's default, shown
-  Slide(kPointerSpeed, 14);
-  Slide(kDoubleClick, 10);
   auto read = [&] {
     GSettingsSchema* schema = g_settings_schema_source_lookup(g_settings_schema_source_get_default(),
                                                               "org.gnome.desktop.peripherals.mouse", TRUE);
@@ -369,6 +367,10 @@ TEST_F(OptionsPageTest, SpeedSliderReachesGSettings) {
     g_settings_schema_unref(schema);
     return values;
   };
+  // One slider at a time: the task's single pending slot would let the second move overtake the first.
+  Slide(kPointerSpeed, 14);
+  EXPECT_TRUE(Eventually([&] { return read().first == 0.5; })) << read().first;
+  Slide(kDoubleClick, 10);
   EXPECT_TRUE(Eventually([&] {
     return read() == std::pair<double, int>{0.5, 200};
   })) << read().first
