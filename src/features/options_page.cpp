@@ -162,10 +162,6 @@ void OptionsPage::ShowDesktopValues() {
   ShowSupport(kDoubleClick, Supports(PointerOption::kDoubleClick));
 }
 
-void OptionsPage::ApplyLanguage() {
-  ShowDesktopValues();  // the tooltips are language texts
-}
-
 void OptionsPage::SetLabelNumber(int id, int number) {
   if (DUI::MControl* label = Control(id)) label->SetTitle(Utf8ToWide(Format("%d", number)));
 }
@@ -268,6 +264,7 @@ void OptionsPage::ShowSoftwareUpdateState(int state, std::u16string server_versi
 }
 
 void OptionsPage::ApplyLanguage() {
+  ShowDesktopValues();  // the tooltips are language texts
   int state;
   std::u16string version;
   {
