@@ -32,7 +32,6 @@ class OptionsPage : public FeaturePage {
   // The line under the version(s) that tells what the update check found.
   static constexpr int kUpdateStateLabel = page_ids::kOptionsLabels + 3;
 
-
   // What the page works on; every pointer must outlive the page.
   struct Services {
     platform::OptionStore* options = nullptr;
