@@ -37,7 +37,8 @@ void Log(int level, const char* format, ...) {
   if (!g_enabled.load(std::memory_order_relaxed)) return;
   va_list args;
   va_start(args, format);
-  std::string text = FormatV(format, args);
+  // Lines carry device ids, names and paths from outside: none of them may start a line of its own.
+  std::string text = EscapeControlBytes(FormatV(format, args));
   va_end(args);
   std::string line = Format("%s [%s] %s\n", Timestamp().c_str(), LogLevelName(level), text.c_str());
   std::lock_guard lock(g_sink_mutex);

@@ -1,6 +1,7 @@
 // Diagnostic log. Every call site passes a level and a printf-style line; without a sink the call is
 // discarded at the cost of one atomic load. A sink (a file, opened by --log FILE or KORVANE_LOG) gets
-// one line per call: "YYYY-MM-DD hh:mm:ss.mmm [Level] text". Safe to call from any thread; never fails.
+// one line per call: "YYYY-MM-DD hh:mm:ss.mmm [Level] text", the text's control bytes escaped as "\xNN"
+// (EscapeControlBytes). Safe to call from any thread; never fails.
 #pragma once
 
 #include <filesystem>

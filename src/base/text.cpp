@@ -167,3 +167,17 @@ std::string AsciiUpper(std::string_view text) {
   }
   return out;
 }
+
+std::string EscapeControlBytes(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (const char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte < 0x20 || byte == 0x7F) {
+      out += Format("\\x%02X", byte);
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}

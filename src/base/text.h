@@ -22,6 +22,10 @@ std::string FormatV(const char* format, va_list args);
 int AtoI(std::string_view text);
 int AtoI(std::u16string_view text);
 
+// The text with every control byte (below 0x20, and 0x7F) written as "\xNN": what a device or a file
+// put in a line can neither end it nor drive the terminal that shows it. Other bytes stay.
+std::string EscapeControlBytes(std::string_view text);
+
 // Decimal text of a number as a wide string ("%d").
 std::u16string IntToWide(long long value);
 

@@ -7,9 +7,7 @@
 #include <span>
 #include <string>
 
-// Byte 0 of a notification.
-inline constexpr uint8_t kDpiChangedReport = 0xC2;  // the user pressed the DPI button on the mouse
-inline constexpr uint8_t kLinkStateReport = 0xC0;   // the wireless mouse came into or went out of reach
+#include "transport/command_report.h"  // kDpiChangedReport, kLinkStateReport: byte 0 of a notification
 
 enum class NotificationKind {
   None,        // byte 0 is 0, or nothing was read

@@ -15,6 +15,7 @@
 #include "protocol/macro_encoding.h"
 #include "protocol/model_defaults.h"
 #include "session/device_page_sink.h"
+#include "session/device_value_ranges.h"
 #include "session/notification_poll.h"
 #include "store/config_store.h"
 #include "store/setting_keys.h"
@@ -51,6 +52,11 @@ class ProfileSettings {
 void AppendSettings(ConfigValueList& out, const std::vector<SettingValue>& settings) {
   for (const SettingValue& setting : settings)
     out.emplace_back(Utf8ToWide(setting.key), Utf8ToWide(setting.value));
+}
+
+// What a mouse answered goes to the store only where it is a value the mouse may hold.
+void AppendDecoded(ConfigValueList& out, const std::vector<SettingValue>& decoded) {
+  AppendSettings(out, KeepSettingsInRange(decoded));
 }
 
 // One transaction for all of them.
@@ -91,6 +97,13 @@ bool SendWrite(DeviceSession& session, CommandReport report, const char* failure
   return false;
 }
 
+// A lighting answer, when it decodes and is in range.
+std::optional<LightEffectReply> DecodeLightInRange(const CommandReport& reply) {
+  std::optional<LightEffectReply> light = DecodeLightEffect(Answer(reply));
+  if (light && !LightEffectInRange(*light)) light.reset();
+  return light;
+}
+
 std::optional<CommandReport> SendRead(DeviceSession& session, CommandCode code) {
   CommandReport report = BuildReadRequest(code);
   if (!Send(session, report)) return std::nullopt;
@@ -123,7 +136,7 @@ void StoreLightEffect(DeviceSession& session, const LightEffectReply& light) {
 bool ReadLightEffectInto(DeviceSession& session) {
   const std::optional<CommandReport> reply = SendRead(session, CommandCode::GetLightEffect);
   if (!reply) return false;
-  const std::optional<LightEffectReply> light = DecodeLightEffect(Answer(*reply));
+  const std::optional<LightEffectReply> light = DecodeLightInRange(*reply);
   if (!light) return false;
   StoreLightEffect(session, *light);
   return true;
@@ -140,29 +153,28 @@ struct ReadGroups {
 ReadGroups ReadSettingGroups(DeviceSession& session) {
   ReadGroups read;
   if (auto reply = SendRead(session, CommandCode::GetReportRate)) {
-    if (auto rate = DecodeReportRate(Answer(*reply)))
-      AppendSettings(read.settings, ReportRateSettings(*rate));
+    if (auto rate = DecodeReportRate(Answer(*reply))) AppendDecoded(read.settings, ReportRateSettings(*rate));
   }
   if (auto reply = SendRead(session, CommandCode::GetDpiStages)) {
     if (auto stages = DecodeDpiStages(Answer(*reply), session.state.sensor_id)) {
-      AppendSettings(read.settings, DpiStagesSettingValues(*stages));
+      AppendDecoded(read.settings, DpiStagesSettingValues(*stages));
     }
   }
   if (auto reply = SendRead(session, CommandCode::GetDpiColours)) {
     if (auto colours = DecodeDpiColours(Answer(*reply)))
-      AppendSettings(read.settings, DpiColourSettings(*colours));
+      AppendDecoded(read.settings, DpiColourSettings(*colours));
   }
   if (auto reply = SendRead(session, CommandCode::GetLightEffect)) {
-    read.light = DecodeLightEffect(Answer(*reply));
+    read.light = DecodeLightInRange(*reply);
     if (read.light) session.state.light_mode = read.light->mode;
   }
   if (auto reply = SendRead(session, CommandCode::GetLiftOffAndSensor)) {
     if (auto lift = DecodeLiftOffAndSensor(Answer(*reply)))
-      AppendSettings(read.settings, LiftOffAndSensorSettings(*lift));
+      AppendDecoded(read.settings, LiftOffAndSensorSettings(*lift));
   }
   if (auto reply = SendRead(session, CommandCode::GetPowerSaving)) {
     if (auto power = DecodePowerSaving(Answer(*reply)))
-      AppendSettings(read.settings, PowerSavingSettingValues(*power));
+      AppendDecoded(read.settings, PowerSavingSettingValues(*power));
   }
   return read;
 }
@@ -494,7 +506,7 @@ void FactoryReset(DeviceSession& session) {
   SendResetLighting(session, LightingReset::Factory);
   session.Pause(100);
   if (const std::optional<CommandReport> reply = SendRead(session, CommandCode::GetLightEffect)) {
-    if (const std::optional<LightEffectReply> light = DecodeLightEffect(Answer(*reply))) {
+    if (const std::optional<LightEffectReply> light = DecodeLightInRange(*reply)) {
       state.light_mode = light->mode;
       session.store.SetActiveLight(state.current_profile, light->mode);
       if (light->mode != kFactoryLightMode) {

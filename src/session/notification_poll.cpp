@@ -5,6 +5,7 @@
 
 #include "base/log.h"
 #include "base/text.h"
+#include "protocol/command_set_reports.h"
 #include "protocol/notification_reports.h"
 #include "session/device_discovery.h"
 #include "session/device_page_sink.h"
@@ -56,7 +57,7 @@ void HandleReceiverLink(DeviceSession& session, size_t position, PolledReport& r
 bool PollActive(DeviceSession& session, PolledReport& report) {
   const std::shared_ptr<device::HidDevice> active = session.manager.GetActiveInterface();
   if (!active) return false;
-  report.length = active->ReadTimeout(report.bytes, kActivePollTimeoutMs);
+  report.length = session.manager.ReadNotification(active, report.bytes, kActivePollTimeoutMs);
   report.mode = ModeOf(session.manager.GetConnection());
   return true;
 }
@@ -66,8 +67,8 @@ void PollReceivers(DeviceSession& session, PolledReport& report) {
   for (size_t position = 0; position < entries.size(); ++position) {
     const HidDeviceEntry& entry = entries[position];
     if (entry.mode != kReceiverMode || !entry.device) continue;
-    const int read = entry.device->ReadTimeout(std::span(report.bytes.data(), kCommandReportLength),
-                                               kReceiverPollTimeoutMs);
+    const int read = session.manager.ReadNotification(
+        entry.device, std::span(report.bytes.data(), kCommandReportLength), kReceiverPollTimeoutMs);
     if (read <= 0) continue;
     report.length = read;
     report.device_type = entry.device_type;
@@ -82,7 +83,8 @@ void ReceiverStatusSweep(DeviceSession& session, int device_type) {
   for (const HidDeviceEntry& entry : session.manager.GetEntries()) {
     if (entry.mode != kReceiverMode || !entry.device || entry.device_type != device_type) continue;
     std::array<uint8_t, kCommandReportLength> buffer{};
-    if (entry.device->ReadTimeout(buffer, kReceiverPollTimeoutMs) <= 0 || buffer[0] != kLinkStateReport)
+    if (session.manager.ReadNotification(entry.device, buffer, kReceiverPollTimeoutMs) <= 0 ||
+        buffer[0] != kLinkStateReport)
       continue;
     SetLinkState(session.manager, device_type, kReceiverMode,
                  buffer[1] == 1 ? LinkState::kReachable : LinkState::kReportedUnreachable);
@@ -91,6 +93,12 @@ void ReceiverStatusSweep(DeviceSession& session, int device_type) {
 
 void OnDpiChanged(DeviceSession& session, const Notification& note) {
   DeviceSessionState& state = session.state;
+  // A mouse has at most kDpiStagesSent stages and its current one is among them; anything else is a
+  // garbled report that must not reach the store or select a stage that does not exist.
+  if (note.stage_count < 1 || note.stage_count > kDpiStagesSent || note.current_stage >= note.stage_count) {
+    Log(kLogWarn, "DPI notification ignored: stage %d of %d stages", note.current_stage, note.stage_count);
+    return;
+  }
   const int profile = state.current_profile;
   if (note.stage_count != state.shown_dpi_count) {
     state.shown_dpi_count = note.stage_count;

@@ -45,7 +45,7 @@ struct MouseSettings {
   uint8_t liftoff_height = 1;
   uint8_t sensor_option_8 = 0;  // SetLiftOffAndSensor byte 6 (the host's sensor_flag value 8)
   uint8_t sensor_option_4 = 1;  // byte 7 (value 4)
-  uint8_t sleep_light = 1;
+  uint8_t sleep_light = 60;     // ten minutes, in units of 10 s
   uint8_t move_wakeup = 1;
   uint8_t move_closelight = 1;
   uint8_t button_respondtime = 8;

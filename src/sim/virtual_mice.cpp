@@ -16,7 +16,9 @@ constexpr uint8_t kLinkReport = 0xC0;
 // the handler that calls this, so the raw pointer outlives every call.
 void Answer(VirtualMouse& mouse, VirtualInterface* interface, std::span<const uint8_t> report) {
   std::optional<MouseReply> reply = mouse.Receive(report, interface->InputReportLength());
-  if (reply) interface->QueueInput(std::move(reply->bytes), reply->delay, reply->missed_reads);
+  if (!reply) return;
+  for (std::vector<uint8_t>& before : reply->before) interface->QueueInput(std::move(before), reply->delay);
+  interface->QueueInput(std::move(reply->bytes), reply->delay, reply->missed_reads);
 }
 
 // An unprompted report, padded to the interface's input report. Nothing arrives on a device that is

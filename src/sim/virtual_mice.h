@@ -57,8 +57,7 @@ class Receiver final : public VirtualDevice {
   void SetMouseInReach(bool in_reach) { in_reach_ = in_reach; }
   bool MouseInReach() const { return in_reach_; }
   // The mouse leaving or entering reach as the host learns of it: the state changes and the receiver
-  // sends its link report. Nothing is sent when the state was already so. Beware that the link-down
-  // report's byte 1 is 0, which a command transaction waiting at that moment takes for its answer.
+  // sends its link report. Nothing is sent when the state was already so.
   bool LeaveReach();
   bool EnterReach();
   // Sends the link report of the present state: [0xC0, 1, battery_second, battery_first] in reach,

@@ -63,6 +63,11 @@ void VirtualMouse::SetBadStatus(uint8_t status) {
   bad_status_ = status == 0 ? 0x01 : status;
 }
 
+void VirtualMouse::SetInterjectedReport(std::vector<uint8_t> report) {
+  std::lock_guard lock(mutex_);
+  interjected_ = std::move(report);
+}
+
 void VirtualMouse::SetBattery(uint8_t first, uint8_t second) {
   std::lock_guard lock(mutex_);
   state_.battery_first = first;
@@ -158,7 +163,7 @@ std::optional<MouseReply> VirtualMouse::Receive(std::span<const uint8_t> report,
   if (fault_reports_ > 0 && --fault_reports_ == 0) fault_ = Fault::kNone;
 
   if (fault == Fault::kNoAnswer) return std::nullopt;
-  if (fault == Fault::kGarbage) return MouseReply{Garbage(answer_length), latency_, 0};
+  if (fault == Fault::kGarbage) return MouseReply{Garbage(answer_length), latency_, 0, {}};
 
   const uint8_t command = report[1];
   CommandAnswer answer;
@@ -173,8 +178,35 @@ std::optional<MouseReply> VirtualMouse::Receive(std::span<const uint8_t> report,
   }
   if (answer.silent) return std::nullopt;
 
-  MouseReply reply{Frame(command, answer, answer_length), latency_, 0};
-  if (fault == Fault::kLateAnswer) reply.missed_reads = late_missed_reads_;
+  MouseReply reply{Frame(command, answer, answer_length), latency_, 0, {}};
+  switch (fault) {
+    case Fault::kLateAnswer:
+      reply.missed_reads = late_missed_reads_;
+      break;
+    case Fault::kWrongEcho:
+      reply.bytes[0] = static_cast<uint8_t>(command + 1);
+      break;
+    case Fault::kShortAnswer:
+      reply.bytes.resize(std::min<size_t>(reply.bytes.size(), 2));
+      break;
+    case Fault::kAllFF:
+      std::fill(reply.bytes.begin() + std::min(reply.bytes.size(), kAnswerDataOffset), reply.bytes.end(),
+                uint8_t{0xFF});
+      break;
+    case Fault::kNotificationFirst:
+    case Fault::kFlood: {
+      std::vector<uint8_t> note = interjected_;
+      if (note.empty()) {
+        const MouseSettings& s = state_.settings;
+        note = {0xC2, static_cast<uint8_t>((s.dpi_index << 4) | (s.dpi_count & 0x0F))};
+      }
+      note.resize(std::max(note.size(), answer_length), 0);
+      reply.before.assign(fault == Fault::kFlood ? kFloodReports : 1, note);
+      break;
+    }
+    default:
+      break;
+  }
   return reply;
 }
 

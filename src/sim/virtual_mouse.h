@@ -47,17 +47,27 @@ using CommandHandler = std::function<CommandAnswer(MouseState& state, std::span<
 // report the mouse lost or refused.
 enum class Fault {
   kNone,
-  kNoAnswer,    // nothing comes back
-  kLateAnswer,  // the answer comes only after the host's transaction gave up (see SetLateAnswerMissedReads)
-  kBadStatus,   // the answer carries a non-zero status (SetBadStatus)
-  kGarbage,     // a report of pseudo-random bytes comes back in place of the answer
+  kNoAnswer,     // nothing comes back
+  kLateAnswer,   // the answer comes only after the host's transaction gave up (see SetLateAnswerMissedReads)
+  kBadStatus,    // the answer carries a non-zero status (SetBadStatus)
+  kGarbage,      // a report of pseudo-random bytes comes back in place of the answer
+  kWrongEcho,    // the answer names another command in byte 0 (the command code + 1)
+  kShortAnswer,  // only the answer's first two bytes come back
+  kAllFF,        // the answer's header is right, every byte after it is 0xFF
+  kNotificationFirst,  // the interjected report (SetInterjectedReport) comes just before the answer
+  kFlood,              // kFloodReports interjected reports come before the answer
 };
+
+// Interjected reports a kFlood answer brings: more than a transaction reads.
+inline constexpr int kFloodReports = 60;
 
 // An answer on its way to the host.
 struct MouseReply {
   std::vector<uint8_t> bytes;
   std::chrono::microseconds delay{};  // readable after this long
   int missed_reads = 0;               // > 0: readable only after this many host reads ended without it
+  // Unprompted reports that become readable before the answer, in order (no report id).
+  std::vector<std::vector<uint8_t>> before;
 };
 
 class VirtualMouse {
@@ -77,6 +87,9 @@ class VirtualMouse {
   void InjectFault(Fault fault, int reports = 1);
   // Host reads a late answer misses before it becomes readable; default 50, one whole transaction.
   void SetLateAnswerMissedReads(int reads);
+  // The report kNotificationFirst and kFlood put before the answer; empty (the default): the DPI
+  // notification of the present stage, [0xC2, stage << 4 | count].
+  void SetInterjectedReport(std::vector<uint8_t> report);
   // Status byte of a kBadStatus answer; default 0x01.
   void SetBadStatus(uint8_t status);
   // Battery values of GetDeviceInfo (bytes 12 and 13) and of the receiver's link reports.
@@ -121,6 +134,7 @@ class VirtualMouse {
   int fault_reports_ = 0;
   int late_missed_reads_ = 50;
   uint8_t bad_status_ = 0x01;
+  std::vector<uint8_t> interjected_;
   uint32_t garbage_seed_ = 0x2545F491u;
   std::vector<std::vector<uint8_t>> received_;
   std::map<int, NotificationSink> sinks_;

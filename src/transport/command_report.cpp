@@ -15,6 +15,14 @@ bool WriteCommandChecksum(std::span<uint8_t> request) {
   return true;
 }
 
+bool IsAnswerTo(uint8_t command, std::span<const uint8_t> report) {
+  return report.size() >= kAnswerMinLength && report[0] == command && report[1] == 0;
+}
+
+bool IsNotificationReport(std::span<const uint8_t> report) {
+  return !report.empty() && (report[0] == kDpiChangedReport || report[0] == kLinkStateReport);
+}
+
 CommandReport CommandReport::Request(uint8_t command, size_t length) {
   CommandReport report;
   report.length = length == kLongCommandReportLength ? kLongCommandReportLength : kCommandReportLength;

@@ -24,6 +24,12 @@ inline constexpr size_t kCommandDataOffset = 5;         // first data byte of a 
 inline constexpr size_t kCommandDataMax = 27;
 inline constexpr size_t kCommandChecksumOffset = 32;
 inline constexpr size_t kAnswerDataOffset = 4;  // answer byte 4 corresponds to request byte 5
+// An answer is a whole input report: 32 bytes, or 64 on interfaces with long reports.
+inline constexpr size_t kAnswerMinLength = kCommandReportLength - 1;
+
+// Byte 0 of the two unsolicited reports: a DPI change on the mouse, a receiver's link state.
+inline constexpr uint8_t kDpiChangedReport = 0xC2;
+inline constexpr uint8_t kLinkStateReport = 0xC0;
 
 // The identity request. The device manager sends it itself, before it knows which model answers; the
 // rest of the command set is protocol/command_set_reports.h's CommandCode.
@@ -34,6 +40,14 @@ uint8_t CommandChecksum(std::span<const uint8_t> request);
 
 // Writes CommandChecksum into byte 32. False (nothing written) when the request is shorter than 33 bytes.
 bool WriteCommandChecksum(std::span<uint8_t> request);
+
+// The answer to `command`: it echoes the command code (byte 0), says success (byte 1 is 0) and is a whole
+// report. Anything else a device sends meanwhile (a late answer to an earlier command, a fragment, a
+// notification) is not this command's answer.
+bool IsAnswerTo(uint8_t command, std::span<const uint8_t> report);
+
+// One of the unsolicited reports (byte 0 is kDpiChangedReport or kLinkStateReport).
+bool IsNotificationReport(std::span<const uint8_t> report);
 
 // A zeroed request buffer big enough for either length, with the length the command uses.
 struct CommandReport {

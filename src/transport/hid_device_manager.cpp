@@ -47,16 +47,6 @@ bool WriteRequest(device::HidDevice& device, std::span<const uint8_t> request) {
   return device.Write(wire) > 0;
 }
 
-// Up to kAnswerReadTries reads into buffer; true at the first report whose byte 1 (status) is 0. A read
-// shorter than the buffer leaves the rest of it as it was.
-bool ReadAnswer(device::HidDevice& device, std::span<uint8_t> buffer, int timeout_ms) {
-  for (int attempt = 0; attempt < HidDeviceManager::kAnswerReadTries; ++attempt) {
-    const int read = device.ReadTimeout(buffer, timeout_ms);
-    if (read > 0 && buffer[1] == 0) return true;
-  }
-  return false;
-}
-
 }  // namespace
 
 HidDeviceManager& HidDeviceManager::Instance() {
@@ -93,9 +83,74 @@ bool HidDeviceManager::SendCommand(uint8_t* buffer, size_t length) {
   WriteCommandChecksum(request);
   std::vector<uint8_t> copy(request.begin(), request.end());
   if (!WriteRequest(*device, copy)) return false;
-  const bool accepted = ReadAnswer(*device, copy, read_timeout_ms_.load());
+  const bool accepted = AwaitAnswer(device, copy);
   std::memcpy(buffer, copy.data(), length);
   return accepted;
+}
+
+bool HidDeviceManager::AwaitAnswer(const std::shared_ptr<device::HidDevice>& device,
+                                   std::span<uint8_t> buffer) {
+  const uint8_t command = buffer[1];
+  const int timeout_ms = read_timeout_ms_.load();
+  std::vector<uint8_t> report(buffer.size());
+  int passed_over = 0;
+  for (int attempt = 0; attempt < kAnswerReadTries; ++attempt) {
+    const int read = device->ReadTimeout(report, timeout_ms);
+    if (read < 0) {
+      Log(kLogWarn, "command 0x%02X: the device went away while its answer was awaited", command);
+      return false;
+    }
+    if (read == 0) continue;
+    const std::span<const uint8_t> got(report.data(), static_cast<size_t>(read));
+    // What the caller finds when no answer comes: the last report read over the request, as before.
+    std::copy(got.begin(), got.end(), buffer.begin());
+    if (IsAnswerTo(command, got)) {
+      std::fill(buffer.begin() + read, buffer.end(), uint8_t{0});
+      return true;
+    }
+    if (IsNotificationReport(got)) {
+      KeepNotification(device, got);
+    } else {
+      ++passed_over;
+    }
+  }
+  if (passed_over > 0) {
+    Log(kLogWarn, "command 0x%02X: %d reports that were not its answer passed over", command, passed_over);
+  }
+  return false;
+}
+
+void HidDeviceManager::KeepNotification(const std::shared_ptr<device::HidDevice>& device,
+                                        std::span<const uint8_t> report) {
+  std::lock_guard lock(mutex_);
+  if (kept_.size() >= kKeptNotificationsMax) {
+    // A device that floods: the newest reports tell the present state, the oldest go.
+    kept_.pop_front();
+    ++kept_dropped_;
+  }
+  kept_.push_back({device, std::vector<uint8_t>(report.begin(), report.end())});
+}
+
+int HidDeviceManager::ReadNotification(const std::shared_ptr<device::HidDevice>& device,
+                                       std::span<uint8_t> buffer, int timeout_ms) {
+  if (!device) return -1;
+  {
+    std::lock_guard lock(mutex_);
+    if (kept_dropped_ > 0) {
+      Log(kLogWarn, "%d notification reports dropped: the device sent more than %zu during commands",
+          kept_dropped_, kKeptNotificationsMax);
+      kept_dropped_ = 0;
+    }
+    const auto kept = std::find_if(kept_.begin(), kept_.end(),
+                                   [&](const KeptNotification& note) { return note.device == device; });
+    if (kept != kept_.end()) {
+      const size_t length = std::min(buffer.size(), kept->bytes.size());
+      std::copy_n(kept->bytes.begin(), length, buffer.begin());
+      kept_.erase(kept);
+      return static_cast<int>(length);
+    }
+  }
+  return device->ReadTimeout(buffer, timeout_ms);
 }
 
 bool HidDeviceManager::ReadDeviceInfo(HidDeviceEntry& entry) {
@@ -104,7 +159,12 @@ bool HidDeviceManager::ReadDeviceInfo(HidDeviceEntry& entry) {
   entry.identity_answer[1] = kGetDeviceInfoCommand;
   std::span<uint8_t> answer(entry.identity_answer.data(), kCommandReportLength);
   if (!WriteRequest(*entry.device, answer)) return false;
-  return ReadAnswer(*entry.device, answer, read_timeout_ms_.load());
+  return AwaitAnswer(entry.device, answer);
+}
+
+size_t HidDeviceManager::KeptNotifications() {
+  std::lock_guard lock(mutex_);
+  return kept_.size();
 }
 
 const HidDeviceManager::ActiveCache& HidDeviceManager::ActiveLocked() {
@@ -192,6 +252,7 @@ void HidDeviceManager::CloseAll() {
     std::lock_guard lock(mutex_);
     open_ = false;
     closing.swap(entries_);
+    kept_.clear();
     // The cache shares a handle with the entries; keeping it would keep a closed device "active".
     active_ = {};
   }

@@ -13,10 +13,12 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -78,16 +80,29 @@ class HidDeviceManager {
 
   // One command transaction with the active interface. buffer holds a request of length bytes (33 or 65;
   // at least 33): byte 32 receives the checksum, the request is padded or cut to the interface's output
-  // report length (never below 33 bytes) and written, then up to kAnswerReadTries reads wait for a report
-  // whose byte 1 is 0. On return the buffer holds that answer (true), or the last report read or the
-  // request (false). False without touching the buffer when the manager is not open, there is no active
-  // interface, or length < 33. A failed write returns false without reading.
+  // report length (never below 33 bytes) and written, then up to kAnswerReadTries reads wait for the
+  // command's answer (IsAnswerTo: the echoed command, status 0, a whole report). A late answer to an
+  // earlier command or a fragment counts as one try and is dropped; a notification report is kept for
+  // ReadNotification. On return the buffer holds the answer with zeros after it (true), or the last
+  // report read or the request (false). False without touching the buffer when the manager is not open,
+  // there is no active interface, or length < 33. A failed write returns false without reading; a failed
+  // read (the device is gone) ends the wait at once.
   bool SendCommand(uint8_t* buffer, size_t length);
 
   // The identity request GetDeviceInfo (0x10) to the given entry's interface (which need not be in the
   // list yet); the answer goes into entry.identity_answer. False when the entry has no device, the write
-  // fails, or no answer with byte 1 = 0 came.
+  // fails, or no answer to 0x10 came (as SendCommand).
   bool ReadDeviceInfo(HidDeviceEntry& entry);
+
+  // Most notification reports kept from transactions' waits; beyond it the oldest are dropped (logged).
+  static constexpr size_t kKeptNotificationsMax = 32;
+  // The next unsolicited report of device: first those a transaction kept, in arrival order, then one
+  // read now waiting up to timeout_ms. As HidDevice::ReadTimeout: bytes copied, 0 when none came, -1 on
+  // failure (also for no device). CloseAll drops what was kept.
+  int ReadNotification(const std::shared_ptr<device::HidDevice>& device, std::span<uint8_t> buffer,
+                       int timeout_ms);
+  // How many kept notification reports wait for ReadNotification. Any thread.
+  size_t KeptNotifications();
 
   // ---- Queries (any thread) ----
 
@@ -157,8 +172,17 @@ class HidDeviceManager {
     uint16_t product_id = 0;
   };
 
+  struct KeptNotification {
+    std::shared_ptr<device::HidDevice> device;
+    std::vector<uint8_t> bytes;
+  };
+
   // Fills the cache if needed; caller holds mutex_.
   const ActiveCache& ActiveLocked();
+  // The reads of one transaction: buffer holds the request (its byte 1 the command) and receives what
+  // SendCommand says. No lock held.
+  bool AwaitAnswer(const std::shared_ptr<device::HidDevice>& device, std::span<uint8_t> buffer);
+  void KeepNotification(const std::shared_ptr<device::HidDevice>& device, std::span<const uint8_t> report);
 
   std::shared_ptr<device::HidApi> api_;
   std::mutex mutex_;
@@ -168,5 +192,7 @@ class HidDeviceManager {
   int selected_type_ = 0;
   ActiveCache active_;
   std::shared_ptr<device::HidDevice> bootloader_;
+  std::deque<KeptNotification> kept_;
+  int kept_dropped_ = 0;
   std::atomic<int> read_timeout_ms_{kAnswerReadTimeoutMs};
 };

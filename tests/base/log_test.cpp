@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 #include <thread>
@@ -21,6 +22,23 @@ TEST(Log, AfterCloseNothingIsWritten) {
   ASSERT_TRUE(ReadFileBytes(file, text));
   EXPECT_NE(text.find("[Info] kept 1\n"), std::string::npos) << text;
   EXPECT_EQ(text.find("dropped"), std::string::npos) << text;
+  std::filesystem::remove(file);
+}
+
+// A device id "M\n\x1b..." once forged a log line of its own and could drive the terminal showing it.
+TEST(Log, BytesFromOutsideCannotStartALineOrEscapeTheTerminal) {
+  auto file =
+      std::filesystem::temp_directory_path() / ("korvane_log_escape_" + std::to_string(getpid()) + ".txt");
+  std::filesystem::remove(file);
+  ASSERT_TRUE(LogOpenFile(file));
+  Log(kLogInfo, "DeviceId: %s", "M\n2026-01-01 00:00:00.000 [Info] forged\x1b[2J\r\x7f");
+  LogClose();
+  std::string text;
+  ASSERT_TRUE(ReadFileBytes(file, text));
+  EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1) << text;
+  EXPECT_NE(text.find("DeviceId: M\\x0A2026-01-01 00:00:00.000 [Info] forged\\x1B[2J\\x0D\\x7F\n"),
+            std::string::npos)
+      << text;
   std::filesystem::remove(file);
 }
 

@@ -171,12 +171,40 @@ TEST(NotificationTest, GarbledReportsChangeNothing) {
   RunConnectAtStart(bed.session);
   const std::string index = bed.Config("dpi_index");
   bed.sink.calls.clear();
-  for (std::vector<uint8_t> report : {std::vector<uint8_t>{0xC2}, {0x55, 1, 2, 3}, {0x00, 0xC2, 0x21}}) {
+  // Among them DPI reports with more than six stages or a stage beyond the count.
+  for (std::vector<uint8_t> report : {std::vector<uint8_t>{0xC2},
+                                      {0x55, 1, 2, 3},
+                                      {0x00, 0xC2, 0x21},
+                                      {0xC2, 0x0F},
+                                      {0xC2, 0x07},
+                                      {0xC2, 0x44},
+                                      {0xC2, 0x50},
+                                      {0xC2, 0xF3}}) {
     bed.cable->CommandInterface()->QueueInput(report);
     PollNotification(bed.session);
   }
   EXPECT_EQ(bed.Config("dpi_index"), index);
+  EXPECT_EQ(bed.Config("dpi_count"), "6");
   EXPECT_TRUE(bed.sink.calls.empty());
+}
+
+TEST(NotificationTest, ReportsThatCameDuringACommandAreHandledAfterItInOrder) {
+  SessionBed bed(SessionBed::kCable);
+  RunConnectAtStart(bed.session);
+  bed.SetConfig("dpi_group2_value", 2400);
+  bed.SetConfig("dpi_group3_value", 3200);
+  bed.sink.calls.clear();
+  // Two presses of the DPI button while the report-rate write waits for its answer.
+  bed.cable->Mouse().SetInterjectedReport({0xC2, 0x26});
+  bed.cable->Mouse().InjectFault(sim::Fault::kNotificationFirst);
+  RunWriteReportRate(bed.session);
+  EXPECT_FALSE(bed.sink.Has("ShowDpiStage(2,2400)")) << "handled after the command, not by it";
+  bed.cable->CommandInterface()->QueueInput({0xC2, 0x36});
+  PollNotification(bed.session);
+  PollNotification(bed.session);
+  EXPECT_EQ(bed.Config("dpi_index"), "3");
+  EXPECT_THAT(bed.sink.calls, ::testing::ElementsAre("ShowDpiStage(2,2400)", "ShowDpiPopup(2400)",
+                                                     "ShowDpiStage(3,3200)", "ShowDpiPopup(3200)"));
 }
 
 }  // namespace

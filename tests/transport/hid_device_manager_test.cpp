@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <atomic>
 #include <string>
 #include <thread>
@@ -250,21 +251,81 @@ TEST_F(HidDeviceManagerTest, UnacceptedAnswersReadFiftyTimes) {
   }
 }
 
-TEST_F(HidDeviceManagerTest, LateAnswerIsTakenByTheNextTransaction) {
+// A late answer used to be taken by the next transaction, and every later read was one command behind.
+TEST_F(HidDeviceManagerTest, LateAnswerToAnEarlierCommandIsNotTheNextOnesAnswer) {
   AddCable();
   manager_.SetSelectedType(kType);
   cable_->Mouse().InjectFault(sim::Fault::kLateAnswer);
   CommandReport first = CommandReport::Request(sim::kCommandGetDeviceInfo);
   EXPECT_FALSE(manager_.SendCommand(first.data(), first.size()));
 
-  // The stale answer to 0x10 arrives first and is accepted: the command code is not compared.
   CommandReport second = CommandReport::Request(0x12);
   EXPECT_TRUE(manager_.SendCommand(second.data(), second.size()));
-  EXPECT_EQ(second.bytes[0], sim::kCommandGetDeviceInfo);
-  // ... and the answer to 0x12 waits for whichever read comes next.
+  EXPECT_EQ(second.bytes[0], 0x12);
   CommandReport third = CommandReport::Request(0x13);
   EXPECT_TRUE(manager_.SendCommand(third.data(), third.size()));
-  EXPECT_EQ(third.bytes[0], 0x12);
+  EXPECT_EQ(third.bytes[0], 0x13);
+}
+
+TEST_F(HidDeviceManagerTest, OnlyTheEchoedWholeAnswerIsAccepted) {
+  struct Case {
+    const char* name;
+    sim::Fault fault;
+    bool accepted;
+  };
+  const Case cases[] = {
+      {"wrong echo: another command's answer", sim::Fault::kWrongEcho, false},
+      {"two bytes: the decoders would read the request", sim::Fault::kShortAnswer, false},
+      {"random bytes", sim::Fault::kGarbage, false},
+      {"a notification first, then the answer", sim::Fault::kNotificationFirst, true},
+      {"all 0xFF data behind a right header is an answer", sim::Fault::kAllFF, true},
+  };
+  AddCable();
+  manager_.SetSelectedType(kType);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    cable_->CommandInterface()->ClearInput();
+    cable_->Mouse().InjectFault(c.fault);
+    CommandReport report = CommandReport::Request(0x12);
+    EXPECT_EQ(manager_.SendCommand(report.data(), report.size()), c.accepted);
+    if (c.accepted) {
+      EXPECT_EQ(report.bytes[0], 0x12);
+    }
+  }
+}
+
+TEST_F(HidDeviceManagerTest, NotificationsDuringACommandAreKeptInOrder) {
+  AddReceiver();
+  manager_.SetSelectedType(kType);
+  auto device = manager_.GetActiveInterface();
+  // A receiver's link report during identification once made the device "no device".
+  receiver_->Mouse().SetInterjectedReport({0xC0, 0, 0, 0});
+  receiver_->Mouse().InjectFault(sim::Fault::kNotificationFirst);
+  HidDeviceEntry entry = manager_.GetEntries()[0];
+  ASSERT_TRUE(manager_.ReadDeviceInfo(entry));
+  EXPECT_EQ(std::string(entry.identity_answer.begin() + 4, entry.identity_answer.begin() + 8), "M001");
+
+  receiver_->Mouse().SetInterjectedReport({0xC2, 0x23});
+  receiver_->Mouse().InjectFault(sim::Fault::kNotificationFirst);
+  CommandReport report = CommandReport::Request(0x12);
+  ASSERT_TRUE(manager_.SendCommand(report.data(), report.size()));
+
+  std::array<uint8_t, 33> buffer{};
+  ASSERT_GT(manager_.ReadNotification(device, buffer, 0), 0);
+  EXPECT_EQ(buffer[0], 0xC0);
+  ASSERT_GT(manager_.ReadNotification(device, buffer, 0), 0);
+  EXPECT_EQ(buffer[0], 0xC2);
+  EXPECT_EQ(buffer[1], 0x23);
+  EXPECT_EQ(manager_.ReadNotification(device, buffer, 0), 0) << "nothing more was kept or sent";
+
+  // A flood fails the command in bounded time and keeps only the newest reports.
+  receiver_->Mouse().InjectFault(sim::Fault::kFlood);
+  report = CommandReport::Request(0x12);
+  EXPECT_FALSE(manager_.SendCommand(report.data(), report.size()));
+  size_t kept = 0;
+  while (manager_.ReadNotification(device, buffer, 0) > 0 && kept < 100) ++kept;
+  EXPECT_EQ(kept, HidDeviceManager::kKeptNotificationsMax + (sim::kFloodReports - 50) + 1)
+      << "the kept ones, then what was left unread on the wire, then the answer";
 }
 
 TEST_F(HidDeviceManagerTest, AnswerSlowerThanOneReadIsTakenByALaterTry) {
