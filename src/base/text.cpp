@@ -181,3 +181,18 @@ std::string EscapeControlBytes(std::string_view text) {
   }
   return out;
 }
+
+std::u16string FillPlaceholders(std::u16string_view text, std::initializer_list<std::u16string_view> values) {
+  std::u16string out;
+  auto value = values.begin();
+  size_t at = 0;
+  while (at < text.size()) {
+    const size_t found = text.find(u"%s", at);
+    if (found == std::u16string_view::npos || value == values.end()) break;
+    out.append(text.substr(at, found - at));
+    out.append(*value++);
+    at = found + 2;
+  }
+  out.append(text.substr(std::min(at, text.size())));
+  return out;
+}

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdarg>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -25,6 +26,10 @@ int AtoI(std::u16string_view text);
 // The text with every control byte (below 0x20, and 0x7F) written as "\xNN": what a device or a file
 // put in a line can neither end it nor drive the terminal that shows it. Other bytes stay.
 std::string EscapeControlBytes(std::string_view text);
+
+// The text with its "%s" placeholders filled in turn by values; placeholders beyond the values stay as
+// they are and nothing else is interpreted, so a text from a language file cannot act as a format.
+std::u16string FillPlaceholders(std::u16string_view text, std::initializer_list<std::u16string_view> values);
 
 // Decimal text of a number as a wide string ("%d").
 std::u16string IntToWide(long long value);

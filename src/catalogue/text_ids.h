@@ -54,6 +54,8 @@ inline constexpr int kFlashWarning = 596;
 inline constexpr int kNoUpdateKey = 597;
 inline constexpr int kDownloadFailed = 598;
 inline constexpr int kSavingNotice = 630;
+inline constexpr int kStoreNotWrittenTitle = 640;
+inline constexpr int kStoreNotWritten = 641;  // "%s" the file, "%s" SQLite's reason
 // The options page: the tooltip of a pointer setting the desktop cannot hold.
 inline constexpr int kNotOfferedByDesktop = 627;
 
@@ -307,6 +309,9 @@ inline constexpr int kUiTextIds[] = {
     text_id::kSavingNotice,
     // the home view's message when a device is there but may not be opened
     text_id::kAccessRefused,
+    // the settings store cannot be written
+    text_id::kStoreNotWrittenTitle,
+    text_id::kStoreNotWritten,
 };
 
 inline std::span<const int> UiTextIds() {

@@ -9,6 +9,8 @@
 #include <string_view>
 #include <system_error>
 
+#include <unistd.h>
+
 #include "base/app_paths.h"
 #include "base/log.h"
 #include "base/text.h"
@@ -99,10 +101,21 @@ bool ConfigStore::OpenForModel(const std::u16string& folder, const std::u16strin
     result = CreateDatabase();
   } else if (IsOpen()) {
     result = true;
-  } else if (SQLiteDB::Open(path_.c_str(), kOpenExisting)) {
-    switch (CheckOpenedFile()) {
+  } else if (SQLiteDB::Open(path_.c_str(), kOpenReadOnly)) {
+    // The check looks at the file through a connection that cannot write: a damaged file is set aside
+    // exactly as it was found.
+    bool tables_missing = false;
+    FileState state = CheckOpenedFile(&tables_missing);
+    if (state == FileState::kNeedsRecovery) {
+      // A journal left by a crash: SQLite must write to read the file, and that recovery is what the
+      // file is for. Look again through a connection that may.
+      state = SQLiteDB::Open(path_.c_str(), kOpenExisting) ? CheckOpenedFile(&tables_missing)
+                                                           : FileState::kUnavailable;
+      if (state == FileState::kNeedsRecovery) state = FileState::kUnavailable;
+    }
+    switch (state) {
       case FileState::kUsable:
-        result = true;
+        result = OpenChecked(tables_missing);
         break;
       case FileState::kDamaged:
         result = MoveAside("corrupt") && CreateDatabase();
@@ -111,13 +124,25 @@ bool ConfigStore::OpenForModel(const std::u16string& folder, const std::u16strin
         result = MoveAside("incompatible") && CreateDatabase();
         break;
       case FileState::kUnavailable:
+      case FileState::kNeedsRecovery:
         SQLiteDB::Close();
         result = false;
         break;
     }
   }
   opened_ = result;
+  if (!result) Log(kLogError, "Settings database %s could not be opened", path_.c_str());
   return result;
+}
+
+bool ConfigStore::OpenChecked(bool tables_missing) {
+  DropStatements();
+  if (!SQLiteDB::Open(path_.c_str(), kOpenExisting)) return false;
+  file_writable_ = access(path_.c_str(), W_OK) == 0;
+  UseWriteAheadLog();
+  // A valid file without (some of) the tables, such as one left by a first start that was cut short:
+  // add what is missing and keep everything else.
+  return !tables_missing || RunSchema();
 }
 
 bool ConfigStore::CreateDatabase() {
@@ -125,6 +150,8 @@ bool ConfigStore::CreateDatabase() {
   if (IsOpen()) return true;
   // An empty name would make SQLite open a private temporary file.
   if (path_.empty() || !SQLiteDB::Open(path_.c_str(), kOpenCreate)) return false;
+  file_writable_ = access(path_.c_str(), W_OK) == 0;
+  UseWriteAheadLog();
   return RunSchema();
 }
 
@@ -140,10 +167,11 @@ bool ConfigStore::RunSchema() {
   return transaction.Commit() && all_ok;
 }
 
-ConfigStore::FileState ConfigStore::CheckOpenedFile() {
+ConfigStore::FileState ConfigStore::CheckOpenedFile(bool* tables_missing) {
   std::string check;
   int rc = Exec("PRAGMA quick_check", CollectFirstColumn, &check);
   if (IsDamageCode(rc) || (rc == SQLITE_OK && check != "ok")) return FileState::kDamaged;
+  if ((rc & 0xff) == SQLITE_READONLY && IsReadOnly()) return FileState::kNeedsRecovery;
   if (rc != SQLITE_OK) return FileState::kUnavailable;  // locked, unreadable: leave the file alone
 
   int table_count = 0;
@@ -161,10 +189,47 @@ ConfigStore::FileState ConfigStore::CheckOpenedFile() {
       return FileState::kIncompatible;
     }
   }
-  // A valid file without (some of) the tables, such as one left by a first start that was cut short:
-  // add what is missing and keep everything else.
-  if (missing && !RunSchema()) return FileState::kUnavailable;
+  *tables_missing = missing;
   return FileState::kUsable;
+}
+
+void ConfigStore::SetWriteFailureHandler(WriteFailureHandler handler) {
+  CriticalSectionGuard guard(&lock_);
+  write_failure_handler_ = std::move(handler);
+  write_failure_reported_ = false;
+}
+
+void ConfigStore::OnFailure(int rc, const char* error, const char* sql, bool write) {
+  Log(kLogError, "Settings database %s: %s failed: %s (SQLite code %d)", path_.c_str(),
+      *sql != 0 ? sql : "opening", error, rc);
+  if (!write || write_failure_reported_) return;
+  // Once until a write succeeds again: the user learns that changes are not kept, not of each change.
+  write_failure_reported_ = true;
+  if (write_failure_handler_) write_failure_handler_(path_, error);
+}
+
+void ConfigStore::OnWriteDone(bool committed) {
+  if (committed) write_failure_reported_ = false;
+}
+
+void ConfigStore::FollowFileAccess() {
+  if (!IsOpen() || batch_depth_ > 0 || InTransaction()) return;
+  for (const auto& [sql, slot] : statements_) {
+    if (slot->in_use) return;
+  }
+  // The connection keeps the access it was opened with; a file made read-only (or writable again)
+  // meanwhile would otherwise take every change without a word, or refuse them for good.
+  const bool writable = access(path_.c_str(), W_OK) == 0;
+  if (writable == file_writable_) return;
+  file_writable_ = writable;
+  Log(kLogWarn, "Settings database %s became %s; opened again", path_.c_str(),
+      writable ? "writable" : "read-only");
+  DropStatements();
+  if (!SQLiteDB::Open(path_.c_str(), kOpenExisting)) {
+    opened_ = false;
+    return;
+  }
+  if (writable) UseWriteAheadLog();
 }
 
 bool ConfigStore::MoveAside(const char* reason) {
@@ -177,6 +242,11 @@ bool ConfigStore::MoveAside(const char* reason) {
   std::error_code ec;
   for (const char* suffix : {"-wal", "-journal"}) {
     if (!Exists(path_ + suffix)) continue;
+    // An empty one (the check's read-only connection makes a -wal) holds nothing worth keeping.
+    if (std::filesystem::file_size(path_ + suffix, ec) == 0 && !ec) {
+      std::filesystem::remove(path_ + suffix, ec);
+      continue;
+    }
     std::filesystem::rename(path_ + suffix, target + suffix, ec);
     if (ec) break;
   }

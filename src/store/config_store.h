@@ -9,6 +9,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -29,11 +30,13 @@ class ConfigStore : public SQLiteDB {
 
   // Opens "<folder>/db/<model>_data1.db", creating it with the schema when it does not exist. When
   // the file exists and a connection is already open, keeps that connection and returns true.
-  // An existing file is checked first: one SQLite reports as not a database or malformed, or whose
-  // tables have other columns, is renamed to "<file>.corrupt-<time>" or "<file>.incompatible-<time>"
-  // (with its -wal file), logged, and a new file is created in its place; tables missing from a valid
-  // file are added. A locked file is left alone and gives false. A model name that is empty or is not
-  // a plain file name ('/', '\\', "..") gives false. The result is also kept (IsOpened).
+  // An existing file is checked first, through a read-only connection so that a damaged file is kept
+  // byte for byte: one SQLite reports as not a database or malformed, or whose tables have other
+  // columns, is renamed to "<file>.corrupt-<time>" or "<file>.incompatible-<time>" (with its -wal file
+  // unless that is empty), logged, and a new file is created in its place; tables missing from a valid
+  // file are added. Every failure is logged with SQLite's reason. A locked file is left alone and gives
+  // false. A model name that is empty or is not a plain file name ('/', '\\', "..") gives false. The result
+  // is also kept (IsOpened).
   bool OpenForModel(const std::u16string& folder, const std::u16string& model_name);
   // The same in GetAppDataFolder().
   bool OpenForModel(const std::u16string& model_name);
@@ -44,6 +47,13 @@ class ConfigStore : public SQLiteDB {
   bool Close();
 
   bool IsOpened() const { return opened_; }
+
+  // Told once, with the file's path and SQLite's reason, when a change could not be written (read-only
+  // file, full disk, a lock held too long), and again only after a write has succeeded since. Runs on
+  // the thread of the failed write with the store's lock held: it must only hand the news on (post
+  // it), never call the store. Every failed open, read and write is logged whether or not it is set.
+  using WriteFailureHandler = std::function<void(const std::string& path, const std::string& error)>;
+  void SetWriteFailureHandler(WriteFailureHandler handler);
 
   // The operations keep their statements compiled while the connection stays open (reset after each
   // use), rather than compiling them anew for every call. Off (for benchmarks and tests), every call
@@ -136,9 +146,17 @@ class ConfigStore : public SQLiteDB {
   bool ReplaceMacroEvents(int macro_id, const MacroEventList& events);
 
  private:
-  enum class FileState { kUsable, kUnavailable, kDamaged, kIncompatible };
-  FileState CheckOpenedFile();
+  // kNeedsRecovery: a read-only look found a journal that SQLite must replay first.
+  enum class FileState { kUsable, kUnavailable, kDamaged, kIncompatible, kNeedsRecovery };
+  FileState CheckOpenedFile(bool* tables_missing);
+  // Opens the checked file for writing; adds the missing tables.
+  bool OpenChecked(bool tables_missing);
   bool RunSchema();
+  // Between operations: reopens the connection when the file's write access no longer matches it.
+  // Caller holds lock_.
+  void FollowFileAccess();
+  void OnFailure(int rc, const char* error, const char* sql, bool write) override;
+  void OnWriteDone(bool committed) override;
   bool MoveAside(const char* reason);
 
   // One operation's statement for a string literal (its address is the key; see config_store_p.h).
@@ -155,7 +173,10 @@ class ConfigStore : public SQLiteDB {
   CriticalSection lock_;
   std::string path_;
   bool opened_ = false;
-  int batch_depth_ = 0;                                                         // under lock_
-  bool statement_cache_ = true;                                                 // under lock_
+  int batch_depth_ = 0;                        // under lock_
+  bool statement_cache_ = true;                // under lock_
+  WriteFailureHandler write_failure_handler_;  // under lock_
+  bool write_failure_reported_ = false;        // under lock_
+  bool file_writable_ = true;  // write access to the file when the connection was opened; under lock_
   std::unordered_map<const char*, std::unique_ptr<StatementSlot>> statements_;  // under lock_
 };

@@ -7,6 +7,7 @@
 
 ConfigStore::Batch::Batch(ConfigStore& store) : store_(store) {
   store_.lock_.lock();
+  if (store_.batch_depth_ == 0) store_.FollowFileAccess();
   if (store_.batch_depth_++ > 0 || !store_.IsOpen()) return;
   began_ = store_.Exec("BEGIN") == SQLITE_OK;
 }
@@ -25,6 +26,7 @@ ConfigStore::Batch::~Batch() {
 }
 
 ConfigStore::OperationTransaction::OperationTransaction(ConfigStore& store) : store_(store) {
+  store_.FollowFileAccess();
   if (!store_.IsOpen() || sqlite3_get_autocommit(store_.Handle()) == 0) return;
   own_.emplace(&store_);
 }

@@ -3,6 +3,7 @@
 #include "store/config_store_p.h"
 
 ConfigStore::Statement::Statement(ConfigStore& store, const char* sql) {
+  store.FollowFileAccess();
   if (!store.statement_cache_ || !store.IsOpen()) {
     store.Prepare(own_, sql, -1);
     return;

@@ -3,6 +3,8 @@
 #include <sqlite3.h>
 
 #include <cstring>
+#include <string>
+#include <string_view>
 
 #include "base/text.h"
 #include "store/sqlite_statement.h"
@@ -21,7 +23,9 @@ bool SQLiteDB::Open(const char* path, int flags) {
   InterruptAndClose();
   if (!path) return false;
   sqlite3* handle = nullptr;
-  if (sqlite3_open_v2(path, &handle, flags, nullptr) != SQLITE_OK) {
+  const int rc = sqlite3_open_v2(path, &handle, flags, nullptr);
+  if (rc != SQLITE_OK) {
+    OnFailure(rc, handle ? sqlite3_errmsg(handle) : sqlite3_errstr(rc), "", (flags & 0x2) != 0);
     if (handle && sqlite3_close(handle) != SQLITE_OK) {
       // A handle from a failed open has no statements, so this cannot happen; keep it rather than leak.
       handle_ = handle;
@@ -29,15 +33,38 @@ bool SQLiteDB::Open(const char* path, int flags) {
     return false;
   }
   handle_ = handle;
-  // The busy timeout comes first so that the journal switch, the first statement that reads the file,
-  // already waits for another process's lock. WAL with synchronous = NORMAL never corrupts the file on
-  // a crash or power loss and still does not wait for the disk on a commit. One Exec stops at the
-  // first failure: a locked file costs one timeout, and the connection keeps the default (stricter)
-  // synchronous setting.
-  Exec(Format("PRAGMA busy_timeout = %d; PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL;",
-              kBusyTimeoutMs)
-           .c_str());
+  // Before any statement reads the file, so that the first one already waits for another process's lock.
+  sqlite3_busy_timeout(handle_, kBusyTimeoutMs);
   return true;
+}
+
+void SQLiteDB::UseWriteAheadLog() {
+  // WAL with synchronous = NORMAL never corrupts the file on a crash or power loss and still does not
+  // wait for the disk on a commit. One Exec stops at the first failure: a locked file costs one
+  // timeout, and the connection keeps the default (stricter) synchronous setting.
+  Exec("PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL;");
+}
+
+void SQLiteDB::OnFailure(int, const char*, const char*, bool) {}
+
+void SQLiteDB::OnWriteDone(bool) {}
+
+bool SQLiteDB::InTransaction() const {
+  return handle_ != nullptr && sqlite3_get_autocommit(handle_) == 0;
+}
+
+bool SQLiteDB::IsReadOnly() const {
+  return handle_ != nullptr && sqlite3_db_readonly(handle_, "main") == 1;
+}
+
+void SQLiteDB::NoteFailure(int rc, const char* sql, bool write) {
+  // The text first: whatever runs next may replace it.
+  const std::string error = handle_ ? sqlite3_errmsg(handle_) : sqlite3_errstr(rc);
+  OnFailure(rc, error.c_str(), sql ? sql : "", write);
+}
+
+void SQLiteDB::NoteWriteStepped() {
+  OnWriteDone(!InTransaction());
 }
 
 bool SQLiteDB::Close() {
@@ -49,7 +76,17 @@ bool SQLiteDB::Close() {
 
 int SQLiteDB::Exec(const char* sql, SQLiteExecCallback callback, void* context) {
   if (!handle_ || !sql) return SQLITE_MISUSE;
-  return sqlite3_exec(handle_, sql, callback, context, nullptr);
+  const int rc = sqlite3_exec(handle_, sql, callback, context, nullptr);
+  // Only SELECT and PRAGMA statements of this program read without writing; a failed END is a lost
+  // commit.
+  const std::string_view text(sql);
+  const bool write = !text.starts_with("SELECT") && !text.starts_with("PRAGMA");
+  if (rc != SQLITE_OK && rc != SQLITE_ABORT) {
+    NoteFailure(rc, sql, write);
+  } else if (rc == SQLITE_OK && (text == "END" || text == "COMMIT")) {
+    OnWriteDone(true);
+  }
+  return rc;
 }
 
 int SQLiteDB::Prepare(SQLiteStatement& statement, const char* sql, int length) {
@@ -57,7 +94,10 @@ int SQLiteDB::Prepare(SQLiteStatement& statement, const char* sql, int length) {
   if (!handle_ || !sql) return SQLITE_MISUSE;
   if (length < 0) length = static_cast<int>(std::strlen(sql)) + 1;
   prepare_count_.fetch_add(1, std::memory_order_relaxed);
-  return sqlite3_prepare_v2(handle_, sql, length, &statement.handle_, nullptr);
+  statement.owner_ = this;
+  const int rc = sqlite3_prepare_v2(handle_, sql, length, &statement.handle_, nullptr);
+  if (rc != SQLITE_OK) NoteFailure(rc, sql, false);
+  return rc;
 }
 
 int64_t SQLiteDB::LastInsertRowId() {

@@ -2,6 +2,8 @@
 
 #include <sqlite3.h>
 
+#include "store/sqlite_db.h"
+
 SQLiteStatement::~SQLiteStatement() {
   Finalize();
 }
@@ -19,7 +21,16 @@ int SQLiteStatement::BindText(int index, const char* text, int length) {
 
 int SQLiteStatement::Step() {
   if (!handle_) return SQLITE_MISUSE;
-  return sqlite3_step(handle_);
+  const int rc = sqlite3_step(handle_);
+  if (owner_ != nullptr) {
+    const bool write = sqlite3_stmt_readonly(handle_) == 0;
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE && rc != SQLITE_OK) {
+      owner_->NoteFailure(rc, sqlite3_sql(handle_), write);
+    } else if (write && rc == SQLITE_DONE) {
+      owner_->NoteWriteStepped();
+    }
+  }
+  return rc;
 }
 
 int SQLiteStatement::ColumnInt(int index) {

@@ -3,6 +3,7 @@
 #pragma once
 
 struct sqlite3_stmt;
+class SQLiteDB;
 
 class SQLiteStatement {
  public:
@@ -19,7 +20,8 @@ class SQLiteStatement {
   // Binds without copying: the caller keeps text alive until the statement has been stepped. length is
   // in bytes without terminator; an empty text binds '' (not NULL).
   int BindText(int index, const char* text, int length);
-  // sqlite3_step; 21 when nothing is compiled.
+  // sqlite3_step; 21 when nothing is compiled. A failure is told to the connection that compiled the
+  // statement (SQLiteDB::OnFailure) with SQLite's error text, before anything can overwrite it.
   int Step();
   // index is 0-based. 0 / null when nothing is compiled; a NULL column gives 0 / null as well.
   int ColumnInt(int index);
@@ -33,4 +35,5 @@ class SQLiteStatement {
  private:
   friend class SQLiteDB;
   sqlite3_stmt* handle_ = nullptr;
+  SQLiteDB* owner_ = nullptr;  // set by SQLiteDB::Prepare
 };

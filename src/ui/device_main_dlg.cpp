@@ -113,6 +113,18 @@ DeviceMainDlg::DeviceMainDlg(Services services)
 DeviceMainDlg::~DeviceMainDlg() {
   // The handlers use this object; never let the thread outlive it.
   JoinThread();
+  Store().SetWriteFailureHandler({});
+}
+
+ConfigStore& DeviceMainDlg::Store() {
+  return services_.store ? *services_.store : ConfigStore::Instance();
+}
+
+void DeviceMainDlg::ShowStoreNotWritten(const std::string& path, const std::string& error) {
+  const std::u16string message =
+      FillPlaceholders(GetLanText(text_id::kStoreNotWritten), {Utf8ToWide(path), Utf8ToWide(error)});
+  Log(kLogWarn, "told the user that settings are not saved to %s", path.c_str());
+  AskUser(GetLanText(text_id::kStoreNotWrittenTitle), message, CUIMessageBox::kOneButton);
 }
 
 platform::OptionStore& DeviceMainDlg::Options() {
@@ -198,6 +210,10 @@ bool DeviceMainDlg::OnInitDialog() {
 }
 
 void DeviceMainDlg::StartDeviceSession() {
+  // The store calls this under its lock on whichever thread wrote: hand it to the UI thread.
+  Store().SetWriteFailureHandler([this](const std::string& path, const std::string& error) {
+    PostToUi([this, path, error] { ShowStoreNotWritten(path, error); });
+  });
   if (!services_.device_session) return;
   DeviceSessionHost::Parts parts;
   parts.manager = services_.manager;

@@ -60,3 +60,16 @@ TEST(Text, FormatGrowsPastItsSmallBuffer) {
   EXPECT_EQ(Format("%s!", long_arg.c_str()).size(), 1001u);
   EXPECT_EQ(Format("%02X %d", 0xA, -3), "0A -3");
 }
+
+TEST(FillPlaceholders, FillsInTurnAndInterpretsNothingElse) {
+  EXPECT_EQ(FillPlaceholders(u"saved to %s (%s).", {u"/a/b.db", u"locked"}), u"saved to /a/b.db (locked).");
+  EXPECT_EQ(FillPlaceholders(u"%s %s %s", {u"one"}), u"one %s %s") << "more placeholders than values";
+  EXPECT_EQ(FillPlaceholders(u"%n%x%d %s", {u"%s"}), u"%n%x%d %s") << "a hostile text stays text";
+  EXPECT_EQ(FillPlaceholders(u"", {u"x"}), u"");
+  EXPECT_EQ(FillPlaceholders(u"end %", {u"x"}), u"end %");
+}
+
+TEST(EscapeControlBytes, ControlBytesBecomeHexAndTheRestStays) {
+  EXPECT_EQ(EscapeControlBytes("M\n\x1b[2J\t\x7f"), "M\\x0A\\x1B[2J\\x09\\x7F");
+  EXPECT_EQ(EscapeControlBytes("上报 0xC2 \\n"), "上报 0xC2 \\n");
+}

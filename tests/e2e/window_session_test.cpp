@@ -1,6 +1,8 @@
 // The main window with its device session over the virtual mouse on its cable and behind its receiver:
 // start-up fills the device list, the store and the pages; choosing, unplugging and the mouse's DPI
 // button reach the window as a user would see them.
+#include <sqlite3.h>
+
 #include "e2e/window_fixture.h"
 
 namespace {
@@ -188,6 +190,25 @@ TEST_F(WindowSessionWithoutAccess, HomeViewShowsTheCommandUntilTheMouseOpens) {
   ASSERT_TRUE(Eventually([&] { return Started(); }));
   EXPECT_TRUE(Eventually([&] { return !Shown(page_ids::kAccessRefusedPanel); }));
   EXPECT_FALSE(Shown(page_ids::kAccessCommand));
+}
+
+TEST_F(WindowSession, AChangeTheStoreCannotKeepIsToldOnceWithTheFileAndTheReason) {
+  ASSERT_TRUE(Eventually([&] { return Started(); }));
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open(store_.Path().c_str(), &other), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+  EXPECT_FALSE(store_.SetConfig(1, u"report_rate", u"4"));
+  EXPECT_FALSE(store_.SetConfig(1, u"report_rate", u"8"));
+  EXPECT_TRUE(Eventually([&] { return boxes_ > 0; }));
+  for (int i = 0; i < 50; ++i) QCoreApplication::processEvents();
+  EXPECT_EQ(boxes_, 1);
+  EXPECT_EQ(WideToUtf8(last_box_title_), "Settings not saved");
+  EXPECT_EQ(WideToUtf8(last_box_message_)
+                .rfind("Changes cannot be saved to " + store_.Path() + " (database is locked)", 0),
+            0u)
+      << WideToUtf8(last_box_message_);
+  sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+  sqlite3_close(other);
 }
 
 }  // namespace

@@ -81,6 +81,17 @@ const DamagedCase kCases[] = {
        WriteFileAtomic(path, bytes);
      },
      Outcome::kMovedAsCorrupt},
+    // The journal switch used to rewrite the header of such a file before it was looked at.
+    {"garbage in a file with a rollback journal",
+     [](const std::u16string& folder, const std::string& path) {
+       MakeRealFile(folder);
+       RunRaw(path, "PRAGMA journal_mode = DELETE");
+       std::string bytes;
+       ASSERT_TRUE(ReadFileBytes(path, bytes));
+       bytes.replace(4096 * 2, 4096, RandomBytes(4096, 3));
+       WriteFileAtomic(path, bytes);
+     },
+     Outcome::kMovedAsCorrupt},
     {"valid file with other tables only gets ours added",
      [](const std::u16string&, const std::string& path) {
        RunRaw(path, "CREATE TABLE notes(n TEXT); INSERT INTO notes VALUES ('keep me')");

@@ -49,8 +49,9 @@ TEST_F(SQLiteWrapperTest, OpenFailsCleanly) {
   EXPECT_FALSE(db_.IsOpen());
 }
 
-TEST_F(SQLiteWrapperTest, OpenChoosesWalNormalAndBusyTimeout) {
+TEST_F(SQLiteWrapperTest, WriteAheadLogNormalAndBusyTimeout) {
   ASSERT_TRUE(db_.Open(PathOf("a.db").c_str(), SQLiteDB::kOpenCreate));
+  db_.UseWriteAheadLog();
   SQLiteStatement statement;
   for (auto [pragma, expected] :
        {std::pair{"PRAGMA journal_mode", "wal"}, std::pair{"PRAGMA synchronous", "1"},

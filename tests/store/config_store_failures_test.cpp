@@ -1,0 +1,143 @@
+// A store that cannot write: every failure is logged with the file and SQLite's reason, and the user is
+// told once (until a write succeeds again), never silently losing the change.
+#include <sqlite3.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "base/files.h"
+#include "base/log.h"
+#include "store_test_support.h"
+#include "test_support/unprivileged.h"
+
+namespace {
+
+struct Told {
+  std::string path;
+  std::string error;
+};
+
+class StoreFailureTest : public StoreTest {
+ protected:
+  void SetUp() override {
+    StoreTest::SetUp();
+    log_ = dir_.path() / "k.log";
+  }
+  void TearDown() override { LogClose(); }
+
+  // Opens the store with a profile, and with the log and the handler recording from now on.
+  void OpenWithProfile() {
+    ASSERT_TRUE(Open());
+    ASSERT_EQ(store_.AddProfile(ProfileInfo{0, u"P", u"", 0, 0}), 1);
+    Watch();
+  }
+  void Watch() {
+    ASSERT_TRUE(LogOpenFile(log_));
+    store_.SetWriteFailureHandler([this](const std::string& path, const std::string& error) {
+      told_.push_back({path, error});
+    });
+  }
+  bool Change(const char16_t* value) { return store_.SetConfig(1, u"report_rate", value); }
+  std::string Log() const {
+    std::string text;
+    ReadFileBytes(log_, text);
+    return text;
+  }
+
+  std::filesystem::path log_;
+  std::vector<Told> told_;
+};
+
+TEST_F(StoreFailureTest, LockedFileIsToldOnceAndAgainAfterAWriteSucceeded) {
+  OpenWithProfile();
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open(DbPath().c_str(), &other), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+
+  EXPECT_FALSE(Change(u"4"));
+  EXPECT_FALSE(Change(u"8"));
+  ASSERT_EQ(told_.size(), 1u) << "once, not for every change";
+  EXPECT_EQ(told_[0].path, DbPath());
+  EXPECT_EQ(told_[0].error, "database is locked");
+  EXPECT_NE(Log().find("Settings database " + DbPath() + ": UPDATE"), std::string::npos) << Log();
+  EXPECT_NE(Log().find("failed: database is locked (SQLite code 5)"), std::string::npos) << Log();
+
+  sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+  EXPECT_TRUE(Change(u"4"));
+  sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr);
+  EXPECT_FALSE(Change(u"8"));
+  EXPECT_EQ(told_.size(), 2u) << "a new failure after a success is told again";
+  sqlite3_close(other);
+}
+
+// The file made read-only while the program runs: the connection, opened for writing, would otherwise
+// keep writing through its open file, or (once reopened) refuse without a word.
+TEST_F(StoreFailureTest, FileMadeReadOnlyWhileOpenIsToldAndWritableAgainIsFollowed) {
+  OpenWithProfile();
+  const bool ran = RunUnprivileged({dir_.path()}, [&] {
+    ASSERT_EQ(chmod(DbPath().c_str(), 0444), 0);
+    EXPECT_FALSE(Change(u"4"));
+    EXPECT_FALSE(Change(u"8"));
+    ASSERT_EQ(told_.size(), 1u);
+    EXPECT_EQ(told_[0].path, DbPath());
+    EXPECT_EQ(told_[0].error, "attempt to write a readonly database");
+    EXPECT_NE(Log().find("failed: attempt to write a readonly database (SQLite code 8)"), std::string::npos)
+        << Log();
+    std::u16string value;
+    EXPECT_TRUE(store_.GetConfig(1, u"report_rate", value)) << "reading goes on";
+
+    ASSERT_EQ(chmod(DbPath().c_str(), 0644), 0);
+    EXPECT_TRUE(Change(u"16"));
+    EXPECT_TRUE(store_.GetConfig(1, u"report_rate", value));
+    EXPECT_EQ(value, u"16");
+  });
+  if (!ran) GTEST_SKIP() << "no unprivileged user to run as";
+}
+
+TEST_F(StoreFailureTest, ReadOnlyFolderWithoutAFileIsTold) {
+  Watch();
+  const bool ran = RunUnprivileged({dir_.path()}, [&] {
+    ASSERT_EQ(chmod((dir_.path() / "db").c_str(), 0555), 0);
+    EXPECT_FALSE(Open());
+    ASSERT_EQ(told_.size(), 1u);
+    EXPECT_EQ(told_[0].path, DbPath());
+    EXPECT_NE(Log().find("Settings database " + DbPath() + ": opening failed: unable to open database file"),
+              std::string::npos)
+        << Log();
+    chmod((dir_.path() / "db").c_str(), 0755);
+  });
+  if (!ran) GTEST_SKIP() << "no unprivileged user to run as";
+}
+
+TEST_F(StoreFailureTest, FullDiskIsTold) {
+  const std::filesystem::path small = dir_.path() / "small";
+  std::filesystem::create_directories(small);
+  if (mount("tmpfs", small.c_str(), "tmpfs", 0, "size=256k") != 0)
+    GTEST_SKIP() << "cannot mount a small tmpfs here";
+  {
+    ConfigStore store;
+    std::filesystem::create_directories(small / "db");
+    ASSERT_TRUE(store.OpenForModel(Utf8ToWide(small.string()), u"M"));
+    ASSERT_EQ(store.AddProfile(ProfileInfo{0, u"P", u"", 0, 0}), 1);
+    ASSERT_TRUE(LogOpenFile(log_));
+    std::vector<std::string> errors;
+    store.SetWriteFailureHandler(
+        [&](const std::string&, const std::string& error) { errors.push_back(error); });
+    bool refused = false;
+    const std::u16string big(4000, u'x');
+    for (int i = 0; i < 200 && !refused; ++i) refused = store.CreateMacro(big) == 0;
+    EXPECT_TRUE(refused) << "the disk never filled";
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0], "database or disk is full");
+    EXPECT_NE(Log().find("failed: database or disk is full (SQLite code 13)"), std::string::npos) << Log();
+    store.Close();
+  }
+  umount(small.c_str());
+}
+
+}  // namespace
