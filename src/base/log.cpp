@@ -1,5 +1,8 @@
 #include "base/log.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <atomic>
 #include <chrono>
 #include <cstdarg>
@@ -49,7 +52,10 @@ void Log(int level, const char* format, ...) {
 }
 
 bool LogOpenFile(const std::filesystem::path& file) {
-  FILE* opened = std::fopen(file.c_str(), "ae");
+  // Private: the log names files, devices and what failed.
+  const int fd = ::open(file.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
+  FILE* opened = fd >= 0 ? ::fdopen(fd, "a") : nullptr;
+  if (fd >= 0 && opened == nullptr) ::close(fd);
   std::lock_guard lock(g_sink_mutex);
   if (g_sink) std::fclose(g_sink);
   g_sink = opened;

@@ -1,6 +1,8 @@
 #include "catalogue/device_catalogue.h"
 
 #include "base/app_paths.h"
+#include "base/files.h"
+#include "base/log.h"
 #include "base/text.h"
 #include "catalogue/catalogue_values.h"
 #include "xml/xml_document.h"
@@ -57,7 +59,18 @@ bool ReadDeviceCatalogue(const std::filesystem::path& config_file, const std::fi
       model.device_type = AtoI(xml.GetAttribute(u"device_type"));
       model.device_attr = xml.GetAttribute(u"device_attr");
       model.image = xml.GetAttribute(u"image");
-      model.image_path = skin_folder / "device" / WideToUtf8(model.image);
+      // Both become file names inside our folders; one that could reach outside them forms no path.
+      if (!model.device_attr.empty() && !IsPlainFileName(model.device_attr)) {
+        Log(kLogWarn, "config.xml: device_attr \"%s\" of model %d refused: not a plain file name",
+            WideToUtf8(model.device_attr).c_str(), model.device_type);
+        model.device_attr.clear();
+      }
+      if (IsPlainFileName(model.image)) {
+        model.image_path = skin_folder / "device" / WideToUtf8(model.image);
+      } else if (!model.image.empty()) {
+        Log(kLogWarn, "config.xml: image \"%s\" of model %d refused: not a plain file name",
+            WideToUtf8(model.image).c_str(), model.device_type);
+      }
       out.models.push_back(model);
       ReadModes(xml, model, out.modes);
     }

@@ -20,9 +20,10 @@
 struct DeviceModel {
   std::u16string name;               // `name` of `mouse`, shown in the device list
   int device_type = 0;               // `device_type`: the key by which a model is selected and remembered
-  std::u16string device_attr;        // `device_attr`: stem of the device file and of the settings database
+  std::u16string device_attr;        // `device_attr`: stem of the device file and of the settings database;
+                                     // empty when it is not a plain file name (IsPlainFileName)
   std::u16string image;              // `image` as written
-  std::filesystem::path image_path;  // skin folder / "device" / image
+  std::filesystem::path image_path;  // skin folder / "device" / image; empty for a name that is not plain
   int mode = 0;                      // `value` of `mode`: 0 = cable, 1 = 2.4 GHz receiver
   uint32_t vendor_id = 0;            // `vid`, hexadecimal
   uint32_t product_id = 0;           // `pid`, hexadecimal

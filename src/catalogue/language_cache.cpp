@@ -1,5 +1,6 @@
 #include <sys/stat.h>
 
+#include <chrono>
 #include <ctime>
 #include <mutex>
 
@@ -47,8 +48,17 @@ bool SettledAt(const FileStamp& stamp) {
 struct Entry {
   FileStamp stamp;
   bool settled = false;
-  std::shared_ptr<const LanguageTable> table;
+  std::chrono::steady_clock::time_point checked;
+  std::shared_ptr<const LanguageTable> table;  // nullptr: the file did not parse (too large, unreadable)
 };
+
+// An entry that answers for the file as it is now, without reading it again.
+bool Answers(const Entry& entry, const FileStamp& stamp, std::chrono::steady_clock::time_point now) {
+  if (!(entry.stamp == stamp)) return false;
+  // A file too fresh to trust its stamp (or dated in the future) is looked at again, but not for every
+  // text: at most once per kRecheckInterval.
+  return entry.settled || now - entry.checked < kRecheckInterval;
+}
 
 std::mutex g_cache_mutex;
 std::unordered_map<std::string, Entry>& Cache() {
@@ -83,16 +93,14 @@ std::shared_ptr<const LanguageTable> CachedLanguageTable(const std::filesystem::
       return nullptr;
     }
     auto it = Cache().find(key);
-    if (it != Cache().end() && it->second.settled && it->second.stamp == stamp) return it->second.table;
+    if (it != Cache().end() && Answers(it->second, stamp, std::chrono::steady_clock::now()))
+      return it->second.table;
   }
   // Parsed outside the lock: two threads may both parse a changed file, and either result is right.
   std::shared_ptr<const LanguageTable> table = Parse(file);
   std::lock_guard lock(g_cache_mutex);
-  if (!table) {
-    Cache().erase(key);
-    return nullptr;
-  }
-  Cache()[key] = Entry{stamp, SettledAt(stamp), table};
+  // A file that did not parse is remembered too, so that it is not read again until it changes.
+  Cache()[key] = Entry{stamp, SettledAt(stamp), std::chrono::steady_clock::now(), table};
   return table;
 }
 

@@ -1,10 +1,11 @@
 // The parsed language files, kept between lookups. Internal to catalogue.
 //
-// A file is parsed once and kept under its full path. Each lookup still stats the file (one call) and
-// parses it again when its modification time, size or inode changed, so an edited or replaced file is
-// seen at the next lookup. A file modified in the last kRecentlyModified is re-read at every lookup:
-// file times are coarse (a clock tick, or a second on some file systems), so a second write in the
-// same tick with the same size would otherwise go unnoticed.
+// A file is parsed once and kept under its full path, and so is the fact that it did not parse (too
+// large, unreadable). Each lookup still stats the file (one call) and parses it again when its
+// modification time, size or inode changed, so an edited or replaced file is seen at the next lookup. A
+// file modified in the last kRecentlyModified (or dated in the future) is read again at most once per
+// kRecheckInterval: file times are coarse (a clock tick, or a second on some file systems), so a second
+// write in the same tick with the same size would otherwise go unnoticed.
 //
 // Threads: any thread may call; the cache is guarded and tables are shared immutably.
 #pragma once
@@ -19,6 +20,7 @@
 namespace catalogue_internal {
 
 inline constexpr std::chrono::seconds kRecentlyModified{2};
+inline constexpr std::chrono::milliseconds kRecheckInterval{500};
 
 // The texts of one file's "LAN" section: first occurrence of each key, keys in ASCII lower case.
 class LanguageTable {
@@ -32,8 +34,8 @@ class LanguageTable {
   std::unordered_map<std::u16string, std::u16string> texts_;
 };
 
-// The table of a file, or nullptr when it is missing, unreadable or too large (nothing is kept then,
-// so a file that appears later is found).
+// The table of a file, or nullptr when it is missing, unreadable or too large (a missing file is not
+// kept, so a file that appears later is found).
 std::shared_ptr<const LanguageTable> CachedLanguageTable(const std::filesystem::path& file);
 
 // Forgets every parsed file (tests; memory is otherwise a few tables at most).

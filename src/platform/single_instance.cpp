@@ -2,6 +2,8 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QLocalServer>
@@ -43,7 +45,14 @@ SingleInstance::Claim SingleInstance::TryClaim() {
   if (lock_fd_ >= 0) return Claim::kFirst;
   CreateDirectoryTree(folder_);
   int fd = ::open(LockFile().c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
-  if (fd < 0) return Claim::kError;
+  if (fd < 0) return errno == ELOOP ? Claim::kNotOurs : Claim::kError;
+  // Another user's file (a shared fallback folder) says nothing about our instances, and its owner
+  // could hold it to keep us from starting.
+  struct stat info {};
+  if (::fstat(fd, &info) != 0 || info.st_uid != ::geteuid()) {
+    ::close(fd);
+    return Claim::kNotOurs;
+  }
   if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
     int error = errno;
     ::close(fd);
@@ -53,17 +62,28 @@ SingleInstance::Claim SingleInstance::TryClaim() {
   return Claim::kFirst;
 }
 
-bool SingleInstance::ActivateFirst(int timeout_ms) {
+SingleInstance::Activation SingleInstance::ActivateFirst(int timeout_ms) {
+  struct stat info {};
+  if (::lstat(SocketFile().c_str(), &info) != 0) return Activation::kNotListening;
+  if (info.st_uid != ::geteuid()) return Activation::kNotOurs;
+  if (!S_ISSOCK(info.st_mode)) return Activation::kNotListening;  // a left-over file of ours
   QLocalSocket socket;
   socket.connectToServer(ToQString(SocketFile()));
-  if (!socket.waitForConnected(timeout_ms)) return false;
+  if (!socket.waitForConnected(timeout_ms)) return Activation::kNotListening;
+  // The file could be swapped between the look and the connect: ask the kernel who accepted.
+  ucred peer{};
+  socklen_t peer_length = sizeof peer;
+  if (::getsockopt(static_cast<int>(socket.socketDescriptor()), SOL_SOCKET, SO_PEERCRED, &peer,
+                   &peer_length) != 0 ||
+      peer.uid != ::geteuid())
+    return Activation::kNotOurs;
   socket.write(kActivateRequest);
-  if (!socket.waitForBytesWritten(timeout_ms)) return false;
+  if (!socket.waitForBytesWritten(timeout_ms)) return Activation::kNotListening;
   // The answer tells us the first instance took the request, not merely that the kernel queued it.
   while (!socket.canReadLine()) {
-    if (!socket.waitForReadyRead(timeout_ms)) return false;
+    if (!socket.waitForReadyRead(timeout_ms)) return Activation::kNotListening;
   }
-  return socket.readLine() == kActivateReply;
+  return socket.readLine() == kActivateReply ? Activation::kActivated : Activation::kNotListening;
 }
 
 bool SingleInstance::Listen(std::function<void()> on_activate) {
@@ -111,12 +131,25 @@ InstanceDecision ClaimOrActivate(SingleInstance& instance, int timeout_ms) {
       // Refusing to start because a lock file cannot be made would lock the user out for good.
       Log(kLogWarn, "single instance: cannot open %s", instance.LockFile().c_str());
       return InstanceDecision::kRunAsFirst;
+    case SingleInstance::Claim::kNotOurs:
+      Log(kLogWarn, "single instance: %s is a link or another user's file, not our lock; starting",
+          instance.LockFile().c_str());
+      return InstanceDecision::kRunAsFirst;
     case SingleInstance::Claim::kOtherRunning:
       break;
   }
-  if (!instance.ActivateFirst(timeout_ms)) return InstanceDecision::kEndNotListening;
-  Log(kLogInfo, "SetForegroundWindow");
-  return InstanceDecision::kEndActivated;
+  switch (instance.ActivateFirst(timeout_ms)) {
+    case SingleInstance::Activation::kActivated:
+      Log(kLogInfo, "SetForegroundWindow");
+      return InstanceDecision::kEndActivated;
+    case SingleInstance::Activation::kNotOurs:
+      Log(kLogWarn, "single instance: %s is not served by this user's instance; starting",
+          instance.SocketFile().c_str());
+      return InstanceDecision::kRunAsFirst;
+    case SingleInstance::Activation::kNotListening:
+      break;
+  }
+  return InstanceDecision::kEndNotListening;
 }
 
 }  // namespace platform

@@ -28,8 +28,9 @@ class SingleInstance : public QObject {
  public:
   enum class Claim {
     kFirst,         // this process owns the lock now
-    kOtherRunning,  // another live process holds it
+    kOtherRunning,  // another live process of this user holds it
     kError,         // the lock file could not be opened; the caller decides (start-up runs on)
+    kNotOurs,       // the lock file is a symlink or belongs to another user: no instance of ours
   };
 
   // name: the application name (made safe as a file name). fallback_folder: used when
@@ -40,10 +41,16 @@ class SingleInstance : public QObject {
   // Takes the lock without waiting. The descriptor is kept open, and not inherited by children.
   Claim TryClaim();
 
+  enum class Activation {
+    kActivated,     // the first instance took the request
+    kNotListening,  // nobody listens (the first is still starting up) or it did not answer
+    kNotOurs,       // the socket, or the process behind it, belongs to another user: nothing was sent
+  };
   // Second instance: connects to the first one and asks it to show its window, waiting at most
-  // timeout_ms for the first to confirm. False when nobody listens (the first is still starting up)
-  // or it did not answer; nothing is activated then.
-  bool ActivateFirst(int timeout_ms);
+  // timeout_ms for the first to confirm. The socket file must be a socket of this user, and the
+  // process that accepts must run as this user (its credentials from the kernel), before anything is
+  // sent.
+  Activation ActivateFirst(int timeout_ms);
 
   // First instance: starts answering activation requests; on_activate runs on the thread of this
   // object for each request. False when the socket cannot be created.
@@ -69,7 +76,8 @@ enum class InstanceDecision {
   kEndNotListening  // another instance holds the lock but is still starting up: end with code 0
 };
 // Claims the lock; when another instance holds it, asks it to show its window (waiting at most
-// timeout_ms) and logs "SetForegroundWindow" when it took the request.
+// timeout_ms) and logs "SetForegroundWindow" when it took the request. A lock or socket that is not
+// this user's never ends the start: it runs as first, and the log says why.
 InstanceDecision ClaimOrActivate(SingleInstance& instance, int timeout_ms);
 
 }  // namespace platform

@@ -9,24 +9,17 @@
 #include <string_view>
 #include <system_error>
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include "base/app_paths.h"
+#include "base/files.h"
 #include "base/log.h"
 #include "base/text.h"
 #include "store/config_store_p.h"
 #include "store/sqlite_auto_transaction.h"
 
 namespace {
-
-// The model name comes from the catalogue files; it must name a file inside the db folder, not a path.
-bool IsPlainFileName(const std::u16string& name) {
-  if (name.empty() || name == u"." || name == u"..") return false;
-  for (char16_t c : name) {
-    if (c == u'/' || c == u'\\' || c == 0) return false;
-  }
-  return true;
-}
 
 bool Exists(const std::string& path) {
   std::error_code ec;
@@ -88,6 +81,7 @@ bool ConfigStore::OpenForModel(const std::u16string& folder, const std::u16strin
   // Taking the lock keeps an operation of the other thread from using the connection while it is
   // replaced; it is re-entrant, so CreateDatabase may take it again.
   CriticalSectionGuard guard(&lock_);
+  // The model name comes from the catalogue files; it must name a file inside the db folder, not a path.
   if (!IsPlainFileName(model_name)) {
     opened_ = false;
     return false;
@@ -149,7 +143,12 @@ bool ConfigStore::CreateDatabase() {
   CriticalSectionGuard guard(&lock_);
   if (IsOpen()) return true;
   // An empty name would make SQLite open a private temporary file.
-  if (path_.empty() || !SQLiteDB::Open(path_.c_str(), kOpenCreate)) return false;
+  if (path_.empty()) return false;
+  // SQLite would create the file, and its -wal and -shm after it, readable by everyone; the settings
+  // hold recorded macros (keystrokes).
+  const int fd = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+  if (fd >= 0) ::close(fd);
+  if (!SQLiteDB::Open(path_.c_str(), kOpenCreate)) return false;
   file_writable_ = access(path_.c_str(), W_OK) == 0;
   UseWriteAheadLog();
   return RunSchema();

@@ -1,6 +1,7 @@
 #include "base/log.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <fstream>
@@ -31,6 +32,9 @@ TEST(Log, BytesFromOutsideCannotStartALineOrEscapeTheTerminal) {
       std::filesystem::temp_directory_path() / ("korvane_log_escape_" + std::to_string(getpid()) + ".txt");
   std::filesystem::remove(file);
   ASSERT_TRUE(LogOpenFile(file));
+  struct stat info {};
+  ASSERT_EQ(::stat(file.c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0600u) << "the log is private";
   Log(kLogInfo, "DeviceId: %s", "M\n2026-01-01 00:00:00.000 [Info] forged\x1b[2J\r\x7f");
   LogClose();
   std::string text;

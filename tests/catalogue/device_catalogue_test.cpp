@@ -146,6 +146,15 @@ TEST_F(CatalogueReading, OneBrokenFieldPerCase) {
          EXPECT_EQ(c.software.caption, u"Korvane Test");  // the later one; the early one is passed by
          EXPECT_EQ(c.models.size(), 2u);
        }},
+      {"device_attr_that_leaves_the_folder_is_refused",
+       {{R"(device_attr=")", R"(device_attr="../../etc/)"}},
+       [](const DeviceCatalogue& c) {
+         EXPECT_EQ(c.models[0].device_attr, u"");
+         EXPECT_EQ(c.modes[0].device_attr, u"");
+       }},
+      {"image_names_with_separators_or_dots_form_no_path",
+       {{R"(image=")", R"(image="..\)"}},
+       [](const DeviceCatalogue& c) { EXPECT_TRUE(c.models[0].image_path.empty()); }},
       {"no_device_element",
        {{"<device>", "<hidden>"}, {"</device>", "</hidden>"}},
        [](const DeviceCatalogue& c) { EXPECT_TRUE(c.models.empty()); }},

@@ -10,6 +10,7 @@
 #include "base/app_paths.h"
 #include "base/text.h"
 #include "catalogue/lan_files.h"
+#include "catalogue/language_cache_p.h"
 #include "test_support/temp_dir.h"
 
 namespace {
@@ -94,6 +95,22 @@ TEST_F(LanguageTexts, KeptFilesFollowEditsAndLanguageSwitches) {
   SetCurrentLanguageId(1031);
   EXPECT_EQ(GetLanText(71), u"Entrance");  // the removed language falls back to English at once
   EXPECT_EQ(GetLanTextIn(1031, 71), u"");
+}
+
+// A file dated in the future never looks settled, and an 8 MB one was read again for every text (device
+// enumeration came seconds late). Now it is read again at most once per interval.
+TEST_F(LanguageTexts, AFileThatNeverSettlesIsNotReadForEveryText) {
+  const auto future = std::filesystem::file_time_type::clock::now() + std::chrono::hours(24);
+  const std::filesystem::path file = folder() / "1033.lan";
+  WriteLanFile(folder(), 1033, {{71, u"Home"}});
+  std::filesystem::last_write_time(file, future);
+  SetCurrentLanguageId(1033);
+  EXPECT_EQ(GetLanText(71), u"Home");
+  WriteLanFile(folder(), 1033, {{71, u"Hall"}});  // in place, same size, same time
+  std::filesystem::last_write_time(file, future);
+  EXPECT_EQ(GetLanText(71), u"Home") << "the kept table answers within the interval";
+  std::this_thread::sleep_for(catalogue_internal::kRecheckInterval + std::chrono::milliseconds(100));
+  EXPECT_EQ(GetLanText(71), u"Hall") << "and the file is looked at again after it";
 }
 
 // The UI thread switches languages and edits a file while the worker looks texts up.

@@ -176,6 +176,18 @@ TEST(OptionStore, SavesReplaceInPlaceAndKeepOtherLines) {
   EXPECT_FALSE(std::filesystem::exists(dir.path() / "Korvane.conf.tmp"));
 }
 
+TEST(OptionStore, ASymlinkedFileIsWrittenThroughTheLink) {
+  TempDir dir;
+  std::filesystem::create_directories(dir.path() / "dotfiles");
+  ASSERT_TRUE(WriteFileAtomic(dir.path() / "dotfiles" / "Korvane.conf", "LCID=1033\n"));
+  std::filesystem::path file = dir.path() / "Korvane.conf";
+  std::filesystem::create_symlink(dir.path() / "dotfiles" / "Korvane.conf", file);
+  OptionStore store(file);
+  EXPECT_TRUE(store.SaveOption("exit_mode", "1"));
+  EXPECT_TRUE(std::filesystem::is_symlink(file)) << "the link stays a link";
+  EXPECT_EQ(Content(dir.path() / "dotfiles" / "Korvane.conf"), "LCID=1033\nexit_mode=1\n");
+}
+
 TEST(OptionStore, SavesDoNothingWithoutTheFileOrWithUnsafeText) {
   TempDir dir;
   std::filesystem::path file = dir.path() / "Korvane.conf";

@@ -1,9 +1,17 @@
 #include "platform/single_instance.h"
 
 #include <fcntl.h>
+#include <grp.h>
 #include <gtest/gtest.h>
+#include <pwd.h>
 #include <sys/file.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <csignal>
+#include <cstdio>
 
 #include <QCoreApplication>
 #include <QProcess>
@@ -125,6 +133,75 @@ TEST(SingleInstance, FallbackFolderAndUnusableFolder) {
   EXPECT_EQ(broken.TryClaim(), platform::SingleInstance::Claim::kError);
   // An unusable lock folder must not keep the program from starting.
   EXPECT_EQ(platform::ClaimOrActivate(broken, 100), platform::InstanceDecision::kRunAsFirst);
+}
+
+// Another user's files in a shared folder, or a link planted there, are no instance of ours: the
+// start goes on (and says why), it never ends on them.
+TEST(SingleInstance, ALockThatIsALinkOrAnotherUsersIsNotOurs) {
+  TempDir dir;
+  setenv("XDG_RUNTIME_DIR", dir.path().c_str(), 1);
+  platform::SingleInstance linked(kName, dir.path());
+  ASSERT_TRUE(WriteFileAtomic(dir.path() / "elsewhere", ""));
+  std::filesystem::create_symlink(dir.path() / "elsewhere", linked.LockFile());
+  EXPECT_EQ(linked.TryClaim(), platform::SingleInstance::Claim::kNotOurs);
+  EXPECT_EQ(platform::ClaimOrActivate(linked, 100), platform::InstanceDecision::kRunAsFirst);
+  std::filesystem::remove(linked.LockFile());
+
+  struct passwd* nobody = getpwnam("nobody");
+  if (geteuid() != 0 || nobody == nullptr) {
+    unsetenv("XDG_RUNTIME_DIR");
+    GTEST_SKIP() << "no second user to own the lock";
+  }
+  {
+    platform::SingleInstance foreign(kName, dir.path());
+    const int fd = ::open(foreign.LockFile().c_str(), O_RDWR | O_CREAT, 0644);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::fchown(fd, nobody->pw_uid, nobody->pw_gid), 0);
+    ASSERT_EQ(::flock(fd, LOCK_EX | LOCK_NB), 0) << "its owner holds it";
+    platform::SingleInstance second(kName, dir.path());
+    EXPECT_EQ(second.TryClaim(), platform::SingleInstance::Claim::kNotOurs);
+    EXPECT_EQ(platform::ClaimOrActivate(second, 100), platform::InstanceDecision::kRunAsFirst);
+    ::close(fd);
+  }
+  unsetenv("XDG_RUNTIME_DIR");
+}
+
+// The socket file is ours, but the process that listens behind it is another user's: nothing is sent
+// and the start goes on.
+TEST(SingleInstance, ASocketServedByAnotherUserIsNotOurs) {
+  struct passwd* nobody = getpwnam("nobody");
+  if (geteuid() != 0 || nobody == nullptr) GTEST_SKIP() << "no second user to listen";
+  TempDir dir;
+  setenv("XDG_RUNTIME_DIR", dir.path().c_str(), 1);
+  platform::SingleInstance instance(kName, dir.path());
+  int ready[2];
+  ASSERT_EQ(pipe(ready), 0);
+  const pid_t child = fork();
+  if (child == 0) {
+    const int listener = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::snprintf(address.sun_path, sizeof address.sun_path, "%s", instance.SocketFile().c_str());
+    // Bound while root (the file is ours), listening as the other user (the kernel's peer credentials).
+    if (::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) _exit(2);
+    if (setgroups(0, nullptr) != 0 || setgid(nobody->pw_gid) != 0 || setuid(nobody->pw_uid) != 0) _exit(3);
+    if (::listen(listener, 4) != 0) _exit(4);
+    if (write(ready[1], "r", 1) != 1) _exit(5);
+    for (;;) {
+      const int connection = ::accept(listener, nullptr, nullptr);
+      if (connection >= 0) {
+        if (write(connection, "ok\n", 3) != 3) _exit(6);
+      }
+    }
+  }
+  char byte = 0;
+  ASSERT_EQ(read(ready[0], &byte, 1), 1);
+  EXPECT_EQ(instance.ActivateFirst(500), platform::SingleInstance::Activation::kNotOurs);
+  kill(child, SIGKILL);
+  waitpid(child, nullptr, 0);
+  close(ready[0]);
+  close(ready[1]);
+  unsetenv("XDG_RUNTIME_DIR");
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // A store that cannot write: every failure is logged with the file and SQLite's reason, and the user is
 // told once (until a write succeeds again), never silently losing the change.
+#include <fcntl.h>
 #include <sqlite3.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
@@ -112,6 +113,33 @@ TEST_F(StoreFailureTest, ReadOnlyFolderWithoutAFileIsTold) {
     chmod((dir_.path() / "db").c_str(), 0755);
   });
   if (!ran) GTEST_SKIP() << "no unprivileged user to run as";
+}
+
+// Recorded macros are keystrokes: the database and its journal files are the user's alone.
+TEST_F(StoreFailureTest, TheDatabaseIsPrivate) {
+  const mode_t old_mask = ::umask(022);
+  OpenWithProfile();
+  ::umask(old_mask);
+  for (const char* suffix : {"", "-wal", "-shm"}) {
+    struct stat info {};
+    ASSERT_EQ(::stat((DbPath() + suffix).c_str(), &info), 0) << suffix;
+    EXPECT_EQ(info.st_mode & 0777, 0600u) << suffix;
+  }
+  // Another user cannot read it (the folder it sits in is the test's own, opened up for this).
+  ASSERT_EQ(::chmod(dir_.path().c_str(), 0755), 0);
+  ASSERT_EQ(::chmod((dir_.path() / "db").c_str(), 0755), 0);
+  uid_t uid = 0;
+  gid_t gid = 0;
+  if (geteuid() != 0 || !UnprivilegedIds(&uid, &gid)) GTEST_SKIP() << "no second user to try it as";
+  const pid_t child = fork();
+  if (child == 0) {
+    if (setgroups(0, nullptr) != 0 || setgid(gid) != 0 || setuid(uid) != 0) _exit(77);
+    const int fd = ::open(DbPath().c_str(), O_RDONLY);
+    _exit(fd < 0 && errno == EACCES ? 0 : 1);
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "another user could open the database";
 }
 
 TEST_F(StoreFailureTest, FullDiskIsTold) {
