@@ -131,10 +131,6 @@ platform::OptionStore& DeviceMainDlg::Options() {
   return services_.options ? *services_.options : platform::OptionStore::Default();
 }
 
-ConfigStore& DeviceMainDlg::Store() {
-  return services_.store ? *services_.store : ConfigStore::Instance();
-}
-
 void DeviceMainDlg::StorePointerSetting(const char* key, int value) {
   const int profile = session_state_.current_profile;
   if (!Store().SetConfig(profile, Utf8ToWide(key), Utf8ToWide(Format("%d", value))))

@@ -260,7 +260,6 @@ class DeviceMainDlg : public DUI::MDialog, public CThreadBasic, public DeviceMai
   void StartUpdates();
   // The settings store refused a change: tell the user which file and why (UI thread).
   void ShowStoreNotWritten(const std::string& path, const std::string& error);
-  ConfigStore& Store();
   void RunPostedCalls();
 
   Services services_;
