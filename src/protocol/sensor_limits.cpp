@@ -10,9 +10,8 @@ SensorDpiLimits Row(int minimum, int maximum, const char* label, int points) {
   limits.slider_points = points;
   return limits;
 }
-}  // namespace
 
-SensorDpiLimits DpiLimitsForSensor(int sensor_id, bool short_read) {
+SensorDpiLimits RowOf(int sensor_id, bool short_read) {
   switch (sensor_id) {
     case 4:
       return Row(100, 8000, "8000", 47);
@@ -47,6 +46,13 @@ SensorDpiLimits DpiLimitsForSensor(int sensor_id, bool short_read) {
     default:
       return Row(50, 26000, "26000", 520);
   }
+}
+}  // namespace
+
+SensorDpiLimits DpiLimitsForSensor(int sensor_id, bool short_read) {
+  SensorDpiLimits limits = RowOf(sensor_id, short_read);
+  limits.sensor_id = sensor_id;
+  return limits;
 }
 
 int ClampDpiToLimits(int dpi, const SensorDpiLimits& limits) {

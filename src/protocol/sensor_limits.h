@@ -3,6 +3,7 @@
 #pragma once
 
 struct SensorDpiLimits {
+  int sensor_id = 0;          // whose limits these are; picks the DPI page's conversion rows
   int minimum = 50;           // lowest DPI sent; also the slider's first label ("50", "100" or "200")
   int maximum = 26000;        // highest DPI sent (WriteDpiStages clamps every stage to minimum..maximum)
   int typed_maximum = 26000;  // where typed and dragged values stop; below maximum only for sensor 150

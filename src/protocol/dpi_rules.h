@@ -1,0 +1,16 @@
+// The DPI page's rules for a sensor (the sensor ID of the device information, DeviceInfo byte 10): what
+// a typed value becomes, where a value sits on the slider, and what a slider position stands for. Pure
+// functions for the page and for any other front end; any thread.
+#pragma once
+
+// The value a user typed (read as atoi reads text: a sign, digits, junk after them ignored; no digits
+// is 0), rounded to the sensor's steps and kept inside its range. The result always lies between the
+// sensor's minimum and its typed maximum (SensorDpiLimits).
+int NormaliseTypedDpi(int sensor_id, int typed);
+
+// The slider position (DPISlider::SetProgress) that shows `dpi`. Never below 0.
+int DpiSliderPosition(int sensor_id, int dpi);
+
+// The DPI of slider position `position` (the slider's value plus its start offset), capped at the
+// sensor's typed maximum and, where the scale's first positions lie below it, raised to its minimum.
+int SliderPositionDpi(int sensor_id, int position);
