@@ -48,6 +48,9 @@ constexpr std::uint32_t WS_THICKFRAME = 0x00040000u;
 constexpr std::uint32_t WS_EX_TOPMOST = 0x00000008u;
 constexpr std::uint32_t WS_EX_TOOLWINDOW = 0x00000080u;  // no task-bar entry
 constexpr std::uint32_t WS_EX_LAYERED = 0x00080000u;
+// Never takes the keyboard focus, neither when shown nor when clicked: a notice over the program the
+// user is in (a game keeps its keys).
+constexpr std::uint32_t WS_EX_NOACTIVATE = 0x08000000u;
 
 // MWindow::ShowWindow commands.
 constexpr int SW_HIDE = 0;

@@ -14,6 +14,7 @@
 #include "base/log.h"
 #include "base/text.h"
 #include "dui/first_frame_report_p.h"
+#include "dui/manager.h"
 #include "dui/skin_p.h"
 #include "dui/ui_thread_p.h"
 #include "dui/window_messages.h"
@@ -250,9 +251,11 @@ bool MWindow::Create(MWindow* parent, std::u16string_view title, std::uint32_t s
   Qt::WindowFlags flags = (ex_style & WS_EX_TOOLWINDOW) ? Qt::Tool : Qt::Window;
   if (IsFrameless(style)) flags |= Qt::FramelessWindowHint;
   if (ex_style & WS_EX_TOPMOST) flags |= Qt::WindowStaysOnTopHint;
+  if (ex_style & WS_EX_NOACTIVATE) flags |= Qt::WindowDoesNotAcceptFocus;
   QWidget* parent_widget = parent ? parent->d_->widget.data() : nullptr;
   auto* widget = new WindowWidget(this, parent_widget, flags);
   widget->setWindowTitle(ToQ(title));
+  if (ex_style & WS_EX_NOACTIVATE) widget->setAttribute(Qt::WA_ShowWithoutActivating, true);
   widget->setGeometry(rect.left, rect.top, std::max(1, rect.Width()), std::max(1, rect.Height()));
   widget->setStyleSheet(internal::ThemeStyleSheet());
   widget->setFont(internal::MakeFont({}, 0, false));
@@ -349,7 +352,7 @@ bool MWindow::ShowWindow(int command) {
         } else {
           widget->show();
         }
-        widget->setAttribute(Qt::WA_ShowWithoutActivating, false);
+        widget->setAttribute(Qt::WA_ShowWithoutActivating, w->NeverActivates());
         break;
       case SW_SHOW:
         widget->show();
@@ -358,7 +361,7 @@ bool MWindow::ShowWindow(int command) {
       case SW_RESTORE:
       default:
         widget->showNormal();
-        widget->activateWindow();
+        if (!w->NeverActivates()) widget->activateWindow();
         break;
     }
     WindowAccess::Refresh(w);
@@ -457,6 +460,18 @@ Rect MWindow::GetWindowRect() const {
   return d_->geometry;
 }
 
+bool MWindow::NeverActivates() const {
+  return (d_->ex_style & WS_EX_NOACTIVATE) != 0;
+}
+
+Rect MWindow::GetScreenWorkArea() const {
+  QWidget* widget = OnUiThread() ? d_->widget.data() : nullptr;
+  QScreen* screen = widget ? widget->screen() : nullptr;
+  if (!screen) return Manager::GetWorkArea();
+  const QRect r = screen->availableGeometry();
+  return Rect{r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
+}
+
 bool MWindow::SetWindowPos(int insert_after, int x, int y, int cx, int cy, unsigned flags) {
   if (!IsWindow()) return false;
   OnUi(d_->handle, [=](MWindow* w) {
@@ -474,9 +489,10 @@ bool MWindow::SetWindowPos(int insert_after, int x, int y, int cx, int cy, unsig
     if (!(flags & SWP_NOSIZE)) widget->resize(std::max(1, cx), std::max(1, cy));
     if (flags & SWP_HIDEWINDOW) widget->hide();
     if (flags & SWP_SHOWWINDOW) {
-      widget->setAttribute(Qt::WA_ShowWithoutActivating, (flags & SWP_NOACTIVATE) != 0);
+      widget->setAttribute(Qt::WA_ShowWithoutActivating,
+                           (flags & SWP_NOACTIVATE) != 0 || w->NeverActivates());
       widget->show();
-      widget->setAttribute(Qt::WA_ShowWithoutActivating, false);
+      widget->setAttribute(Qt::WA_ShowWithoutActivating, w->NeverActivates());
     }
     if (!(flags & SWP_NOZORDER) && insert_after == HWND_TOP) widget->raise();
     WindowAccess::Refresh(w);

@@ -40,7 +40,8 @@ class MWindow {
   // Creates the window, hidden whatever `style` says (ShowWindow / ShowModal show it). `parent` may be
   // null; a window with a parent stays above it. `rect` is in screen pixels (position and size).
   // WS_POPUP makes it frameless and movable by dragging its caption area; WS_EX_TOOLWINDOW keeps it out
-  // of the task bar; WS_EX_TOPMOST keeps it above other windows. UI thread only. False if the window
+  // of the task bar; WS_EX_TOPMOST keeps it above other windows;
+  // WS_EX_NOACTIVATE never gives it the keyboard focus. UI thread only. False if the window
   // exists already or there is no Qt application (Manager::SetInstance).
   bool Create(MWindow* parent, std::u16string_view title, std::uint32_t style, std::uint32_t ex_style,
               const Rect& rect);
@@ -75,6 +76,9 @@ class MWindow {
   Rect GetClientRect() const;
   // Position and size on the screen.
   Rect GetWindowRect() const;
+  // The work area (without panels and docks) of the screen the window is on, in screen pixels. UI
+  // thread; elsewhere, and without a window, the primary screen's (Manager::GetWorkArea).
+  Rect GetScreenWorkArea() const;
   // insert_after: HWND_TOP, HWND_TOPMOST, HWND_NOTOPMOST; flags SWP_*.
   bool SetWindowPos(int insert_after, int x, int y, int cx, int cy, unsigned flags);
   bool MoveWindow(const Rect& rect);
@@ -124,6 +128,7 @@ class MWindow {
  private:
   friend class MDialog;
   friend struct WindowAccess;
+  bool NeverActivates() const;  // WS_EX_NOACTIVATE; UI thread
   // Runs after the window exists, before Create returns; MDialog uses it for OnInitDialog.
   virtual void InitializeWindow() {}
   struct Private;

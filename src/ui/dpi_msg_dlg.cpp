@@ -16,7 +16,8 @@ DPIMsgDlg::~DPIMsgDlg() {
 }
 
 bool DPIMsgDlg::CreatePopup(DUI::MWindow* parent) {
-  if (!Create(parent, kTitle, main_window::kPopupWindowStyle, DUI::WS_EX_TOOLWINDOW,
+  // Never the focus: the mouse's DPI button is pressed in a game, which must keep its keys.
+  if (!Create(parent, kTitle, main_window::kPopupWindowStyle, DUI::WS_EX_TOOLWINDOW | DUI::WS_EX_NOACTIVATE,
               DUI::Rect{0, 0, kWidth, kHeight})) {
     return false;
   }
@@ -29,7 +30,9 @@ DUI::Rect DPIMsgDlg::CornerRect(const DUI::Rect& work_area) {
 }
 
 void DPIMsgDlg::MoveToCorner() {
-  DUI::Rect corner = CornerRect(DUI::Manager::GetWorkArea());
+  // The corner of the screen the main window is on, where the user looks.
+  const DUI::MWindow* owner = GetParent();
+  DUI::Rect corner = CornerRect(owner ? owner->GetScreenWorkArea() : DUI::Manager::GetWorkArea());
   MoveWindow(corner);
 }
 
