@@ -1,17 +1,44 @@
 #include "features/dpi_page.h"
 
+#include <algorithm>
+
 #include "base/text.h"
 #include "dui/common_controls.h"
 #include "dui/dialog.h"
 #include "dui/dpi_controls.h"
 #include "features/page_ids.h"
+#include "protocol/dpi_rules.h"
+#include "session/device_session.h"
+#include "session/device_task.h"
+#include "store/config_store.h"
 
 using namespace page_ids;
 
 namespace {
 constexpr int kTitleLabel = kDpiLabels;
 constexpr int kCountLabel = kDpiLabels + 1;
-constexpr int kMaxStages = 6;
+constexpr int kResetTitleText = 253;
+constexpr int kResetQuestionText = 258;
+constexpr int kTwoButtons = 4;
+constexpr int kFirstButton = 1;
+
+std::string ValueKey(int stage) {
+  return Format("dpi_group%d_value", stage);
+}
+std::string ColourKey(int stage) {
+  return Format("dpi_group%d_rgb", stage);
+}
+int IntOf(const ConfigMap& values, const std::string& key) {
+  auto it = values.find(Utf8ToWide(key));
+  return it == values.end() ? 0 : AtoI(it->second);
+}
+// A count from a damaged or foreign profile still shows a usable list.
+int ShownCount(int stored) {
+  return std::clamp(stored, 1, DpiPage::kMaxStages);
+}
+int ShownIndex(int stored, int count) {
+  return stored >= 0 && stored < count ? stored : 0;
+}
 }  // namespace
 
 void DpiPage::InitUI() {
@@ -23,8 +50,8 @@ void DpiPage::InitUI() {
   }
   Make(u"MButton3", kDpiReset, 252);
   Make(u"DPIControl", kDpiControl, 0, 253);
-  // The scale of a sensor without its own row, until the device's sensor is known.
   if (auto* slider = MakeAs<DUI::DPISlider>(u"DPISlider", kDpiSlider)) {
+    // The scale of a sensor without its own row, until the device's sensor is known.
     slider->SetDPIDesc(u"50", u"26000");
     slider->SetScale(520, 0);
   }
@@ -44,4 +71,186 @@ void DpiPage::Layout(int width, int height) {
   Place(kDpiReset, right - 160, 66, right, 96);
   Place(kDpiControl, margin, 112, right, height - 140);
   Place(kDpiSlider, margin, height - 120, right, height - 60);
+}
+
+// ---- what the store and the mouse hold
+
+int DpiPage::Profile() const {
+  return Host().SessionState().current_profile.load();
+}
+
+ConfigMap DpiPage::StoredSettings() const {
+  ConfigMap values;
+  Host().Store().GetConfigs(Profile(), values);
+  return values;
+}
+
+void DpiPage::Store(const std::string& key, int value) const {
+  Host().Store().SetConfig(Profile(), Utf8ToWide(key), IntToWide(value));
+}
+
+SensorDpiLimits DpiPage::Limits() const {
+  std::lock_guard lock(limits_mutex_);
+  return limits_;
+}
+
+void DpiPage::SetDpiLimits(const SensorDpiLimits& limits) {
+  {
+    std::lock_guard lock(limits_mutex_);
+    limits_ = limits;
+  }
+  if (auto* slider = Dialog().GetControlAs<DUI::DPISlider>(kDpiSlider)) {
+    slider->SetDPIDesc(IntToWide(limits.minimum), Utf8ToWide(limits.slider_label));
+    // A sensor without an offset of its own starts at 0 again: an offset left over from the previous
+    // model would shift every dragged value.
+    slider->SetScale(limits.slider_points, limits.sets_start_offset ? limits.slider_start_offset : 0);
+  }
+}
+
+void DpiPage::Refresh() {
+  const ConfigMap values = StoredSettings();
+  const int count = ShownCount(IntOf(values, "dpi_count"));
+  const int index = ShownIndex(IntOf(values, "dpi_index"), count);
+  if (auto* combo = Dialog().GetControlAs<DUI::MComboBox>(kDpiCount)) combo->SelectData(count);
+  RebuildStages(values, count, index);
+  MoveSlider(IntOf(values, ValueKey(index)));
+}
+
+void DpiPage::RebuildStages(const ConfigMap& values, int count, int index) {
+  auto* stages = Dialog().GetControlAs<DUI::DPIControl>(kDpiControl);
+  if (!stages) return;
+  stages->ClearList();
+  for (int i = 0; i < count; ++i) stages->AddItem(IntOf(values, ValueKey(i)), IntOf(values, ColourKey(i)));
+  stages->SetCurSel(index);
+  count_ = count;
+  index_ = index;
+}
+
+void DpiPage::MoveSlider(int dpi) {
+  if (auto* slider = Dialog().GetControlAs<DUI::DPISlider>(kDpiSlider))
+    slider->SetProgress(DpiSliderPosition(Limits().sensor_id, dpi));
+}
+
+void DpiPage::ShowStageCount(int count) {
+  const ConfigMap values = StoredSettings();
+  count = ShownCount(count);
+  if (auto* combo = Dialog().GetControlAs<DUI::MComboBox>(kDpiCount)) combo->SelectData(count);
+  RebuildStages(values, count, ShownIndex(IntOf(values, "dpi_index"), count));
+}
+
+void DpiPage::ShowStage(int stage, int dpi) {
+  if (auto* stages = Dialog().GetControlAs<DUI::DPIControl>(kDpiControl)) stages->SetCurSel(stage);
+  index_ = stage;
+  MoveSlider(dpi);
+}
+
+void DpiPage::ShowPopup(int dpi) {
+  Host().ShowDpiPopup(dpi);  // the host leaves it out when the model does not show DPI tips
+}
+
+// ---- the user's actions
+
+DUI::LResult DpiPage::OnMessage(int id, int code, std::int64_t value) {
+  const int v = static_cast<int>(value);
+  switch (id) {
+    case kDpiControl:
+      if (code == DUI::kNotifyClick || code == DUI::DPIControl::kNotifySelectKey) {
+        OnStageSelected(v);
+      } else if (code == DUI::DPIControl::kNotifyColor) {
+        OnColourClicked(v);
+      } else if (code == DUI::DPIControl::kNotifyValue) {
+        if (auto* stages = Dialog().GetControlAs<DUI::DPIControl>(kDpiControl))
+          OnValueTyped(stages->GetEditItem(), v);
+      }
+      break;
+    case kDpiSlider:
+      if (code == DUI::kNotifyChange || code == DUI::kNotifyClick)
+        OnSliderMoved(v, code == DUI::kNotifyClick);
+      break;
+    case kDpiCount:
+      if (code == DUI::kNotifyClick) {
+        if (auto* combo = Dialog().GetControlAs<DUI::MComboBox>(kDpiCount))
+          OnCountChosen(static_cast<int>(combo->GetItemData(v)));
+      }
+      break;
+    case kDpiReset:
+      if (code == DUI::kNotifyClick) OnReset();
+      break;
+    default:
+      break;
+  }
+  return 1;
+}
+
+void DpiPage::OnStageSelected(int stage) {
+  auto* stages = Dialog().GetControlAs<DUI::DPIControl>(kDpiControl);
+  if (!stages || stage < 0 || stage >= stages->GetCount()) return;
+  Store("dpi_index", stage);
+  const int dpi = stages->GetItemValue(stage);
+  MoveSlider(dpi);
+  if (stage == index_) return;
+  index_ = stage;
+  Host().QueueTask(static_cast<int>(DeviceTask::WriteDpiStages));
+  ShowPopup(dpi);
+}
+
+void DpiPage::OnValueTyped(int stage, int typed) {
+  auto* stages = Dialog().GetControlAs<DUI::DPIControl>(kDpiControl);
+  if (!stages || stage < 0 || stage >= stages->GetCount()) return;
+  const int dpi = NormaliseTypedDpi(Limits().sensor_id, typed);
+  stages->SetItemValue(stage, dpi);  // the field has closed; the stage shows the normalised value
+  MoveSlider(dpi);
+  Store(ValueKey(stage), dpi);
+  Host().QueueTask(static_cast<int>(DeviceTask::WriteDpiStages));
+  if (stage == index_) return;
+  index_ = stage;
+  Host().QueueTask(static_cast<int>(DeviceTask::WriteDpiStages));
+  ShowPopup(dpi);
+}
+
+void DpiPage::OnSliderMoved(int value, bool released) {
+  auto* stages = Dialog().GetControlAs<DUI::DPIControl>(kDpiControl);
+  auto* slider = Dialog().GetControlAs<DUI::DPISlider>(kDpiSlider);
+  if (!stages || !slider) return;
+  const int stage = stages->GetCurSel() >= 0 ? stages->GetCurSel() : index_.load();
+  if (stage < 0 || stage >= stages->GetCount()) return;
+  const int dpi = SliderPositionDpi(Limits().sensor_id, value + slider->GetStartOffset());
+  // A drag reports every step; only a step that changes the value costs a write.
+  if (stages->GetItemValue(stage) != dpi) {
+    stages->SetItemValue(stage, dpi);
+    Store(ValueKey(stage), dpi);
+  }
+  if (released) Host().QueueTask(static_cast<int>(DeviceTask::WriteDpiStages));
+}
+
+void DpiPage::OnColourClicked(int stage) {
+  auto* stages = Dialog().GetControlAs<DUI::DPIControl>(kDpiControl);
+  if (!stages || stage < 0 || stage >= stages->GetCount()) return;
+  const int rgb = Host().PickColour(stages->GetItemColor(stage));
+  if (rgb == 0) return;
+  stages->SetItemColor(stage, rgb);
+  Store(ColourKey(stage), rgb);
+  const int dpi = stages->GetItemValue(stage);
+  MoveSlider(dpi);
+  Host().QueueTask(static_cast<int>(DeviceTask::WriteDpiColours));
+  ShowPopup(dpi);
+}
+
+void DpiPage::OnCountChosen(int count) {
+  if (count < 1 || count > kMaxStages) return;
+  Store("dpi_count", count);
+  const ConfigMap values = StoredSettings();
+  int index = IntOf(values, "dpi_index");
+  if (index < 0 || index >= count) {
+    index = count - 1;
+    Store("dpi_index", index);
+  }
+  RebuildStages(values, count, index);
+  MoveSlider(IntOf(values, ValueKey(index)));
+  Host().QueueTask(static_cast<int>(DeviceTask::WriteDpiStages));
+}
+
+void DpiPage::OnReset() {
+  if (Host().ShowMessageBox(kResetTitleText, kResetQuestionText, kTwoButtons) != kFirstButton) return;
+  Host().QueueTask(static_cast<int>(DeviceTask::ResetDpiStages));
 }

@@ -19,10 +19,13 @@ class PageHost {
   virtual int ShowMessageBox(int title_text_id, int message_text_id, int buttons) = 0;
   // The saving notice, up until 2 s after the last call.
   virtual void ShowSavingNotice() = 0;
-  // The DPI popup in the corner of the work area with this value.
+  // The DPI popup in the corner of the work area with this value, when the model shows it.
   virtual void ShowDpiPopup(int dpi) = 0;
   // Makes this language current, saves it and re-labels the window and every page.
   virtual void ChangeLanguage(int language_id) = 0;
+  // The colour palette, modal and centred, starting at `rgb` (red in the low byte); the colour chosen,
+  // 0 when the user cancelled.
+  virtual int PickColour(int rgb) = 0;
   // The settings store the pages keep their values in; it outlives the pages.
   virtual ConfigStore& Store() = 0;
   // The device side's state. A page handler reads only its atomic fields (current_profile,

@@ -6,6 +6,10 @@
 #include "dui/dialog.h"
 #include "dui/dpi_controls.h"
 #include "features/page_ids.h"
+#include "protocol/performance_rules.h"
+#include "session/device_session.h"
+#include "session/device_task.h"
+#include "store/config_store.h"
 
 using namespace page_ids;
 
@@ -44,13 +48,9 @@ void PerformancePage::InitUI() {
   Label(kTitleLabel, 251, 20);
   Label(kRateLabel, 255);
   Make(u"MButton3", kReportRateReset, 256);
-  // The four rates every level offers, until the device's level is known; codes as the mouse takes them.
-  if (auto* rates = MakeAs<DUI::ReporteCtrl>(u"ReporteCtrl", kReportRate, 0, 257)) {
-    for (auto [text, code] :
-         {std::pair{u"125Hz", 8}, std::pair{u"250Hz", 4}, std::pair{u"500Hz", 2}, std::pair{u"1000Hz", 1}})
-      rates->AddItem(text, code);
-    rates->SelectKey(1);
-  }
+  // The four rates every level offers, until the device's level is known.
+  Make(u"ReporteCtrl", kReportRate, 0, 257);
+  ShowRates(4, 1);
   Label(kLiftOffLabel, 501);
   auto* low = MakeAs<DUI::CRadioButton>(u"CRadioButton", kLiftOffLow, 502);
   auto* high = MakeAs<DUI::CRadioButton>(u"CRadioButton", kLiftOffHigh, 504);
@@ -66,8 +66,8 @@ void PerformancePage::InitUI() {
   Make(u"CCheckButton", kSensorOption3, 517);
   Label(kResponseLabel, 525);
   if (auto* edit = MakeAs<DUI::NumberEdit>(u"NumberEdit", kResponseTime)) {
-    edit->SetRange(4, 20);
-    edit->SetValue(4);  // until the page refresh shows the stored time
+    edit->SetRange(kMinResponseTime, kMaxResponseTime);
+    edit->SetValue(kMinResponseTime);  // until the page refresh shows the stored time
   }
   Label(kPowerLabel, 532, 16);
   Label(kSleepLabel, 531);
@@ -115,4 +115,132 @@ void PerformancePage::Layout(int width, int) {
   Place(kLightOffOnMove, left, 494, right, 522);
   Place(kPointerLabel, left, 540, right, 570);
   Place(kMouseSettingsLink, left, 572, right, 600);
+}
+
+// ---- what the store holds
+
+void PerformancePage::Store(const char* key, int value) {
+  Host().Store().SetConfig(Host().SessionState().current_profile, Utf8ToWide(key), IntToWide(value));
+}
+
+void PerformancePage::ShowRates(int level, int code) {
+  auto* rates = Dialog().GetControlAs<DUI::ReporteCtrl>(kReportRate);
+  if (!rates) return;
+  rates->ResetContent();
+  for (const ReportRateEntry& entry : ReportRateEntries(level)) rates->AddItem(entry.text, entry.code);
+  rates->SelectKey(code);
+}
+
+void PerformancePage::Refresh() {
+  ConfigMap values;
+  Host().Store().GetConfigs(Host().SessionState().current_profile, values);
+  auto text = [&values](const char* key) {
+    auto it = values.find(Utf8ToWide(key));
+    return it == values.end() ? std::u16string() : it->second;
+  };
+  auto number = [&text](const char* key) { return AtoI(text(key)); };
+
+  if (DUI::MControl* response = Control(kResponseTime)) response->SetTitle(text("button_respondtime"));
+  ShowRates(Host().SessionState().report_rate_level, number("report_rate"));
+  const SensorOptions options = SensorOptionsOf(number("sensor_flag"));
+  const std::pair<int, bool> boxes[] = {
+      {kSensorOption1, options.first}, {kSensorOption2, options.second}, {kSensorOption3, options.third}};
+  for (auto [id, checked] : boxes) {
+    if (auto* box = Dialog().GetControlAs<DUI::CCheckButton>(id)) box->SetCheck(checked);
+  }
+  const bool high = IsHighLiftOff(text("liftoff_height"));
+  if (auto* radio = Dialog().GetControlAs<DUI::CRadioButton>(high ? kLiftOffHigh : kLiftOffLow))
+    radio->SetCheck(true);
+  if (auto* sleep = Dialog().GetControlAs<DUI::MComboBox>(kSleepTime)) {
+    // A value that no entry carries shows no entry rather than the previous profile's.
+    if (!sleep->SelectData(number("sleep_light"))) sleep->SetCurSel(-1);
+  }
+  if (auto* wake = Dialog().GetControlAs<DUI::CCheckButton>(kWakeOnMove))
+    wake->SetCheck(number("move_wakeup") == 1);
+  if (auto* dark = Dialog().GetControlAs<DUI::CCheckButton>(kLightOffOnMove))
+    dark->SetCheck(number("move_closelight") == 1);
+}
+
+// ---- the user's actions
+
+DUI::LResult PerformancePage::OnMessage(int id, int code, std::int64_t value) {
+  if (code != DUI::kNotifyClick) return 1;
+  const int v = static_cast<int>(value);
+  auto queue = [this](DeviceTask task) { Host().QueueTask(static_cast<int>(task)); };
+  switch (id) {
+    case kReportRate:
+      if (auto* rates = Dialog().GetControlAs<DUI::ReporteCtrl>(kReportRate)) {
+        const int rate = static_cast<int>(rates->GetItemKey(v));
+        if (rate < 0) return 1;
+        Store("report_rate", rate);
+        Store("report_rate_wireless", rate);
+        queue(DeviceTask::WriteReportRate);
+      }
+      break;
+    case kReportRateReset:
+      OnReportRateReset();
+      break;
+    case kLiftOffLow:
+    case kLiftOffHigh: {
+      auto* high = Dialog().GetControlAs<DUI::CRadioButton>(kLiftOffHigh);
+      Store("liftoff_height", high && high->GetCheck() ? 2 : 1);
+      queue(DeviceTask::WriteLiftOffAndSensor);
+      break;
+    }
+    case kSensorOption1:
+    case kSensorOption2:
+    case kSensorOption3:
+      StoreSensorFlag();
+      queue(DeviceTask::WriteLiftOffAndSensor);
+      break;
+    case kResponseTime: {
+      const int time = ClampResponseTime(v);
+      auto* edit = Dialog().GetControlAs<DUI::NumberEdit>(kResponseTime);
+      if (edit && edit->GetTitle() != IntToWide(time)) edit->SetValue(time);
+      Store("button_respondtime", time);
+      queue(DeviceTask::WritePowerSaving);
+      break;
+    }
+    case kSleepTime:
+      if (auto* sleep = Dialog().GetControlAs<DUI::MComboBox>(kSleepTime)) {
+        const int data = static_cast<int>(sleep->GetItemData(v));
+        if (data < 0) return 1;
+        Store("sleep_light", data);
+        queue(DeviceTask::WritePowerSaving);
+      }
+      break;
+    case kWakeOnMove:
+    case kLightOffOnMove:
+      Store(id == kWakeOnMove ? "move_wakeup" : "move_closelight", v != 0 ? 1 : 0);
+      queue(DeviceTask::WritePowerSaving);
+      break;
+    default:
+      break;
+  }
+  return 1;
+}
+
+void PerformancePage::StoreSensorFlag() {
+  auto checked = [this](int id) {
+    auto* box = Dialog().GetControlAs<DUI::CCheckButton>(id);
+    return box && box->GetCheck();
+  };
+  Store("sensor_flag",
+        SensorFlagOf({checked(kSensorOption1), checked(kSensorOption2), checked(kSensorOption3)}));
+}
+
+void PerformancePage::OnReportRateReset() {
+  DeviceSessionState& state = Host().SessionState();
+  std::optional<int> rate;
+  {
+    std::lock_guard lock(state.model_mutex);
+    if (state.device_file_loaded) rate = state.description.performance.report_rate;
+  }
+  if (rate) {
+    Store("report_rate", *rate);
+    Store("report_rate_wireless", *rate);
+    state.report_rate_level = *rate;
+    ShowRates(*rate, *rate);
+  }
+  Host().QueueTask(static_cast<int>(DeviceTask::WriteReportRate));
 }

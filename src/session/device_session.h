@@ -77,7 +77,7 @@ struct DeviceSessionServices {
 
 struct DeviceSessionState {
   std::atomic<bool> device_connected{false};
-  std::atomic<int> current_profile{1};  // written by the worker, read by the options page (UI thread)
+  std::atomic<int> current_profile{1};  // written by the worker, read by the pages (UI thread)
   std::atomic<bool> lighting_supported{true};
   std::atomic<int> selected_device_type{0};
   std::atomic<bool> connection_mode_known{false};  // read by the UI thread (factory reset)
@@ -93,7 +93,7 @@ struct DeviceSessionState {
 
   // From the last device information.
   int sensor_id = 0;
-  int report_rate_level = 4;
+  std::atomic<int> report_rate_level{4};  // the performance page's reset sets it (UI thread)
   int battery_first = 0;
   int battery_second = 0;
   SensorDpiLimits dpi_limits;

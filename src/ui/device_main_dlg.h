@@ -94,6 +94,9 @@ class DeviceMainDlg : public DUI::MDialog, public CThreadBasic, public DeviceMai
     // Runs a message box (title, message, buttons 0 or 4) and returns 1 or 2; empty: ShowMessageBox
     // over this window.
     std::function<int(std::u16string_view, std::u16string_view, int)> message_box;
+    // Runs the colour palette from a starting colour and returns the colour chosen, 0 when cancelled;
+    // empty: MousePaletteDlg over this window.
+    std::function<int(int rgb)> pick_colour;
     // Developer shortcuts (--simulate): every key press on the window (not its release or auto-repeat)
     // goes here first, as Qt::Key and Qt::KeyboardModifiers values; true consumes it. UI thread.
     // Empty: keys go straight to the controls.

@@ -5,6 +5,7 @@
 #include "store/config_store.h"
 #include "ui/device_main_dlg.h"
 #include "ui/record_edit_dlg.h"
+#include "ui/mouse_palette_dlg.h"
 
 class DeviceMainDlg::Host : public PageHost {
  public:
@@ -17,6 +18,10 @@ class DeviceMainDlg::Host : public PageHost {
   void ShowSavingNotice() override { window_.ShowSavingNotice(); }
   void ShowDpiPopup(int dpi) override { window_.ShowDpiPopup(dpi); }
   void ChangeLanguage(int language_id) override { window_.ChangeLanguage(language_id); }
+  int PickColour(int rgb) override {
+    if (window_.services_.pick_colour) return window_.services_.pick_colour(rgb);
+    return MousePaletteDlg::PickColour(&window_, rgb);
+  }
   ConfigStore& Store() override {
     return window_.services_.store ? *window_.services_.store : ConfigStore::Instance();
   }

@@ -52,7 +52,7 @@ void DeviceMainDlg::Sink::ApplyDeviceFile(const DeviceDescription& description) 
 }
 
 void DeviceMainDlg::Sink::SetDpiLimits(const SensorDpiLimits& limits) {
-  window_.dpi_page_->SetDpiLimits(limits.minimum, limits.typed_maximum);
+  window_.dpi_page_->SetDpiLimits(limits);
 }
 
 void DeviceMainDlg::Sink::ShowDpiStageCount(int count) {
