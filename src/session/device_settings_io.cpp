@@ -402,6 +402,8 @@ bool WriteAllSettings(DeviceSession& session) {
   RefreshDpiPage(session);
   const bool lights = session.state.lighting_supported;
   if (lights) session.sink.RefreshLighting();
+  // A profile switch must not leave the performance controls showing the previous profile.
+  session.sink.RefreshPerformance();
   bool all = WriteButtons(session);
   if (lights) all = WriteLighting(session) && all;
   // One reading of the settings serves the five group writes: the writes do not change them.

@@ -4,8 +4,8 @@
 #include "features/page_host.h"
 #include "store/config_store.h"
 #include "ui/device_main_dlg.h"
-#include "ui/record_edit_dlg.h"
 #include "ui/mouse_palette_dlg.h"
+#include "ui/record_edit_dlg.h"
 
 class DeviceMainDlg::Host : public PageHost {
  public:

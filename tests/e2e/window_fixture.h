@@ -73,6 +73,7 @@ class WindowSession : public testing::Test {
     if (sim_.mouse) {
       sim::MouseState state = sim_.mouse->State();
       state.settings.dpi_index = 3;  // not the model's default stage
+      AdjustMouse(state);
       sim_.mouse->SetState(state);
     }
     sim_.api->SetOpenRefused(refuse_open_);
@@ -90,12 +91,18 @@ class WindowSession : public testing::Test {
       return box_answer_;
     };
     services.ask_key = [this](KeyEvent& key) { return ask_key_ && ask_key_(key); };
+    services.pick_colour = [this](int rgb) {
+      asked_colour_ = rgb;
+      return picked_colour_;
+    };
     services.manager = manager_.get();
     services.store = &store_;
     services.simulated = sim_.api;
     window_ = std::make_unique<WindowUnderTest>(std::move(services));
     ASSERT_TRUE(window_->CreateOnly());
   }
+  // A test's own mouse, before the window finds it.
+  virtual void AdjustMouse(sim::MouseState&) {}
   void TearDown() override {
     if (window_) window_->DestroyWindow();
     window_.reset();
@@ -121,10 +128,12 @@ class WindowSession : public testing::Test {
     store_.GetConfig(profile, Utf8ToWide(key), value);
     return WideToUtf8(value);
   }
-  bool MouseGot(uint8_t command) {
+  bool MouseGot(uint8_t command) { return MouseGotCount(command) > 0; }
+  int MouseGotCount(uint8_t command) {
+    int count = 0;
     for (const auto& report : sim_.mouse->ReceivedReports())
-      if (report.size() > 1 && report[1] == command) return true;
-    return false;
+      if (report.size() > 1 && report[1] == command) ++count;
+    return count;
   }
   // Start-up is complete once the settings read has stored the mouse's stage.
   bool Started() { return ListItem(kGlide).Online() && store_.IsOpened() && Stored(1, "dpi_index") == "3"; }
@@ -141,4 +150,6 @@ class WindowSession : public testing::Test {
   std::u16string last_box_title_;
   std::u16string last_box_message_;
   std::function<bool(KeyEvent&)> ask_key_;  // the event editor; empty: cancelled
+  int picked_colour_ = 0;                   // what the palette returns; 0 is the user cancelling it
+  int asked_colour_ = -1;
 };

@@ -281,8 +281,10 @@ TEST(WriteTest, ProfileSwitchSendsEveryGroupInOrderEvenWhenTheyFail) {
   SessionBed bed(SessionBed::kCable);
   RunConnectAtStart(bed.session);
   bed.cable->Mouse().ClearReceivedReports();
+  bed.sink.calls.clear();
   EXPECT_TRUE(WriteAllSettings(bed.session));
   EXPECT_THAT(CommandsOf(bed.cable->Mouse()), ElementsAre(0x09, 0x05, 0x03, 0x04, 0x02, 0x06, 0x07));
+  EXPECT_EQ(bed.sink.Count("RefreshPerformance"), 1) << "the new profile's performance settings are shown";
 
   bed.cable->Mouse().ClearReceivedReports();
   bed.cable->Mouse().InjectFault(sim::Fault::kNoAnswer, sim::VirtualMouse::kAlways);

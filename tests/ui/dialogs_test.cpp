@@ -11,12 +11,15 @@
 
 #include "catalogue/language.h"
 #include "dui/common_controls.h"
+#include "dui/dui_fixture.h"
 #include "dui/dui_testing_p.h"
+#include "dui/light_controls.h"
 #include "dui/manager.h"
 #include "features/default_names.h"
 #include "ui/about_dlg.h"
 #include "ui/dpi_msg_dlg.h"
 #include "ui/message_box.h"
+#include "ui/mouse_palette_dlg.h"
 #include "ui/record_edit_dlg.h"
 #include "ui/save_wait_dlg.h"
 #include "ui/ui_test_support.h"
@@ -142,6 +145,77 @@ TEST_F(Dialogs, DpiPopupSitsInTheCornerOfTheWorkAreaAndHidesTwoSecondsAfterTheLa
   EXPECT_FALSE(popup.IsWindowVisible());
   EXPECT_FALSE(clock.IsRunning(popup, DPIMsgDlg::kHideTimer));
   popup.DestroyWindow();
+}
+
+TEST_F(Dialogs, DpiPopupNeverTakesTheFocusFromTheWindowTheUserIsIn) {
+  RecordingDialog game;  // stands for the program the user is in
+  ASSERT_TRUE(game.CreateDefault(u"Game"));
+  game.ShowWindow(DUI::SW_SHOWNORMAL);
+  QWidget* game_widget = DUI::testing::WidgetOf(&game);
+  game_widget->activateWindow();
+  ASSERT_TRUE(DUI::testing::PumpUntil([&] { return QApplication::activeWindow() == game_widget; }));
+
+  ManualTimers clock;
+  DPIMsgDlg popup(clock);
+  ASSERT_TRUE(popup.CreatePopup(&game));
+  popup.Show(1600);
+  Pump(20);
+  EXPECT_TRUE(popup.IsWindowVisible());
+  // What the desktop is told: never give it the focus, not even when shown.
+  QWidget* popup_widget = DUI::testing::WidgetOf(&popup);
+  EXPECT_TRUE(popup_widget->windowFlags().testFlag(Qt::WindowDoesNotAcceptFocus));
+  EXPECT_TRUE(popup_widget->testAttribute(Qt::WA_ShowWithoutActivating));
+  // The offscreen platform activates every window it shows, whatever it is told; a desktop does not.
+  if (QGuiApplication::platformName() != u"offscreen") {
+    EXPECT_EQ(QApplication::activeWindow(), game_widget);
+  }
+  EXPECT_EQ(popup.GetWindowRect(), DPIMsgDlg::CornerRect(game.GetScreenWorkArea()));
+  popup.DestroyWindow();
+  game.DestroyWindow();
+}
+
+// Runs `act` on the open palette once its modal loop runs; returns what PickColour returned.
+int RunPalette(int start, const std::function<void(MousePaletteDlg*)>& act) {
+  QTimer::singleShot(0, [act] {
+    auto* palette =
+        dynamic_cast<MousePaletteDlg*>(DUI::MWindow::FindWindow(u"MWindow", MousePaletteDlg::kTitle));
+    ASSERT_NE(palette, nullptr);
+    act(palette);
+  });
+  return MousePaletteDlg::PickColour(nullptr, start);
+}
+
+TEST_F(Dialogs, PaletteReturnsTheChosenColourAndZeroWhenClosed) {
+  auto click = [](int id) {
+    return [id](MousePaletteDlg* palette) { DUI::testing::Click(palette->GetControl(id)); };
+  };
+  EXPECT_EQ(RunPalette(0x123456,
+                       [](MousePaletteDlg* palette) {
+                         EXPECT_EQ(palette->GetClientRect(), (DUI::Rect{0, 0, 330, 320}));
+                         EXPECT_EQ(palette->GetControl(MousePaletteDlg::kRedField)->GetTitle(), u"86");
+                         EXPECT_EQ(palette->GetControl(MousePaletteDlg::kRedField + 2)->GetTitle(), u"18");
+                         DUI::testing::Click(palette->GetControl(MousePaletteDlg::kOkButton));
+                       }),
+            0x123456)
+      << "OK without a change keeps the starting colour";
+  EXPECT_EQ(RunPalette(0x123456, click(MousePaletteDlg::kCloseButton)), 0);
+  EXPECT_EQ(DUI::MWindow::FindWindow(u"MWindow", MousePaletteDlg::kTitle), nullptr) << "gone on return";
+
+  // A colour button (the third is green), then a typed red beyond 255.
+  EXPECT_EQ(
+      RunPalette(255,
+                 [](MousePaletteDlg* palette) {
+                   DUI::testing::Click(palette->GetControl(MousePaletteDlg::kFirstColourButton + 2));
+                   EXPECT_EQ(palette->Result(), 65280);
+                   EXPECT_EQ(
+                       palette->GetControlAs<DUI::MPalette>(MousePaletteDlg::kPalette)->GetColor() & 0x00FF00,
+                       0x00FF00);
+                   auto* red = palette->GetControlAs<DUI::MEdit>(MousePaletteDlg::kRedField);
+                   DUI::testing::TypeAndCommit(red, "300");
+                   EXPECT_EQ(red->GetTitle(), u"255");
+                   DUI::testing::Click(palette->GetControl(MousePaletteDlg::kOkButton));
+                 }),
+      65280 + 255);
 }
 
 TEST_F(Dialogs, ProgressAfterTheDialogIsGoneChangesNothing) {

@@ -1,0 +1,284 @@
+// The DPI and performance pages as a user works them: clicks, typing and drags on the real widgets
+// (offscreen), with the running worker and the virtual mouse behind them.
+#include <QLineEdit>
+#include <QTest>
+#include <algorithm>
+
+#include "dui/common_controls.h"
+#include "dui/dpi_controls.h"
+#include "dui/dui_testing_p.h"
+#include "e2e/window_fixture.h"
+#include "protocol/dpi_codes.h"
+#include "protocol/dpi_rules.h"
+
+namespace {
+using namespace page_ids;
+using DUI::testing::Pump;
+using DUI::testing::WidgetOf;
+
+constexpr uint8_t kSetReportRate = 0x02, kSetDpiStages = 0x03, kSetDpiColours = 0x04,
+                  kSetLiftOffAndSensor = 0x06, kSetPowerSaving = 0x07;
+constexpr int kSensor = 150;  // the virtual mouse's
+constexpr int kDpiTab = 2;
+
+class DpiPages : public WindowSession {
+ protected:
+  // Started, the device chosen, the DPI tab open and the window on screen, as a user finds it.
+  void OpenDpiTab() {
+    ASSERT_TRUE(Eventually([&] { return Started(); }));
+    window_->ShowWindow(DUI::SW_SHOW);
+    window_->OnMessage(kDeviceList, DUI::kNotifyClick, kGlide);
+    ASSERT_TRUE(Eventually([&] { return window_->DeviceActive(); }));
+    window_->OnMessage(main_window::kTabBar, DUI::kNotifyClick, kDpiTab);
+    ASSERT_TRUE(Eventually([&] { return Stages()->GetCount() == 6 && WidgetOf(Stages()) != nullptr; }));
+    Pump();
+    sim_.mouse->ClearReceivedReports();
+  }
+  template <class T>
+  T* Get(int id) {
+    return window_->GetControlAs<T>(id);
+  }
+  DUI::DPIControl* Stages() { return Get<DUI::DPIControl>(kDpiControl); }
+  DUI::DPISlider* Slider() { return Get<DUI::DPISlider>(kDpiSlider); }
+  sim::MouseSettings Mouse() { return sim_.mouse->State().settings; }
+  int StoredInt(const std::string& key) { return std::stoi(Stored(1, key.c_str())); }
+
+  // Where a user clicks on stage i of the stage row: its colour dot or its value.
+  QPoint StagePoint(int i, bool dot) {
+    QWidget* w = WidgetOf(Stages());
+    const int n = Stages()->GetCount(), gap = 10;
+    const int card = std::min(110, (w->width() - gap * (n - 1)) / n);
+    const int left = std::max(0, (w->width() - (n * card + (n - 1) * gap)) / 2);
+    const int x = left + i * (card + gap) + card / 2;
+    const int d = std::clamp(static_cast<int>(w->height() * 0.22), 10, 18);
+    const int value_top = 10 + d + 4;
+    return {x, dot ? 10 + d / 2 : value_top + std::max(20, w->height() - 20 - value_top) / 2};
+  }
+  void ClickStage(int i, bool dot = false) {
+    QTest::mouseClick(WidgetOf(Stages()), Qt::LeftButton, {}, StagePoint(i, dot));
+    Pump();
+  }
+  void TypeIntoStage(int i, const QString& text) {
+    QWidget* w = WidgetOf(Stages());
+    QTest::mouseDClick(w, Qt::LeftButton, {}, StagePoint(i, false));
+    auto* editor = w->findChild<QLineEdit*>();
+    ASSERT_NE(editor, nullptr);
+    editor->selectAll();
+    QTest::keyClick(editor, Qt::Key_Backspace);
+    QTest::keyClicks(editor, text);
+    QTest::keyClick(editor, Qt::Key_Return);
+    Pump();
+  }
+  int SliderX(int value) {
+    QWidget* w = WidgetOf(Slider());
+    return 10 + (w->width() - 20) * value / Slider()->GetPoints();
+  }
+  // Check boxes and radio buttons take clicks on their box and text, at their left.
+  void ClickBox(int id) {
+    QWidget* w = WidgetOf(window_->GetControl(id));
+    QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(8, w->height() / 2));
+    Pump();
+  }
+  // Gives the worker time to send what it would send, then counts.
+  int SentAfterSettling(uint8_t command) {
+    Pump(100);
+    return MouseGotCount(command);
+  }
+};
+
+TEST_F(DpiPages, StagesShowTheMouseAndOnlyAChangedSelectionIsSentAndShownInThePopup) {
+  OpenDpiTab();
+  const sim::MouseSettings mouse = Mouse();
+  for (int i = 0; i < 6; ++i) {
+    EXPECT_EQ(Stages()->GetItemValue(i), CodeToDpi(kSensor, mouse.dpi_x[static_cast<size_t>(i)])) << i;
+    EXPECT_EQ(Stages()->GetItemColor(i), StoredInt(Format("dpi_group%d_rgb", i))) << i;
+  }
+  EXPECT_EQ(Stages()->GetCurSel(), 3) << "the mouse's current stage";
+  EXPECT_EQ(Slider()->GetProgress(), DpiSliderPosition(kSensor, Stages()->GetItemValue(3)));
+  EXPECT_EQ(Slider()->GetPoints(), 640);
+  EXPECT_EQ(Slider()->GetStartOffset(), 2);
+
+  ClickStage(3);
+  EXPECT_EQ(SentAfterSettling(kSetDpiStages), 0) << "the current stage chosen again";
+  EXPECT_FALSE(window_->DpiPopup()->IsWindowVisible());
+
+  ClickStage(1);
+  ASSERT_TRUE(Eventually([&] { return Mouse().dpi_index == 1; }));
+  EXPECT_EQ(SentAfterSettling(kSetDpiStages), 1);
+  EXPECT_EQ(Stored(1, "dpi_index"), "1");
+  EXPECT_EQ(Slider()->GetProgress(), DpiSliderPosition(kSensor, Stages()->GetItemValue(1)));
+  EXPECT_TRUE(Eventually([&] { return window_->DpiPopup()->IsWindowVisible(); }));
+  EXPECT_EQ(window_->DpiPopup()->LastValue(), Stages()->GetItemValue(1));
+}
+
+TEST_F(DpiPages, FewerStagesThanTheCurrentOneMakeTheLastCurrentWithOneSend) {
+  OpenDpiTab();
+  ClickStage(5);
+  ASSERT_TRUE(Eventually([&] { return Mouse().dpi_index == 5; }));
+  Pump(50);
+  sim_.mouse->ClearReceivedReports();
+
+  DUI::testing::ChooseItem(Get<DUI::MComboBox>(kDpiCount), 2);  // "3"
+  EXPECT_EQ(Stages()->GetCount(), 3);
+  EXPECT_EQ(Stages()->GetCurSel(), 2);
+  EXPECT_EQ(Stored(1, "dpi_count"), "3");
+  EXPECT_EQ(Stored(1, "dpi_index"), "2");
+  ASSERT_TRUE(Eventually([&] { return Mouse().dpi_count == 3 && Mouse().dpi_index == 2; }));
+  EXPECT_EQ(SentAfterSettling(kSetDpiStages), 1);
+}
+
+TEST_F(DpiPages, ATypedValueIsNormalisedStoredAndReachesTheMouse) {
+  OpenDpiTab();
+  TypeIntoStage(3, "40000");  // above what this sensor may be typed
+  EXPECT_EQ(Stored(1, "dpi_group3_value"), "32000");
+  EXPECT_EQ(Stages()->GetItemValue(3), 32000);
+  EXPECT_EQ(Slider()->GetProgress(), DpiSliderPosition(kSensor, 32000));
+  EXPECT_TRUE(Eventually([&] { return Mouse().dpi_x[3] == DpiToCode(kSensor, 32000); }));
+
+  TypeIntoStage(3, "1234");
+  EXPECT_EQ(Stored(1, "dpi_group3_value"), "1200");
+  TypeIntoStage(3, "");  // no digits: the sensor's minimum
+  EXPECT_EQ(Stored(1, "dpi_group3_value"), "100");
+  EXPECT_TRUE(Eventually([&] { return Mouse().dpi_x[3] == DpiToCode(kSensor, 100); }));
+}
+
+TEST_F(DpiPages, ADraggedSliderStoresAsItMovesAndSendsOnceWhenReleased) {
+  OpenDpiTab();
+  QWidget* w = WidgetOf(Slider());
+  const int y = std::min(w->height() / 2, 14);
+  QTest::mousePress(w, Qt::LeftButton, {}, QPoint(SliderX(100), y));
+  for (int value : {150, 200, 250}) QTest::mouseMove(w, QPoint(SliderX(value), y));
+  Pump(50);
+  EXPECT_EQ(MouseGotCount(kSetDpiStages), 0) << "nothing sent while the thumb moves";
+  const int moving = StoredInt("dpi_group3_value");
+  EXPECT_EQ(moving, SliderPositionDpi(kSensor, Slider()->GetProgress() + 2)) << "stored while moving";
+
+  QTest::mouseRelease(w, Qt::LeftButton, {}, QPoint(SliderX(300), y));
+  Pump();
+  const int dpi = StoredInt("dpi_group3_value");
+  EXPECT_EQ(dpi, SliderPositionDpi(kSensor, Slider()->GetProgress() + 2));
+  EXPECT_EQ(Stages()->GetItemValue(3), dpi);
+  EXPECT_TRUE(Eventually([&] { return Mouse().dpi_x[3] == DpiToCode(kSensor, dpi); }));
+  EXPECT_EQ(SentAfterSettling(kSetDpiStages), 1);
+}
+
+TEST_F(DpiPages, AStageColourFromThePaletteReachesTheMouseAndCancellingChangesNothing) {
+  OpenDpiTab();
+  const int before = StoredInt("dpi_group0_rgb");
+  picked_colour_ = 0;  // the user closes the palette
+  ClickStage(0, true);
+  EXPECT_EQ(asked_colour_, before) << "the palette opens on the stage's colour";
+  EXPECT_EQ(StoredInt("dpi_group0_rgb"), before);
+  EXPECT_EQ(SentAfterSettling(kSetDpiColours), 0);
+
+  picked_colour_ = 0x3080FF;
+  ClickStage(0, true);
+  EXPECT_EQ(StoredInt("dpi_group0_rgb"), 0x3080FF);
+  EXPECT_EQ(Stages()->GetItemColor(0), 0x3080FF);
+  EXPECT_TRUE(Eventually([&] { return Mouse().dpi_colours[0] == 0x3080FFu; }));
+  EXPECT_EQ(SentAfterSettling(kSetDpiColours), 1);
+}
+
+TEST_F(DpiPages, TheMouseDpiButtonMovesTheSelectionAndTheSlider) {
+  OpenDpiTab();
+  const int stage = sim_.mouse->PressDpiButton();
+  ASSERT_TRUE(Eventually([&] { return Stages()->GetCurSel() == stage; }));
+  EXPECT_TRUE(Eventually(
+      [&] { return Slider()->GetProgress() == DpiSliderPosition(kSensor, Stages()->GetItemValue(stage)); }));
+  EXPECT_TRUE(Eventually([&] { return window_->DpiPopup()->IsWindowVisible(); }));
+  EXPECT_EQ(window_->DpiPopup()->LastValue(), Stages()->GetItemValue(stage));
+  EXPECT_EQ(SentAfterSettling(kSetDpiStages), 0) << "the mouse made the change itself";
+}
+
+// ---- the performance half
+
+TEST_F(DpiPages, ChoosingARateAndTheResetReachTheMouse) {
+  OpenDpiTab();
+  auto* rates = Get<DUI::ReporteCtrl>(kReportRate);
+  ASSERT_EQ(rates->GetCount(), 7) << "capability 0x40 offers every rate";
+  EXPECT_EQ(rates->GetCurKey(), Mouse().report_rate);
+  QWidget* w = WidgetOf(rates);
+  const int n = rates->GetCount(), gap = 8, segment = (w->width() - gap * (n - 1)) / n;
+  QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(3 * (segment + gap) + segment / 2, w->height() / 2));
+  EXPECT_EQ(rates->GetItemText(rates->GetCurSel()), u"1000Hz");
+  EXPECT_EQ(Stored(1, "report_rate"), "1");
+  EXPECT_EQ(Stored(1, "report_rate_wireless"), "1");
+  EXPECT_TRUE(Eventually([&] { return Mouse().report_rate == 1; }));
+
+  QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(segment / 2, w->height() / 2));  // 125 Hz
+  ASSERT_TRUE(Eventually([&] { return Mouse().report_rate == 8; }));
+  DUI::testing::Click(window_->GetControl(kReportRateReset));
+  EXPECT_EQ(Stored(1, "report_rate"), "1") << "the device file's default";
+  EXPECT_EQ(rates->GetCurKey(), 1);
+  EXPECT_TRUE(Eventually([&] { return Mouse().report_rate == 1; }));
+}
+
+TEST_F(DpiPages, SensorLiftOffAndPowerControlsStoreAndSendTheirGroup) {
+  OpenDpiTab();
+  auto* first = Get<DUI::CCheckButton>(kSensorOption1);
+  ASSERT_TRUE(first->GetCheck()) << "the mouse has its first option on";
+  ClickBox(kSensorOption1);
+  ClickBox(kSensorOption3);
+  EXPECT_EQ(Stored(1, "sensor_flag"), "16");
+  ASSERT_TRUE(Eventually([&] { return Mouse().sensor_option_4 == 0; }));
+  EXPECT_EQ(Mouse().sensor_option_8, 0) << "the third option never reaches the mouse";
+
+  ClickBox(kLiftOffHigh);
+  EXPECT_EQ(Stored(1, "liftoff_height"), "2");
+  EXPECT_TRUE(Eventually([&] { return Mouse().liftoff_height == 2; }));
+
+  auto* response = Get<DUI::NumberEdit>(kResponseTime);
+  DUI::testing::TypeAndCommit(response, "3");
+  Pump();
+  EXPECT_EQ(Stored(1, "button_respondtime"), "4");
+  EXPECT_EQ(response->GetTitle(), u"4");
+  DUI::testing::TypeAndCommit(response, "25");
+  Pump();
+  EXPECT_EQ(Stored(1, "button_respondtime"), "20");
+  EXPECT_EQ(response->GetTitle(), u"20");
+  EXPECT_TRUE(Eventually([&] { return Mouse().button_respondtime == 20; }));
+
+  sim_.mouse->ClearReceivedReports();
+  DUI::testing::ChooseItem(Get<DUI::MComboBox>(kSleepTime), 3);  // 6 minutes
+  EXPECT_EQ(Stored(1, "sleep_light"), "36");
+  const std::string wake = Stored(1, "move_wakeup");
+  ClickBox(kWakeOnMove);
+  EXPECT_NE(Stored(1, "move_wakeup"), wake);
+  EXPECT_TRUE(Eventually([&] { return MouseGotCount(kSetPowerSaving) == 2; }));
+  EXPECT_EQ(SentAfterSettling(kSetLiftOffAndSensor), 0);
+}
+
+// What the refresh shows for stored values that no control offers, and after a language change.
+class DpiPagesLevelSix : public DpiPages {
+  void AdjustMouse(sim::MouseState& state) override { state.report_rate_capability = 0x20; }
+};
+
+TEST_F(DpiPagesLevelSix, RefreshShowsTheStoreWithTheLevelTheMouseReports) {
+  OpenDpiTab();
+  auto* rates = Get<DUI::ReporteCtrl>(kReportRate);
+  EXPECT_EQ(rates->GetCount(), 4) << "level 6 offers the rates up to 1000 Hz";
+  store_.SetConfig(1, u"report_rate", u"16");
+  store_.SetConfig(1, u"liftoff_height", u"02");
+  store_.SetConfig(1, u"sensor_flag", u"8");
+  store_.SetConfig(1, u"dpi_count", u"9");
+  store_.SetConfig(1, u"sleep_light", u"12");
+  window_->QueueTask(DeviceTask::ReloadSettings);
+  ASSERT_TRUE(Eventually([&] { return rates->GetCurSel() == -1; })) << "2000 Hz stored, not offered";
+  EXPECT_EQ(rates->GetCount(), 4);
+  EXPECT_TRUE(Get<DUI::CRadioButton>(kLiftOffLow)->GetCheck()) << "\"02\" is not exactly \"2\"";
+  EXPECT_FALSE(Get<DUI::CCheckButton>(kSensorOption1)->GetCheck());
+  EXPECT_TRUE(Get<DUI::CCheckButton>(kSensorOption2)->GetCheck());
+  EXPECT_EQ(Stages()->GetCount(), 6) << "a damaged count still shows a usable list";
+
+  auto* sleep = Get<DUI::MComboBox>(kSleepTime);
+  EXPECT_EQ(sleep->GetCurData(), 12);
+  SetCurrentLanguageId(2052);
+  window_->ApplyLanguage();
+  EXPECT_EQ(sleep->GetCurData(), 12) << "a language change keeps what the controls show";
+  EXPECT_NE(sleep->GetItemText(sleep->GetCurSel()).find(GetLanText(537)), std::u16string::npos);
+  EXPECT_EQ(rates->GetCount(), 4);
+  EXPECT_EQ(Stages()->GetCount(), 6);
+  SetCurrentLanguageId(kLanguageEnglish);
+}
+
+}  // namespace
