@@ -73,6 +73,9 @@ void TourMainWindow(const std::filesystem::path& work_folder, const ViewVisitor&
   WriteFileAtomic(work_folder / "Korvane.conf", "");
   platform::OptionStore options(work_folder / "Korvane.conf");
   sim::Simulation simulation = sim::CreateSimulation(sim::Scenario::kBoth, std::chrono::microseconds(0));
+  sim::MouseState state = simulation.mouse->State();
+  state.settings.sleep_light = 60;  // one of the sleep choices (10 minutes), so that its box shows one
+  simulation.mouse->SetState(state);
   HidDeviceManager manager(simulation.api);
   ConfigStore store;
   RecordingLinks links;
