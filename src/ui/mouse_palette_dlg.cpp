@@ -45,6 +45,16 @@ bool MousePaletteDlg::CreatePalette(DUI::MWindow* parent) {
   return true;
 }
 
+bool MousePaletteDlg::ShowWindow(int command) {
+  if (command == DUI::SW_HIDE && IsModal()) {
+    const bool was_visible = IsWindowVisible();
+    result_ = 0;
+    DoCancel();  // ends the loop, which hides the window
+    return was_visible;
+  }
+  return MDialog::ShowWindow(command);
+}
+
 void MousePaletteDlg::InitUI() {
   const int w = kWidth, h = kHeight;
   DUI::MControl* close = CreateControl(u"CImageButton", kCloseButton, {w - 50, 15, w - 20, 45});

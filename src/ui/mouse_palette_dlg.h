@@ -32,6 +32,9 @@ class MousePaletteDlg : public DUI::MDialog {
   bool CreatePalette(DUI::MWindow* parent);
   // The colour OK would return now (0 after the close button).
   int Result() const { return result_; }
+  // Hiding it while it runs modally (ClosePopups, when the device goes) cancels it: an invisible modal
+  // palette would leave the main window blocked.
+  bool ShowWindow(int command) override;
 
  protected:
   void InitUI() override;

@@ -190,6 +190,23 @@ TEST_F(DpiPages, TheMouseDpiButtonMovesTheSelectionAndTheSlider) {
   EXPECT_EQ(SentAfterSettling(kSetDpiStages), 0) << "the mouse made the change itself";
 }
 
+TEST_F(DpiPages, ResetAsksFirstThenRestoresTheModelsStagesOnPageAndMouse) {
+  OpenDpiTab();
+  DUI::testing::Click(window_->GetControl(kDpiReset));
+  EXPECT_EQ(boxes_, 1);
+  EXPECT_EQ(SentAfterSettling(kSetDpiStages), 0) << "cancelled";
+
+  box_answer_ = 1;
+  DUI::testing::Click(window_->GetControl(kDpiReset));
+  // The model's device file: five stages from 800, the second current.
+  ASSERT_TRUE(Eventually([&] { return Stages()->GetCount() == 5 && Stages()->GetCurSel() == 1; }));
+  EXPECT_EQ(Stages()->GetItemValue(0), 800);
+  EXPECT_EQ(Stages()->GetItemColor(0), 255) << "#FF0000";
+  EXPECT_EQ(Stored(1, "dpi_count"), "5");
+  EXPECT_TRUE(Eventually([&] { return Mouse().dpi_count == 5 && MouseGot(kSetDpiColours); }));
+  EXPECT_EQ(Mouse().dpi_x[0], DpiToCode(kSensor, 800));
+}
+
 // ---- the performance half
 
 TEST_F(DpiPages, ChoosingARateAndTheResetReachTheMouse) {

@@ -199,6 +199,13 @@ TEST_F(Dialogs, PaletteReturnsTheChosenColourAndZeroWhenClosed) {
             0x123456)
       << "OK without a change keeps the starting colour";
   EXPECT_EQ(RunPalette(0x123456, click(MousePaletteDlg::kCloseButton)), 0);
+  // The device goes while the palette is open: ClosePopups hides it, which must end it too.
+  EXPECT_EQ(
+      RunPalette(0x123456,
+                 [](MousePaletteDlg*) {
+                   DUI::MWindow::FindWindow(u"MWindow", MousePaletteDlg::kTitle)->ShowWindow(DUI::SW_HIDE);
+                 }),
+      0);
   EXPECT_EQ(DUI::MWindow::FindWindow(u"MWindow", MousePaletteDlg::kTitle), nullptr) << "gone on return";
 
   // A colour button (the third is green), then a typed red beyond 255.
