@@ -119,6 +119,7 @@ void DpiPage::Refresh() {
 void DpiPage::RebuildStages(const ConfigMap& values, int count, int index) {
   auto* stages = Dialog().GetControlAs<DUI::DPIControl>(kDpiControl);
   if (!stages) return;
+  std::lock_guard lock(rebuild_mutex_);
   stages->ClearList();
   for (int i = 0; i < count; ++i) stages->AddItem(IntOf(values, ValueKey(i)), IntOf(values, ColourKey(i)));
   stages->SetCurSel(index);

@@ -55,6 +55,8 @@ class DpiPage : public FeaturePage {
   ConfigMap StoredSettings() const;
   void Store(const std::string& key, int value) const;
 
+  // The worker's refresh and a user's count change may rebuild the list at once; each rebuild is whole.
+  std::mutex rebuild_mutex_;
   mutable std::mutex limits_mutex_;
   SensorDpiLimits limits_ = DpiLimitsForSensor(0);
   std::atomic<int> count_{-1};
