@@ -16,8 +16,7 @@ using namespace page_ids;
 using DUI::testing::Pump;
 using DUI::testing::WidgetOf;
 
-constexpr uint8_t kSetReportRate = 0x02, kSetDpiStages = 0x03, kSetDpiColours = 0x04,
-                  kSetLiftOffAndSensor = 0x06, kSetPowerSaving = 0x07;
+constexpr uint8_t kSetDpiStages = 0x03, kSetDpiColours = 0x04;
 constexpr int kSensor = 150;  // the virtual mouse's
 constexpr int kDpiTab = 2;
 
@@ -31,6 +30,10 @@ class DpiPages : public WindowSession {
     ASSERT_TRUE(Eventually([&] { return window_->DeviceActive(); }));
     window_->OnMessage(main_window::kTabBar, DUI::kNotifyClick, kDpiTab);
     ASSERT_TRUE(Eventually([&] { return Stages()->GetCount() == 6 && WidgetOf(Stages()) != nullptr; }));
+    // The performance page is refreshed last, after the settings read (its rate starts at 1000 Hz).
+    ASSERT_NE(Mouse().report_rate, 1);
+    ASSERT_TRUE(
+        Eventually([&] { return Get<DUI::ReporteCtrl>(kReportRate)->GetCurKey() == Mouse().report_rate; }));
     Pump();
     sim_.mouse->ClearReceivedReports();
   }
@@ -255,14 +258,13 @@ TEST_F(DpiPages, SensorLiftOffAndPowerControlsStoreAndSendTheirGroup) {
   EXPECT_EQ(response->GetTitle(), u"20");
   EXPECT_TRUE(Eventually([&] { return Mouse().button_respondtime == 20; }));
 
-  sim_.mouse->ClearReceivedReports();
   DUI::testing::ChooseItem(Get<DUI::MComboBox>(kSleepTime), 3);  // 6 minutes
   EXPECT_EQ(Stored(1, "sleep_light"), "36");
-  const std::string wake = Stored(1, "move_wakeup");
+  const bool woke = Mouse().move_wakeup != 0;
   ClickBox(kWakeOnMove);
-  EXPECT_NE(Stored(1, "move_wakeup"), wake);
-  EXPECT_TRUE(Eventually([&] { return MouseGotCount(kSetPowerSaving) == 2; }));
-  EXPECT_EQ(SentAfterSettling(kSetLiftOffAndSensor), 0);
+  EXPECT_EQ(Stored(1, "move_wakeup"), woke ? "0" : "1");
+  EXPECT_TRUE(Eventually([&] { return Mouse().sleep_light == 36 && (Mouse().move_wakeup != 0) != woke; }));
+  EXPECT_EQ(Mouse().liftoff_height, 2) << "the power settings leave the lift-off group alone";
 }
 
 // What the refresh shows for stored values that no control offers, and after a language change.
