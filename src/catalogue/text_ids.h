@@ -32,6 +32,9 @@ inline constexpr int kCustomWord = 351;
 // Function names that are no key or button name.
 inline constexpr int kDisabled = 139;
 inline constexpr int kRepeatedClick = 161;
+// The DPI page's reset question.
+inline constexpr int kDpiResetTitle = 253;
+inline constexpr int kDpiResetQuestion = 258;
 // Device page, factory reset, updates.
 inline constexpr int kMouseFirmware = 551;
 inline constexpr int kReceiverFirmware = 552;
@@ -181,12 +184,12 @@ inline constexpr int kUiTextIds[] = {
     250,
     251,
     252,
-    253,
+    text_id::kDpiResetTitle,
     254,
     255,
     256,
     257,
-    258,
+    text_id::kDpiResetQuestion,
     260,
     501,
     502,

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "base/text.h"
+#include "catalogue/text_ids.h"
 #include "dui/common_controls.h"
 #include "dui/dialog.h"
 #include "dui/dpi_controls.h"
@@ -11,22 +12,21 @@
 #include "session/device_session.h"
 #include "session/device_task.h"
 #include "store/config_store.h"
+#include "store/setting_keys.h"
 
 using namespace page_ids;
 
 namespace {
 constexpr int kTitleLabel = kDpiLabels;
 constexpr int kCountLabel = kDpiLabels + 1;
-constexpr int kResetTitleText = 253;
-constexpr int kResetQuestionText = 258;
 constexpr int kTwoButtons = 4;
 constexpr int kFirstButton = 1;
 
 std::string ValueKey(int stage) {
-  return Format("dpi_group%d_value", stage);
+  return setting_key::DpiStageValue(static_cast<size_t>(stage));
 }
 std::string ColourKey(int stage) {
-  return Format("dpi_group%d_rgb", stage);
+  return setting_key::DpiStageColour(static_cast<size_t>(stage));
 }
 int IntOf(const ConfigMap& values, const std::string& key) {
   auto it = values.find(Utf8ToWide(key));
@@ -109,8 +109,8 @@ void DpiPage::SetDpiLimits(const SensorDpiLimits& limits) {
 
 void DpiPage::Refresh() {
   const ConfigMap values = StoredSettings();
-  const int count = ShownCount(IntOf(values, "dpi_count"));
-  const int index = ShownIndex(IntOf(values, "dpi_index"), count);
+  const int count = ShownCount(IntOf(values, setting_key::kDpiCount));
+  const int index = ShownIndex(IntOf(values, setting_key::kDpiIndex), count);
   if (auto* combo = Dialog().GetControlAs<DUI::MComboBox>(kDpiCount)) combo->SelectData(count);
   RebuildStages(values, count, index);
   MoveSlider(IntOf(values, ValueKey(index)));
@@ -136,7 +136,7 @@ void DpiPage::ShowStageCount(int count) {
   const ConfigMap values = StoredSettings();
   count = ShownCount(count);
   if (auto* combo = Dialog().GetControlAs<DUI::MComboBox>(kDpiCount)) combo->SelectData(count);
-  RebuildStages(values, count, ShownIndex(IntOf(values, "dpi_index"), count));
+  RebuildStages(values, count, ShownIndex(IntOf(values, setting_key::kDpiIndex), count));
 }
 
 void DpiPage::ShowStage(int stage, int dpi) {
@@ -186,7 +186,7 @@ DUI::LResult DpiPage::OnMessage(int id, int code, std::int64_t value) {
 void DpiPage::OnStageSelected(int stage) {
   auto* stages = Dialog().GetControlAs<DUI::DPIControl>(kDpiControl);
   if (!stages || stage < 0 || stage >= stages->GetCount()) return;
-  Store("dpi_index", stage);
+  Store(setting_key::kDpiIndex, stage);
   const int dpi = stages->GetItemValue(stage);
   MoveSlider(dpi);
   if (stage == index_) return;
@@ -239,12 +239,12 @@ void DpiPage::OnColourClicked(int stage) {
 
 void DpiPage::OnCountChosen(int count) {
   if (count < 1 || count > kMaxStages) return;
-  Store("dpi_count", count);
+  Store(setting_key::kDpiCount, count);
   const ConfigMap values = StoredSettings();
-  int index = IntOf(values, "dpi_index");
+  int index = IntOf(values, setting_key::kDpiIndex);
   if (index < 0 || index >= count) {
     index = count - 1;
-    Store("dpi_index", index);
+    Store(setting_key::kDpiIndex, index);
   }
   RebuildStages(values, count, index);
   MoveSlider(IntOf(values, ValueKey(index)));
@@ -252,6 +252,7 @@ void DpiPage::OnCountChosen(int count) {
 }
 
 void DpiPage::OnReset() {
-  if (Host().ShowMessageBox(kResetTitleText, kResetQuestionText, kTwoButtons) != kFirstButton) return;
+  if (Host().ShowMessageBox(text_id::kDpiResetTitle, text_id::kDpiResetQuestion, kTwoButtons) != kFirstButton)
+    return;
   Host().QueueTask(static_cast<int>(DeviceTask::ResetDpiStages));
 }

@@ -10,6 +10,7 @@
 #include "session/device_session.h"
 #include "session/device_task.h"
 #include "store/config_store.h"
+#include "store/setting_keys.h"
 
 using namespace page_ids;
 
@@ -140,25 +141,26 @@ void PerformancePage::Refresh() {
   };
   auto number = [&text](const char* key) { return AtoI(text(key)); };
 
-  if (DUI::MControl* response = Control(kResponseTime)) response->SetTitle(text("button_respondtime"));
-  ShowRates(Host().SessionState().report_rate_level, number("report_rate"));
-  const SensorOptions options = SensorOptionsOf(number("sensor_flag"));
+  if (DUI::MControl* response = Control(kResponseTime))
+    response->SetTitle(text(setting_key::kButtonResponseTime));
+  ShowRates(Host().SessionState().report_rate_level, number(setting_key::kReportRate));
+  const SensorOptions options = SensorOptionsOf(number(setting_key::kSensorFlag));
   const std::pair<int, bool> boxes[] = {
       {kSensorOption1, options.first}, {kSensorOption2, options.second}, {kSensorOption3, options.third}};
   for (auto [id, checked] : boxes) {
     if (auto* box = Dialog().GetControlAs<DUI::CCheckButton>(id)) box->SetCheck(checked);
   }
-  const bool high = IsHighLiftOff(text("liftoff_height"));
+  const bool high = IsHighLiftOff(text(setting_key::kLiftOffHeight));
   if (auto* radio = Dialog().GetControlAs<DUI::CRadioButton>(high ? kLiftOffHigh : kLiftOffLow))
     radio->SetCheck(true);
   if (auto* sleep = Dialog().GetControlAs<DUI::MComboBox>(kSleepTime)) {
     // A value that no entry carries shows no entry rather than the previous profile's.
-    if (!sleep->SelectData(number("sleep_light"))) sleep->SetCurSel(-1);
+    if (!sleep->SelectData(number(setting_key::kSleepLight))) sleep->SetCurSel(-1);
   }
   if (auto* wake = Dialog().GetControlAs<DUI::CCheckButton>(kWakeOnMove))
-    wake->SetCheck(number("move_wakeup") == 1);
+    wake->SetCheck(number(setting_key::kMoveWakeUp) == 1);
   if (auto* dark = Dialog().GetControlAs<DUI::CCheckButton>(kLightOffOnMove))
-    dark->SetCheck(number("move_closelight") == 1);
+    dark->SetCheck(number(setting_key::kMoveCloseLight) == 1);
 }
 
 // ---- the user's actions
@@ -172,8 +174,8 @@ DUI::LResult PerformancePage::OnMessage(int id, int code, std::int64_t value) {
       if (auto* rates = Dialog().GetControlAs<DUI::ReporteCtrl>(kReportRate)) {
         const int rate = static_cast<int>(rates->GetItemKey(v));
         if (rate < 0) return 1;
-        Store("report_rate", rate);
-        Store("report_rate_wireless", rate);
+        Store(setting_key::kReportRate, rate);
+        Store(setting_key::kReportRateWireless, rate);
         queue(DeviceTask::WriteReportRate);
       }
       break;
@@ -183,7 +185,7 @@ DUI::LResult PerformancePage::OnMessage(int id, int code, std::int64_t value) {
     case kLiftOffLow:
     case kLiftOffHigh: {
       auto* high = Dialog().GetControlAs<DUI::CRadioButton>(kLiftOffHigh);
-      Store("liftoff_height", high && high->GetCheck() ? 2 : 1);
+      Store(setting_key::kLiftOffHeight, high && high->GetCheck() ? 2 : 1);
       queue(DeviceTask::WriteLiftOffAndSensor);
       break;
     }
@@ -197,7 +199,7 @@ DUI::LResult PerformancePage::OnMessage(int id, int code, std::int64_t value) {
       const int time = ClampResponseTime(v);
       auto* edit = Dialog().GetControlAs<DUI::NumberEdit>(kResponseTime);
       if (edit && edit->GetTitle() != IntToWide(time)) edit->SetValue(time);
-      Store("button_respondtime", time);
+      Store(setting_key::kButtonResponseTime, time);
       queue(DeviceTask::WritePowerSaving);
       break;
     }
@@ -205,13 +207,13 @@ DUI::LResult PerformancePage::OnMessage(int id, int code, std::int64_t value) {
       if (auto* sleep = Dialog().GetControlAs<DUI::MComboBox>(kSleepTime)) {
         const int data = static_cast<int>(sleep->GetItemData(v));
         if (data < 0) return 1;
-        Store("sleep_light", data);
+        Store(setting_key::kSleepLight, data);
         queue(DeviceTask::WritePowerSaving);
       }
       break;
     case kWakeOnMove:
     case kLightOffOnMove:
-      Store(id == kWakeOnMove ? "move_wakeup" : "move_closelight", v != 0 ? 1 : 0);
+      Store(id == kWakeOnMove ? setting_key::kMoveWakeUp : setting_key::kMoveCloseLight, v != 0 ? 1 : 0);
       queue(DeviceTask::WritePowerSaving);
       break;
     default:
@@ -225,7 +227,7 @@ void PerformancePage::StoreSensorFlag() {
     auto* box = Dialog().GetControlAs<DUI::CCheckButton>(id);
     return box && box->GetCheck();
   };
-  Store("sensor_flag",
+  Store(setting_key::kSensorFlag,
         SensorFlagOf({checked(kSensorOption1), checked(kSensorOption2), checked(kSensorOption3)}));
 }
 
@@ -237,8 +239,8 @@ void PerformancePage::OnReportRateReset() {
     if (state.device_file_loaded) rate = state.description.performance.report_rate;
   }
   if (rate) {
-    Store("report_rate", *rate);
-    Store("report_rate_wireless", *rate);
+    Store(setting_key::kReportRate, *rate);
+    Store(setting_key::kReportRateWireless, *rate);
     state.report_rate_level = *rate;
     ShowRates(*rate, *rate);
   }

@@ -4,13 +4,12 @@
 
 #include "base/text.h"
 #include "catalogue/language.h"
+#include "catalogue/text_ids.h"
 #include "dui/common_controls.h"
 #include "dui/light_controls.h"
 #include "ui/main_window_ids.h"
 
 namespace {
-constexpr int kCloseTooltipText = 5;
-constexpr int kOkText = 38;
 constexpr int kButtonColours[MousePaletteDlg::kColourButtons] = {255,      16711680, 65280,    65535,
                                                                  16711935, 16776960, 16711935, 16777215};
 constexpr const char16_t* kFieldLabels[] = {u"R:", u"G:", u"B:"};
@@ -59,7 +58,7 @@ void MousePaletteDlg::InitUI() {
   const int w = kWidth, h = kHeight;
   DUI::MControl* close = CreateControl(u"CImageButton", kCloseButton, {w - 50, 15, w - 20, 45});
   close->SetImage(u"sysbtn_close.png");
-  close->SetTooltip(GetLanText(kCloseTooltipText));
+  close->SetTooltip(GetLanText(text_id::kCloseTooltip));
   CreateControl(u"MPalette", kPalette, {30, 60, 200, 220});
   CreateControl(u"CArea", kPreview, {210, 60, 300, 110});
   for (int i = 0; i < 3; ++i) {
@@ -76,7 +75,7 @@ void MousePaletteDlg::InitUI() {
                                                           {left, 230, left + 26, 256}))
       button->SetColor(kButtonColours[i]);
   }
-  CreateControl(u"MButton", kOkButton, {w - 120, h - 50, w - 20, h - 20})->SetTitle(GetLanText(kOkText));
+  CreateControl(u"MButton", kOkButton, {w - 120, h - 50, w - 20, h - 20})->SetTitle(GetLanText(text_id::kOk));
   Choose(result_, false);
 }
 
