@@ -37,6 +37,12 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
       text += line.log_file;
     } else if (arg.rfind("--log=", 0) == 0) {
       line.log_file = std::string(arg.substr(6));
+    } else if (arg == "--trace" && i + 1 < argc) {
+      line.trace_file = argv[++i];
+      text += ' ';
+      text += line.trace_file;
+    } else if (arg.rfind("--trace=", 0) == 0) {
+      line.trace_file = std::string(arg.substr(8));
     }
   }
   line.hide = text.find("-hide") != std::string::npos;
@@ -63,6 +69,8 @@ std::string UsageText() {
          "  --latency-us=N   answer time of the virtual devices per report, in microseconds\n"
          "                   (default 1000)\n"
          "  --log FILE       append diagnostic lines to FILE (also: KORVANE_LOG=FILE)\n"
+         "  --trace FILE     append every HID report written and read to FILE, for a bug report\n"
+         "                   (also: KORVANE_TRACE=FILE)\n"
          "  --doctor         print whether the supported devices plugged in may be opened, why\n"
          "                   not, and what to do; then exit\n"
          "  --version        print the version and exit\n"

@@ -18,6 +18,7 @@ struct CommandLine {
   std::string simulate_devices;  // "both" (the default), "cable", "receiver" or "none"
   int simulate_latency_us = 1000;  // --latency-us=N: the virtual devices' answer time per report
   std::string log_file;            // --log FILE or --log=FILE; empty when not given
+  std::string trace_file;          // --trace FILE or --trace=FILE; empty when not given
 };
 
 // Reads the arguments after the program name. Unknown options are ignored.

@@ -10,9 +10,9 @@
 #include "base/files.h"
 #include "base/log.h"
 #include "catalogue/startup_config.h"
+#include "cli/hid_setup.h"
 #include "dui/manager.h"
 #include "korvane/doctor_command.h"
-#include "korvane/simulation.h"
 #include "platform/desktop_entry.h"
 #include "platform/display_scale.h"
 #include "platform/option_store.h"
@@ -72,8 +72,16 @@ int main(int argc, char** argv) {
 
   SelectUiLanguage();
   CreateDirectoryTree(GetAppDataFolder() / "db");  // the store reports its own failure later
-  std::optional<sim::Simulation> simulation;
-  if (line.simulate) simulation = InstallSimulation(line.simulate_devices, line.simulate_latency_us);
+  HidSetup hid{line.simulate, line.simulate_devices, line.simulate_latency_us,
+               TraceFileFrom(line.trace_file)};
+  InstalledHid installed = InstallHid(hid);
+  if (!installed.ok) {
+    // The window still starts, on the system's HID, as it did before the set-up could fail.
+    Log(kLogWarn, "%s", installed.error.c_str());
+    std::fprintf(stderr, "korvane: %s\n", installed.error.c_str());
+  }
+  std::optional<sim::Simulation> simulation = std::move(installed.simulation);
+  if (!installed.ok) simulation.reset();
   // Declared before the window, so it outlives the window's key hook.
   std::unique_ptr<SimulatorControls> simulator_controls;
 

@@ -1,0 +1,58 @@
+#include "cli/hid_setup.h"
+
+#include <chrono>
+#include <cstdlib>
+#include <memory>
+
+#include "base/log.h"
+#include "transport/hid_device_manager.h"
+#include "transport/hid_trace.h"
+#include "transport/system_hid_api.h"
+
+std::filesystem::path TraceFileFrom(const std::string& option) {
+  if (!option.empty()) return option;
+  if (const char* env = std::getenv("KORVANE_TRACE"); env && *env) return env;
+  return {};
+}
+
+InstalledHid InstallHid(const HidSetup& setup) {
+  InstalledHid result;
+  std::shared_ptr<device::HidApi> api;
+  if (setup.simulate) {
+    std::optional<sim::Scenario> scenario = sim::ParseScenario(setup.simulate_devices);
+    if (!scenario) {
+      result.error =
+          "--simulate=" + setup.simulate_devices + ": unknown devices (both, cable, receiver, none)";
+      return result;
+    }
+    result.simulation = sim::CreateSimulation(*scenario, std::chrono::microseconds(setup.latency_us));
+    // Like the mice they stand for, the virtual devices keep their update interface beside the command
+    // interface, so that a firmware update can be tried on them.
+    for (sim::VirtualDevice* device : {static_cast<sim::VirtualDevice*>(result.simulation->cable.get()),
+                                       static_cast<sim::VirtualDevice*>(result.simulation->receiver.get())}) {
+      if (!device) continue;
+      device->SetUpdateInterfaceAlwaysShown(true);
+      device->GetBootloader().SetLatency(std::chrono::microseconds(setup.latency_us));
+    }
+    api = result.simulation->api;
+  } else {
+    api = std::make_shared<device::SystemHidApi>();
+  }
+  if (!setup.trace_file.empty()) {
+    std::shared_ptr<device::HidTraceFile> trace = device::HidTraceFile::Open(setup.trace_file);
+    if (!trace) {
+      result.error = "cannot open the trace file " + setup.trace_file.string();
+      return result;
+    }
+    api = device::TraceHidApi(std::move(api), std::move(trace));
+  }
+  if (!HidDeviceManager::InstallProcessHidApi(api)) {
+    result.error = "the device manager was in use already";
+    return result;
+  }
+  if (setup.simulate) {
+    Log(kLogInfo, "simulated HID: %s, %d us per report", setup.simulate_devices.c_str(), setup.latency_us);
+  }
+  result.ok = true;
+  return result;
+}

@@ -1,0 +1,29 @@
+// Which HID the process talks through: the system's, or the virtual devices of --simulate; either one
+// optionally traced. Both executables install it before the device manager's first use.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "sim/simulation.h"
+
+struct HidSetup {
+  bool simulate = false;
+  std::string simulate_devices = "both";
+  int latency_us = 1000;
+  std::filesystem::path trace_file;  // empty: no trace
+};
+
+// The trace file: the given one, else $KORVANE_TRACE when set and not empty, else none.
+std::filesystem::path TraceFileFrom(const std::string& option);
+
+struct InstalledHid {
+  bool ok = false;
+  std::string error;                          // why not, when !ok
+  std::optional<sim::Simulation> simulation;  // set under --simulate
+};
+
+// Installs the process-wide HidApi. Fails on an unknown --simulate text, a trace file that cannot be
+// opened, or a device manager that was used already.
+InstalledHid InstallHid(const HidSetup& setup);
