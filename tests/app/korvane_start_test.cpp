@@ -8,6 +8,7 @@
 #include <QCoreApplication>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <algorithm>
 #include <chrono>
 #include <string>
 #include <thread>
@@ -212,6 +213,29 @@ TEST_F(KorvaneStart, AStartWithTheSessionShowsNoWindowWhenTheUserChoseStartMinim
     ::kill(static_cast<pid_t>(korvane.processId()), SIGTERM);
     EXPECT_TRUE(korvane.waitForFinished(10000));
   }
+}
+
+TEST_F(KorvaneStart, TraceOfTheWindowsConnectStartsWithTheIdentityRequestAndAnswer) {
+  const std::filesystem::path trace = home_.path() / "t.txt";
+  QProcess window;
+  Start(window, {"--simulate=cable", "-hide", "--trace", QString::fromStdString(trace.string())});
+  // Two lines are the request and its answer; the connect goes on after them.
+  ASSERT_TRUE(WaitFor([&] {
+    const std::string text = Read(trace);
+    return std::count(text.begin(), text.end(), '\n') >= 2;
+  }));
+  ::kill(static_cast<pid_t>(window.processId()), SIGTERM);
+  EXPECT_TRUE(window.waitForFinished(10000));
+  const std::string text = Read(trace);
+  const size_t second = text.find('\n') + 1;
+  const std::string first_line = text.substr(0, second);
+  const std::string second_line = text.substr(second, text.find('\n', second) - second);
+  // "<us> W <path> 00 10 ..." then "<us> R <path> 10 00 ...": the identity request (0x10) and its answer.
+  EXPECT_NE(first_line.find(" W sim:"), std::string::npos) << text;
+  EXPECT_NE(first_line.find(" 00 10 00"), std::string::npos) << first_line;
+  EXPECT_NE(second_line.find(" R sim:"), std::string::npos) << text;
+  const size_t bytes = second_line.rfind("sim:");
+  EXPECT_EQ(second_line.substr(second_line.find(' ', bytes), 7), " 10 00 ") << second_line;
 }
 
 }  // namespace
