@@ -1,0 +1,165 @@
+// korvanectl's command line: the options every command takes, then the command.
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "base/log.h"
+#include "base/text.h"
+#include "cli/ctl_commands.h"
+#include "cli/hid_setup.h"
+
+namespace {
+
+constexpr int kMaxLatencyUs = 1000000;
+
+struct ParsedLine {
+  HidSetup hid;
+  CtlOptions options;
+  std::string trace_option;
+  std::string log_file;
+  std::vector<std::string> words;  // the command and its arguments
+  bool help = false;
+  std::string error;
+};
+
+// "--name VALUE" or "--name=VALUE"; advances i past a separate value.
+bool TakeValue(std::string_view arg, std::string_view name, int argc, const char* const* argv, int& i,
+               std::string& value, std::string& error) {
+  if (arg == name) {
+    if (i + 1 >= argc) {
+      error = std::string(name) + " needs a value";
+      return true;
+    }
+    value = argv[++i];
+    return true;
+  }
+  if (arg.size() > name.size() && arg.substr(0, name.size()) == name && arg[name.size()] == '=') {
+    value = std::string(arg.substr(name.size() + 1));
+    return true;
+  }
+  return false;
+}
+
+ParsedLine Parse(int argc, const char* const* argv) {
+  ParsedLine line;
+  std::string value;
+  for (int i = 1; i < argc && line.error.empty(); ++i) {
+    const std::string_view arg = argv[i];
+    // Options may stand anywhere before or after the command, except inside "set dpi" values, which
+    // have their own (--current, --count).
+    const bool in_set = !line.words.empty() && line.words[0] == "set";
+    if (arg == "--help" || arg == "-h") {
+      line.help = true;
+    } else if (arg == "--simulate") {
+      line.hid.simulate = true;
+    } else if (arg.rfind("--simulate=", 0) == 0) {
+      line.hid.simulate = true;
+      line.hid.simulate_devices = std::string(arg.substr(11));
+    } else if (TakeValue(arg, "--latency-us", argc, argv, i, value, line.error)) {
+      const int us = AtoI(value);
+      if (value != std::to_string(us) || us < 0 || us > kMaxLatencyUs) {
+        line.error = "--latency-us " + value + ": 0 to " + std::to_string(kMaxLatencyUs);
+      }
+      line.hid.latency_us = us;
+    } else if (TakeValue(arg, "--trace", argc, argv, i, line.trace_option, line.error)) {
+    } else if (TakeValue(arg, "--log", argc, argv, i, line.log_file, line.error)) {
+    } else if (arg == "--json") {
+      line.options.json = true;
+    } else if (arg == "--read") {
+      line.options.read_settings = true;
+    } else if (!in_set && TakeValue(arg, "--profile", argc, argv, i, value, line.error)) {
+      line.options.profile = AtoI(value);
+      if (value != std::to_string(line.options.profile) || line.options.profile < 1 ||
+          line.options.profile > 4) {
+        line.error = "--profile " + value + ": the profiles are 1 to 4";
+      }
+    } else if (arg.size() > 1 && arg[0] == '-' && !in_set) {
+      line.error = "unknown option " + std::string(arg);
+    } else {
+      line.words.emplace_back(arg);
+    }
+  }
+  return line;
+}
+
+}  // namespace
+
+std::string CtlUsageText() {
+  return "Usage: korvanectl [options] COMMAND\n"
+         "Commands:\n"
+         "  list                      the mice and receivers found\n"
+         "  show [--profile N]        the settings of a profile (the active one by default)\n"
+         "  set dpi STAGE=DPI... [--current STAGE] [--count N]\n"
+         "  set rate HZ               125, 250, 500, 1000 (and 2000, 4000, 8000 where the mouse has them)\n"
+         "  set liftoff 1|2           lift-off distance in mm\n"
+         "  set sensor N              sensor options: a sum of 4, 8 and 16\n"
+         "  set response N            button response time, 4 to 20\n"
+         "  set sleep MINUTES         1, 2, 5, 6, 10, 15, 20 or 30\n"
+         "  set wake on|off           wake up on movement\n"
+         "  set lightsoff on|off      lights off while moving\n"
+         "  profile N                 make profile N (1 to 4) active and send it to the mouse\n"
+         "Options:\n"
+         "  --json                    list and show print JSON\n"
+         "  --read                    read the mouse's settings into the store before the command\n"
+         "  --simulate[=DEVICES]      virtual devices: both (default), cable, receiver or none\n"
+         "  --latency-us=N            answer time of the virtual devices per report (default 1000)\n"
+         "  --trace FILE              append every HID report to FILE (also: KORVANE_TRACE=FILE)\n"
+         "  --log FILE                append diagnostic lines to FILE (also: KORVANE_LOG=FILE)\n"
+         "Exit status: 0 done, 1 the device failed or is busy, 2 a bad command or value.\n";
+}
+
+int RunCtl(int argc, const char* const* argv, const ClaimDevices& claim) {
+  ParsedLine line = Parse(argc, argv);
+  if (line.help) {
+    std::fputs(CtlUsageText().c_str(), stdout);
+    return kExitOk;
+  }
+  if (!line.error.empty()) {
+    std::fprintf(stderr, "korvanectl: %s\n", line.error.c_str());
+    return kExitUsage;
+  }
+  if (line.words.empty()) {
+    std::fputs(CtlUsageText().c_str(), stderr);
+    return kExitUsage;
+  }
+  const std::string& command = line.words[0];
+  const std::vector<std::string> args(line.words.begin() + 1, line.words.end());
+  const bool known = command == "list" || command == "show" || command == "set" || command == "profile";
+  if (!known) {
+    std::fprintf(stderr, "korvanectl: unknown command %s (list, show, set, profile)\n", command.c_str());
+    return kExitUsage;
+  }
+  if ((command == "list" || command == "show") && !args.empty()) {
+    std::fprintf(stderr, "korvanectl: %s takes no arguments\n", command.c_str());
+    return kExitUsage;
+  }
+  if (command == "profile" && args.size() != 1) {
+    std::fputs("korvanectl: profile takes one number (1 to 4)\n", stderr);
+    return kExitUsage;
+  }
+
+  std::string log_file = line.log_file;
+  if (log_file.empty()) {
+    if (const char* env = std::getenv("KORVANE_LOG"); env && *env) log_file = env;
+  }
+  if (!log_file.empty() && !LogOpenFile(log_file)) {
+    std::fprintf(stderr, "korvanectl: cannot open log %s\n", log_file.c_str());
+  }
+  std::string why;
+  if (claim && !claim(why)) {
+    std::fprintf(stderr, "korvanectl: %s\n", why.c_str());
+    return kExitDevice;
+  }
+  line.hid.trace_file = TraceFileFrom(line.trace_option);
+  InstalledHid installed = InstallHid(line.hid);
+  if (!installed.ok) {
+    std::fprintf(stderr, "korvanectl: %s\n", installed.error.c_str());
+    return kExitUsage;
+  }
+  if (command == "list") return RunList(line.options);
+  if (command == "show") return RunShow(line.options);
+  if (command == "set") return RunSet(line.options, args);
+  return RunProfile(line.options, args[0]);
+}

@@ -1,0 +1,60 @@
+// The device side of the command-line tool: the same catalogue, discovery, settings read and store as
+// the window, driven on the calling thread, with a page seam that shows nothing.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "session/device_page_sink.h"
+#include "session/device_session.h"
+
+// The tool has no pages: what the device layer would show, it drops.
+class SilentPageSink final : public DevicePageSink {
+ public:
+  void RefreshProfiles() override {}
+  void RefreshButtons() override {}
+  void RefreshMacros() override {}
+  void RefreshDpi() override {}
+  void RefreshLighting() override {}
+  void RefreshPerformance() override {}
+  void ApplyDeviceFile(const DeviceDescription&) override {}
+  void SetDpiLimits(const SensorDpiLimits&) override {}
+  void ShowDpiStageCount(int) override {}
+  void ShowDpiStage(int, int) override {}
+  void ShowDpiPopup(int) override {}
+  void SetDeviceList(const DeviceListData&) override {}
+  void ShowDeviceList(bool) override {}
+  void SetBattery(int, int) override {}
+  void SetConnection(Connection) override {}
+  void ShowHomeView(HomeView) override {}
+  void ShowDevicePages(bool) override {}
+  void ShowNoDevicePanels(bool) override {}
+  void ShowAccessRefused(bool) override {}
+  void ShowFirmwareVersion(const std::u16string&, const std::u16string&) override {}
+  void ClosePopups() override {}
+  void StopMacroRecording() override {}
+  void ShowDeviceNotReady() override {}
+};
+
+class CtlSession {
+ public:
+  // Over the process-wide device manager and store, with the catalogue of config.xml.
+  CtlSession();
+
+  // Finds the devices, selects one (the first connected) and loads its model, database and profiles,
+  // then asks it for its device information. With read_settings the device's settings are read into
+  // the current profile first, as the window does on connecting; without, the store is taken as what
+  // the mouse holds (it is what the last write sent). An empty text on success, else why not.
+  std::string Connect(bool read_settings);
+
+  DeviceSession& Session() { return session_; }
+  DeviceSessionState& State() { return state_; }
+  bool CatalogueRead() const { return catalogue_read_; }
+
+ private:
+  DeviceSessionState state_;
+  SilentPageSink sink_;
+  DeviceSession session_;
+  bool catalogue_read_ = false;
+  int saved_device_type_ = 0;
+};

@@ -1,0 +1,99 @@
+// set and profile: a value checked by the page's rules, stored in the current profile and sent.
+#include <cstdio>
+#include <string>
+
+#include "base/text.h"
+#include "cli/ctl_commands.h"
+#include "cli/ctl_session.h"
+#include "cli/value_rules.h"
+#include "session/device_settings_io.h"
+#include "store/config_store.h"
+
+namespace {
+
+constexpr int kProfiles = 4;
+
+bool Send(DeviceSession& session, SettingWrite write) {
+  switch (write) {
+    case SettingWrite::kDpiStages:
+      return WriteDpiStages(session);
+    case SettingWrite::kReportRate:
+      return WriteReportRate(session);
+    case SettingWrite::kLiftOffAndSensor:
+      return WriteLiftOffAndSensor(session);
+    case SettingWrite::kPowerSaving:
+      return WritePowerSaving(session);
+  }
+  return false;
+}
+
+ConfigValueList ToList(const std::vector<std::pair<std::string, int>>& values) {
+  ConfigValueList list;
+  for (const auto& [key, value] : values) list.push_back({Utf8ToWide(key), IntToWide(value)});
+  return list;
+}
+
+}  // namespace
+
+int RunSet(const CtlOptions& options, const std::vector<std::string>& args) {
+  if (args.empty()) {
+    std::fputs("korvanectl: set what? (dpi, rate, liftoff, sensor, response, sleep, wake, lightsoff)\n",
+               stderr);
+    return kExitUsage;
+  }
+  CtlSession ctl;
+  if (std::string error = ctl.Connect(options.read_settings); !error.empty()) {
+    std::fprintf(stderr, "korvanectl: %s\n", error.c_str());
+    return kExitDevice;
+  }
+  DeviceSession& session = ctl.Session();
+  const int profile = ctl.State().current_profile;
+  ConfigMap stored;
+  session.store.GetConfigs(profile, stored);
+  const DeviceLimits limits{ctl.State().dpi_limits, ctl.State().report_rate_level};
+  const SettingRequest request =
+      ParseSettingRequest(args[0], std::vector<std::string>(args.begin() + 1, args.end()), limits, stored);
+  if (!request.ok) {
+    std::fprintf(stderr, "korvanectl: %s\n", request.error.c_str());
+    return kExitUsage;
+  }
+  // The write task sends what the store holds, so the value goes in first; a write the mouse refuses
+  // puts the old values back, so that the store keeps telling what the mouse has.
+  ConfigValueList previous;
+  for (const auto& [key, value] : request.change.values) {
+    auto it = stored.find(Utf8ToWide(key));
+    if (it != stored.end()) previous.push_back({it->first, it->second});
+  }
+  session.store.SetConfigs(profile, ToList(request.change.values));
+  if (!Send(session, request.change.write)) {
+    session.store.SetConfigs(profile, previous);
+    std::fputs("korvanectl: the mouse did not take the setting\n", stderr);
+    return kExitDevice;
+  }
+  return kExitOk;
+}
+
+int RunProfile(const CtlOptions& options, const std::string& number) {
+  const int profile = AtoI(number);
+  if (number != std::to_string(profile) || profile < 1 || profile > kProfiles) {
+    std::fprintf(stderr, "korvanectl: profile %s: the profiles are 1 to %d\n", number.c_str(), kProfiles);
+    return kExitUsage;
+  }
+  CtlSession ctl;
+  if (std::string error = ctl.Connect(options.read_settings); !error.empty()) {
+    std::fprintf(stderr, "korvanectl: %s\n", error.c_str());
+    return kExitDevice;
+  }
+  DeviceSession& session = ctl.Session();
+  const int before = ctl.State().current_profile;
+  ctl.State().current_profile = profile;
+  session.store.SetActiveProfile(profile);
+  // A profile lives in the store; switching is sending all of it.
+  if (!WriteAllSettings(session)) {
+    ctl.State().current_profile = before;
+    session.store.SetActiveProfile(before);
+    std::fputs("korvanectl: the mouse did not take the profile\n", stderr);
+    return kExitDevice;
+  }
+  return kExitOk;
+}

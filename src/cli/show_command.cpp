@@ -1,0 +1,181 @@
+// list and show: what the devices are and what a profile holds.
+#include <cstdio>
+#include <string>
+
+#include "base/text.h"
+#include "cli/ctl_commands.h"
+#include "cli/ctl_json.h"
+#include "cli/ctl_session.h"
+#include "cli/value_rules.h"
+#include "store/config_store.h"
+#include "store/setting_keys.h"
+#include "transport/hid_device_manager.h"
+
+namespace {
+
+constexpr int kStagesShown = 6;
+
+std::string ReleaseText(int release) {
+  return Format("%X.%02X", (release >> 8) & 0xFF, release & 0xFF);
+}
+
+int Stored(const ConfigMap& settings, const char* key) {
+  auto it = settings.find(Utf8ToWide(key));
+  return it == settings.end() ? 0 : AtoI(it->second);
+}
+
+// The report rate in Hz of a stored code; 0 for a code no rate has.
+int RateHz(int code) {
+  for (const auto& [hz, rate_code] : ReportRates(7)) {
+    if (rate_code == code) return hz;
+  }
+  return 0;
+}
+
+int SleepMinutes(int stored) {
+  for (const auto& [minutes, value] : SleepChoices()) {
+    if (value == stored) return minutes;
+  }
+  return 0;
+}
+
+struct ShownDevice {
+  std::string model;
+  std::string connection;
+  std::string version;
+  int battery = 0;
+  bool linked = false;
+};
+
+ShownDevice Selected(CtlSession& ctl) {
+  DeviceSessionState& state = ctl.State();
+  ShownDevice shown;
+  {
+    std::lock_guard lock(state.model_mutex);
+    shown.model = WideToUtf8(state.current_model_name);
+  }
+  const Connection connection = ctl.Session().manager.GetConnection();
+  shown.connection = ConnectionName(connection);
+  const std::optional<int> release = ctl.Session().manager.GetReleaseNumber(ModeOf(connection));
+  shown.version = release ? ReleaseText(*release) : "";
+  shown.battery = state.battery_second;
+  shown.linked = state.mouse_linked;
+  return shown;
+}
+
+std::string DeviceJson(const ShownDevice& device) {
+  return Format("{\"model\": %s, \"connection\": %s, \"version\": %s, \"battery\": %d, \"linked\": %s}",
+                JsonString(device.model).c_str(), JsonString(device.connection).c_str(),
+                JsonString(device.version).c_str(), device.battery, device.linked ? "true" : "false");
+}
+
+}  // namespace
+
+int RunList(const CtlOptions& options) {
+  CtlSession ctl;
+  if (std::string error = ctl.Connect(options.read_settings); !error.empty()) {
+    // No device is an answer for list, not a failure: a script asks to find out.
+    if (ctl.Session().manager.GetConnection() != Connection::kNone) {
+      std::fprintf(stderr, "korvanectl: %s\n", error.c_str());
+      return kExitDevice;
+    }
+    std::fputs(options.json ? "[]\n" : "no device found\n", stdout);
+    return kExitOk;
+  }
+  const ShownDevice selected = Selected(ctl);
+  std::string text = options.json ? "[" : "";
+  bool first = true;
+  for (const DeviceListItem& item : ctl.State().device_list.items) {
+    for (int mode : {kCableMode, kReceiverMode}) {
+      const int state = mode == kCableMode ? item.cable_state : item.wireless_state;
+      if (state == 0) continue;
+      ShownDevice device;
+      device.model = WideToUtf8(item.name);
+      device.connection = mode == kCableMode ? "cable" : "receiver";
+      const std::optional<int> release = ctl.Session().manager.GetReleaseNumber(mode);
+      device.version = release ? ReleaseText(*release) : "";
+      const bool is_selected =
+          item.device_type == ctl.State().selected_device_type && device.connection == selected.connection;
+      device.battery = is_selected ? selected.battery : item.battery_second;
+      device.linked = is_selected ? selected.linked : state == 1;
+      if (options.json) {
+        text += (first ? "" : ", ") + DeviceJson(device);
+      } else {
+        text += Format("%s\t%s\tversion %s\tbattery %d%%\t%s%s\n", device.model.c_str(),
+                       device.connection.c_str(), device.version.c_str(), device.battery,
+                       device.linked ? "linked" : "not linked", is_selected ? "\t(selected)" : "");
+      }
+      first = false;
+    }
+  }
+  if (options.json) text += "]\n";
+  std::fputs(text.c_str(), stdout);
+  return kExitOk;
+}
+
+int RunShow(const CtlOptions& options) {
+  CtlSession ctl;
+  if (std::string error = ctl.Connect(options.read_settings); !error.empty()) {
+    std::fprintf(stderr, "korvanectl: %s\n", error.c_str());
+    return kExitDevice;
+  }
+  ConfigStore& store = ctl.Session().store;
+  const int profile = options.profile > 0 ? options.profile : ctl.State().current_profile.load();
+  ConfigMap settings;
+  if (store.GetConfigs(profile, settings) == 0) {
+    std::fprintf(stderr, "korvanectl: profile %d: no such profile (1 to 4)\n", profile);
+    return kExitUsage;
+  }
+  std::u16string name;
+  store.GetProfileName(profile, name);
+
+  const int count = Stored(settings, setting_key::kDpiCount);
+  const int current = Stored(settings, setting_key::kDpiIndex) + 1;
+  std::string stages;
+  for (int k = 0; k < kStagesShown; ++k) {
+    const int dpi = Stored(settings, setting_key::DpiStageValue(static_cast<size_t>(k)));
+    stages += (k == 0 ? "" : options.json ? ", " : " ") + std::to_string(dpi);
+  }
+  const int rate = RateHz(Stored(settings, setting_key::kReportRate));
+  const int liftoff = Stored(settings, setting_key::kLiftOffHeight);
+  const int sensor = Stored(settings, setting_key::kSensorFlag);
+  const int response = Stored(settings, setting_key::kButtonResponseTime);
+  const int sleep = SleepMinutes(Stored(settings, setting_key::kSleepLight));
+  const bool wake = Stored(settings, setting_key::kMoveWakeUp) == 1;
+  const bool lightsoff = Stored(settings, setting_key::kMoveCloseLight) == 1;
+  const ShownDevice device = Selected(ctl);
+
+  std::string text;
+  if (options.json) {
+    std::string raw;
+    for (const auto& [key, value] : settings) {
+      raw += (raw.empty() ? "" : ", ") + JsonString(WideToUtf8(key)) + ": " + JsonString(WideToUtf8(value));
+    }
+    text = Format(
+        "{\"device\": %s, \"profile\": %d, \"name\": %s, \"active\": %s,\n"
+        " \"dpi\": {\"count\": %d, \"current\": %d, \"stages\": [%s]},\n"
+        " \"rate\": %d, \"liftoff\": %d, \"sensor\": %d, \"response\": %d, \"sleep\": %d, \"wake\": %s,"
+        " \"lightsoff\": %s,\n \"settings\": {%s}}\n",
+        DeviceJson(device).c_str(), profile, JsonString(WideToUtf8(name)).c_str(),
+        profile == ctl.State().current_profile ? "true" : "false", count, current, stages.c_str(), rate,
+        liftoff, sensor, response, sleep, wake ? "true" : "false", lightsoff ? "true" : "false", raw.c_str());
+  } else {
+    text = Format(
+        "device    %s (%s, version %s)\n"
+        "profile   %d %s%s\n"
+        "dpi       %d stages, current %d: %s\n"
+        "rate      %d Hz\n"
+        "liftoff   %d mm\n"
+        "sensor    %d\n"
+        "response  %d\n"
+        "sleep     %d min\n"
+        "wake      %s\n"
+        "lightsoff %s\n",
+        device.model.c_str(), device.connection.c_str(), device.version.c_str(), profile,
+        WideToUtf8(name).c_str(), profile == ctl.State().current_profile ? " (active)" : "", count, current,
+        stages.c_str(), rate, liftoff, sensor, response, sleep, wake ? "on" : "off",
+        lightsoff ? "on" : "off");
+  }
+  std::fputs(text.c_str(), stdout);
+  return kExitOk;
+}
