@@ -66,9 +66,12 @@ int main(int argc, char** argv) {
   platform::UseDesktopEntry(KORVANE_APP_ID);
 
   platform::SingleInstance instance(ApplicationName(), GetAppDataFolder());
-  if (platform::ClaimOrActivate(instance, kActivateTimeoutMs) != platform::InstanceDecision::kRunAsFirst) {
-    return 0;
+  const platform::InstanceDecision decision = platform::ClaimOrActivate(instance, kActivateTimeoutMs);
+  if (decision == platform::InstanceDecision::kEndNotListening) {
+    // The lock's holder has no window to bring forward: a window still starting, or korvanectl at work.
+    std::fprintf(stderr, "korvane: another Korvane program is using the mice; try again when it ends\n");
   }
+  if (decision != platform::InstanceDecision::kRunAsFirst) return 0;
 
   SelectUiLanguage();
   CreateDirectoryTree(GetAppDataFolder() / "db");  // the store reports its own failure later
