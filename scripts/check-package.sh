@@ -21,6 +21,9 @@ entry=/usr/share/applications/com.example.Korvane.desktop
 [ -f /usr/lib/udev/rules.d/70-korvane.rules ] || fail "no udev rule"
 grep -q 'TAG+="uaccess"' /usr/lib/udev/rules.d/70-korvane.rules || fail "udev rule without uaccess"
 [ "$(/usr/bin/korvane --version)" = "Korvane $version" ] || fail "/usr/bin/korvane --version: $(/usr/bin/korvane --version)"
+/usr/bin/korvanectl --help | grep -q "^Usage: korvanectl" || fail "/usr/bin/korvanectl --help"
+[ -f /usr/share/man/man1/korvanectl.1.gz ] || [ -f /usr/share/man/man1/korvanectl.1 ] || fail "no korvanectl(1)"
+[ -f /usr/share/bash-completion/completions/korvanectl ] || fail "no bash completion for korvanectl"
 
 # The menu entry's command, as the desktop runs it: from PATH, in a fresh user's folders.
 exec_line=$(sed -n 's/^Exec=//p' "$entry" | head -n 1)
