@@ -36,8 +36,11 @@ std::string CtlSession::Connect(bool read_settings) {
     return "no device found";
   }
   if (!session_.store.IsOpened()) return "the settings database could not be opened";
+  // A database this run creates holds the model's defaults, not the mouse's settings: those are read.
+  ProfileList profiles;
+  const bool new_database = session_.store.ListProfiles(profiles) < 1;
   LoadProfiles(session_);
-  if (!read_settings) state_.devices_read.insert(state_.selected_device_type);
+  if (!read_settings && !new_database) state_.devices_read.insert(state_.selected_device_type);
   if (!ReadDeviceSettings(session_, SettingsRead::Full)) return "the mouse does not answer (out of reach?)";
   return {};
 }

@@ -42,9 +42,10 @@ class CtlSession {
   CtlSession();
 
   // Finds the devices, selects one (the first connected) and loads its model, database and profiles,
-  // then asks it for its device information. With read_settings the device's settings are read into
-  // the current profile first, as the window does on connecting; without, the store is taken as what
-  // the mouse holds (it is what the last write sent). An empty text on success, else why not.
+  // then asks it for its device information. With read_settings, and always for a database this call
+  // creates, the device's settings are read into the current profile, as the window does on
+  // connecting; otherwise the store is taken as what the mouse holds (it is what the last write sent).
+  // An empty text on success, else why not.
   std::string Connect(bool read_settings);
 
   DeviceSession& Session() { return session_; }

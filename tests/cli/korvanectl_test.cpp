@@ -145,6 +145,8 @@ TEST_F(Korvanectl, ShowJsonIsWhatTheStoreHolds) {
   EXPECT_EQ(printed, stored);
   QJsonObject dpi = shown["dpi"].toObject();
   EXPECT_EQ(dpi["count"].toInt(), std::stoi(stored["dpi_count"]));
+  // The database was new: it holds what the virtual mouse has (six stages), not the model file's five.
+  EXPECT_EQ(dpi["count"].toInt(), 6);
   EXPECT_EQ(dpi["current"].toInt(), std::stoi(stored["dpi_index"]) + 1);
   EXPECT_EQ(dpi["stages"].toArray()[1].toInt(), std::stoi(stored["dpi_group1_value"]));
 
@@ -192,7 +194,7 @@ INSTANTIATE_TEST_SUITE_P(
                 {"dpi", "1=800", "2=1600", "--current", "2"},
                 {{"dpi_group0_value", "800"}, {"dpi_group1_value", "1600"}, {"dpi_index", "1"}},
                 0x03,
-                {{5, 0x15}}},
+                {{5, 0x16}}},  // stage 2 current of the six the virtual mouse uses
         SetCase{"DpiCount", {"dpi", "--count", "3"}, {{"dpi_count", "3"}}, 0x03, {{5, 0x13}}},
         SetCase{
             "Rate", {"rate", "500"}, {{"report_rate", "2"}, {"report_rate_wireless", "2"}}, 0x02, {{5, 2}}},
