@@ -50,7 +50,7 @@ int RunSet(const CtlOptions& options, const std::vector<std::string>& args) {
   const int profile = ctl.State().current_profile;
   ConfigMap stored;
   session.store.GetConfigs(profile, stored);
-  const DeviceLimits limits{ctl.State().dpi_limits, ctl.State().report_rate_level};
+  const DeviceLimits limits{ctl.State().sensor_id, ctl.State().dpi_limits, ctl.State().report_rate_level};
   const SettingRequest request =
       ParseSettingRequest(args[0], std::vector<std::string>(args.begin() + 1, args.end()), limits, stored);
   if (!request.ok) {

@@ -5,15 +5,16 @@
 #include <string_view>
 
 #include "base/text.h"
+#include "protocol/dpi_rules.h"
+#include "protocol/performance_rules.h"
 #include "store/setting_keys.h"
 
 namespace {
 
 constexpr int kStagesSent = 6;
-constexpr int kResponseMin = 4;
-constexpr int kResponseMax = 20;
+constexpr int kResponseMin = kMinResponseTime;
+constexpr int kResponseMax = kMaxResponseTime;
 constexpr int kSensorOptionBits = 4 | 8 | 16;
-constexpr int kAllRatesLevel = 7;
 
 // A whole decimal number and nothing else; "08" is 8, "8x", "" and "+8" are not numbers.
 std::optional<int> Number(std::string_view text) {
@@ -92,7 +93,9 @@ SettingRequest ParseDpi(const std::vector<std::string>& args, const DeviceLimits
       return Fail("dpi " + arg + ": the DPI of this mouse is " + std::to_string(low) + " to " +
                   std::to_string(high));
     }
-    values.emplace_back(setting_key::DpiStageValue(static_cast<size_t>(*stage - 1)), *dpi);
+    // Inside the range, the value still takes the sensor's steps, as a value typed on the page does.
+    values.emplace_back(setting_key::DpiStageValue(static_cast<size_t>(*stage - 1)),
+                        NormaliseTypedDpi(limits.sensor_id, *dpi));
   }
   if (values.empty() && !current && !count_given)
     return Fail("dpi: nothing to set (STAGE=DPI, --current, --count)");
@@ -169,8 +172,10 @@ const std::vector<std::string>& SettingGroups() {
 }
 
 std::vector<std::pair<int, int>> ReportRates(int report_rate_level) {
-  std::vector<std::pair<int, int>> rates = {{125, 8}, {250, 4}, {500, 2}, {1000, 1}};
-  if (report_rate_level == kAllRatesLevel) rates.insert(rates.end(), {{2000, 16}, {4000, 32}, {8000, 64}});
+  std::vector<std::pair<int, int>> rates;
+  for (const ReportRateEntry& entry : ReportRateEntries(report_rate_level)) {
+    rates.emplace_back(AtoI(std::u16string_view(entry.text)), entry.code);  // "125Hz" is 125
+  }
   return rates;
 }
 

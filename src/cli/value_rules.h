@@ -26,6 +26,7 @@ struct SettingRequest {
 
 // What the device allows: its sensor's DPI limits and its report-rate level (7 offers up to 8000 Hz).
 struct DeviceLimits {
+  int sensor_id = 0;
   SensorDpiLimits dpi;
   int report_rate_level = 4;
 };

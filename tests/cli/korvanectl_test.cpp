@@ -195,6 +195,8 @@ INSTANTIATE_TEST_SUITE_P(
                 {{"dpi_group0_value", "800"}, {"dpi_group1_value", "1600"}, {"dpi_index", "1"}},
                 0x03,
                 {{5, 0x16}}},  // stage 2 current of the six the virtual mouse uses
+        // The sensor's steps of 50, as on the page.
+        SetCase{"DpiNormalised", {"dpi", "1=1234"}, {{"dpi_group0_value", "1200"}}, 0x03, {}},
         SetCase{"DpiCount", {"dpi", "--count", "3"}, {{"dpi_count", "3"}}, 0x03, {{5, 0x13}}},
         SetCase{
             "Rate", {"rate", "500"}, {{"report_rate", "2"}, {"report_rate_wireless", "2"}}, 0x02, {{5, 2}}},
