@@ -78,10 +78,10 @@ class ConfigStore : public SQLiteDB {
 
   // Holds the store's lock and keeps one transaction open while it lives, so that the operations this
   // thread runs meanwhile commit together (one commit instead of one per write) and no other thread's
-  // operation comes between them. Batches nest; the outermost one commits. There is no rollback: what
-  // was written is kept, as with single operations. A commit that fails is rolled back and logged, so
-  // the connection never stays inside the transaction. Keep a batch short and never across device I/O:
-  // every other thread's store operation waits for it.
+  // operation comes between them. Batches nest; the outermost one commits. Unless a batch is
+  // abandoned there is no rollback: what was written is kept, as with single operations. A commit that
+  // fails is rolled back and logged, so the connection never stays inside the transaction. Keep a batch
+  // short and never across device I/O: every other thread's store operation waits for it.
   class Batch {
    public:
     explicit Batch(ConfigStore& store);
@@ -89,9 +89,19 @@ class ConfigStore : public SQLiteDB {
     Batch(const Batch&) = delete;
     Batch& operator=(const Batch&) = delete;
 
+    // For writes that must land whole or not at all: the outermost batch then ends with a rollback, so
+    // nothing written since it began is kept (also what enclosing batches wrote before).
+    void Abandon();
+    // Ends the outermost batch now: true when it committed. False when it was abandoned, could not
+    // begin or the commit failed (then rolled back). A nested batch returns true and leaves the ending
+    // to the outermost one. Afterwards the destructor only releases the lock.
+    bool Commit();
+
    private:
     ConfigStore& store_;
     bool began_ = false;
+    bool ended_ = false;
+    bool committed_ = false;
   };
 
   // Profiles (t_profile_data). AddProfile stores the name and app with status 0 and type 0, and the
@@ -174,6 +184,7 @@ class ConfigStore : public SQLiteDB {
   std::string path_;
   bool opened_ = false;
   int batch_depth_ = 0;                        // under lock_
+  bool batch_abandoned_ = false;               // under lock_
   bool statement_cache_ = true;                // under lock_
   WriteFailureHandler write_failure_handler_;  // under lock_
   bool write_failure_reported_ = false;        // under lock_

@@ -13,16 +13,34 @@ ConfigStore::Batch::Batch(ConfigStore& store) : store_(store) {
 }
 
 ConfigStore::Batch::~Batch() {
+  if (!ended_) Commit();
   --store_.batch_depth_;
+  store_.lock_.unlock();
+}
+
+void ConfigStore::Batch::Abandon() {
+  store_.batch_abandoned_ = true;
+}
+
+bool ConfigStore::Batch::Commit() {
+  if (ended_) return committed_;
+  ended_ = true;
+  if (store_.batch_depth_ > 1) return committed_ = true;
+  const bool abandoned = store_.batch_abandoned_;
+  store_.batch_abandoned_ = false;
   // The connection may have been closed or replaced inside the batch; only the transaction begun here
   // on a still-open connection is ended.
-  if (began_ && store_.IsOpen() && sqlite3_get_autocommit(store_.Handle()) == 0) {
-    if (store_.Exec("END") != SQLITE_OK) {
-      Log(kLogWarn, "settings database %s: a batch of writes could not be committed", store_.path_.c_str());
-      store_.Exec("ROLLBACK");
-    }
+  if (!began_ || !store_.IsOpen() || sqlite3_get_autocommit(store_.Handle()) != 0) return false;
+  if (abandoned) {
+    store_.Exec("ROLLBACK");
+    return false;
   }
-  store_.lock_.unlock();
+  if (store_.Exec("END") != SQLITE_OK) {
+    Log(kLogWarn, "settings database %s: a batch of writes could not be committed", store_.path_.c_str());
+    store_.Exec("ROLLBACK");
+    return false;
+  }
+  return committed_ = true;
 }
 
 ConfigStore::OperationTransaction::OperationTransaction(ConfigStore& store) : store_(store) {

@@ -85,6 +85,32 @@ TEST_F(BatchTest, NestedBatchesAndTheProfileInsideCommitOnceAtTheOutermostEnd) {
             "6");
 }
 
+// An abandoned batch keeps nothing, also when a nested batch gave it up; the next batch commits again.
+TEST_F(BatchTest, AnAbandonedBatchRollsBackWholeEvenFromInside) {
+  ASSERT_EQ(store_.AddProfile(ProfileInfo{}), 1);
+  for (bool from_inside : {false, true}) {
+    SCOPED_TRACE(from_inside ? "nested" : "outermost");
+    ConfigStore::Batch outer(store_);
+    EXPECT_TRUE(store_.SetConfig(1, u"dpi_index", u"4"));
+    {
+      ConfigStore::Batch inner(store_);
+      EXPECT_TRUE(store_.RenameProfile(1, u"half"));
+      if (from_inside) inner.Abandon();
+      EXPECT_TRUE(inner.Commit());  // the outermost decides
+    }
+    if (!from_inside) outer.Abandon();
+    EXPECT_FALSE(outer.Commit());
+  }
+  EXPECT_EQ(QueryValue(DbPath(), "SELECT value FROM t_configdata WHERE profile = 1 AND key = 'dpi_index'"),
+            "1");
+  EXPECT_EQ(QueryValue(DbPath(), "SELECT count(*) FROM t_profile_data WHERE name = 'half'"), "0");
+  ConfigStore::Batch next(store_);
+  EXPECT_TRUE(store_.SetConfig(1, u"dpi_index", u"5"));
+  EXPECT_TRUE(next.Commit());
+  EXPECT_EQ(QueryValue(DbPath(), "SELECT value FROM t_configdata WHERE profile = 1 AND key = 'dpi_index'"),
+            "5");
+}
+
 // A macro's events written inside a batch belong to the batch: they neither end its transaction early
 // nor outlive it when it fails.
 TEST_F(BatchTest, MacroEventsInsideABatchCommitWithTheBatchOrNotAtAll) {

@@ -1,0 +1,46 @@
+#include <charconv>
+#include <string>
+
+#include "base/text.h"
+#include "features/file_values_p.h"
+#include "xml/xml_document.h"
+
+namespace file_values {
+
+std::optional<int> Number(const XmlDocument& xml, std::u16string_view name) {
+  const std::u16string text = xml.GetAttribute(name);
+  if (text.empty()) return 0;
+  if (text.size() > 12) return std::nullopt;
+  std::string ascii;
+  for (char16_t c : text) {
+    if (c != u'-' && (c < u'0' || c > u'9')) return std::nullopt;
+    ascii.push_back(static_cast<char>(c));
+  }
+  int value = 0;
+  const char* end = ascii.data() + ascii.size();
+  const auto [at, error] = std::from_chars(ascii.data(), end, value);
+  if (error != std::errc() || at != end) return std::nullopt;
+  return value;
+}
+
+std::optional<int> NumberIn(const XmlDocument& xml, std::u16string_view name, int minimum, int maximum) {
+  const std::optional<int> value = Number(xml, name);
+  if (!value || *value < minimum || *value > maximum) return std::nullopt;
+  return value;
+}
+
+std::u16string Text(const XmlDocument& xml, std::u16string_view name) {
+  std::u16string text = xml.GetAttribute(name);
+  if (text.size() > kMaxTextUnits) {
+    text.resize(kMaxTextUnits);
+    // A cut between the halves of a surrogate pair would leave half a character.
+    if (!text.empty() && text.back() >= 0xD800 && text.back() <= 0xDBFF) text.pop_back();
+  }
+  return text;
+}
+
+std::u16string Decimal(int value) {
+  return IntToWide(value);
+}
+
+}  // namespace file_values
