@@ -315,6 +315,12 @@ inline constexpr int kUiTextIds[] = {
     // the settings store cannot be written
     text_id::kStoreNotWrittenTitle,
     text_id::kStoreNotWritten,
+    // profile and macro files: what went wrong
+    650,
+    651,
+    652,
+    653,
+    654,
 };
 
 inline std::span<const int> UiTextIds() {

@@ -3,6 +3,9 @@
 // Threads: UI thread, except QueueTask, Store and SessionState, which any thread may call.
 #pragma once
 
+#include <filesystem>
+#include <string_view>
+
 class ConfigStore;
 struct DeviceSessionState;
 struct KeyEvent;
@@ -17,6 +20,8 @@ class PageHost {
   // The skinned question box with language texts; buttons 0 (one button) or 4 (two). Returns 1 for the
   // first button, 2 for the second or when the box was closed.
   virtual int ShowMessageBox(int title_text_id, int message_text_id, int buttons) = 0;
+  // The same with a message made at run time (a count, a file name).
+  virtual int ShowMessageText(int title_text_id, std::u16string_view message, int buttons) = 0;
   // The saving notice, up until 2 s after the last call.
   virtual void ShowSavingNotice() = 0;
   // The DPI popup in the corner of the work area with this value, when the model shows it.
@@ -34,4 +39,8 @@ class PageHost {
   // The event editor: a small modal window that captures one key; false when the user cancelled or
   // pressed none.
   virtual bool AskKey(KeyEvent& key) = 0;
+  // The desktop's open (save false) or save dialog with one filter ("Macro (*.xml)"); a save dialog
+  // proposes `suggested_name`. The file chosen; empty when the user cancelled.
+  virtual std::filesystem::path ChooseFile(bool save, std::u16string_view filter,
+                                           std::u16string_view suggested_name) = 0;
 };

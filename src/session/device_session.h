@@ -77,7 +77,7 @@ struct DeviceSessionServices {
 
 struct DeviceSessionState {
   std::atomic<bool> device_connected{false};
-  std::atomic<int> current_profile{1};  // written by the worker, read by the pages (UI thread)
+  std::atomic<int> current_profile{1};  // written by the worker, read and set by the pages (UI thread)
   std::atomic<bool> lighting_supported{true};
   std::atomic<int> selected_device_type{0};
   std::atomic<bool> connection_mode_known{false};  // read by the UI thread (factory reset)
@@ -88,8 +88,8 @@ struct DeviceSessionState {
   bool mouse_linked = false;
   // The wireless mouse is reachable (link reports); also set by the command-failure routine.
   bool link_up = false;
-  std::set<int> devices_read;  // types whose settings were read from the device since start
-  int light_mode = 3;          // current lighting mode
+  std::set<int> devices_read;      // types whose settings were read from the device since start
+  std::atomic<int> light_mode{3};  // current lighting mode; also set by the lighting page (UI thread)
 
   // From the last device information.
   int sensor_id = 0;

@@ -22,6 +22,7 @@
 #include "features/macro_page.h"
 #include "features/options_page.h"
 #include "features/performance_page.h"
+#include "features/profile_actions.h"
 #include "platform/autostart.h"
 #include "platform/option_store.h"
 #include "platform/pointer_settings.h"
@@ -67,7 +68,7 @@ class SessionDeviceSide : public DeviceSide {
     // straight to the host, so this is for a sender of WM_DEVICECHANGE only.
     if (record != 0) host_.OnDeviceChange(*reinterpret_cast<const platform::DeviceChangeRecord*>(record));
   }
-  // The profile list has no window yet.
+  // The window runs the profile list itself (DeviceMainDlg::OpenProfileList); these are never asked.
   void OnProfileMessage(DUI::WParam, DUI::LParam) override {}
   void OpenProfileList() override {}
   int CableReleaseNumber() override { return manager_.GetReleaseNumber(kCableMode).value_or(0); }
@@ -108,6 +109,12 @@ DeviceMainDlg::DeviceMainDlg(Services services)
   // The page's own task; the pending slot says which of its settings to apply.
   dispatcher_.SetHandler(DeviceTask::ApplyPointerSettings,
                          [this] { options_page_->ApplyPendingPointerSetting(); });
+  profile_actions_ = std::make_unique<ProfileActions>(
+      *host_, [this](const std::u16string& name) { SetProfileName(name); },
+      [this] {
+        return ProfileFileLimits{session_state_.lighting_supported.load(), dpi_minimum_.load(),
+                                 dpi_maximum_.load()};
+      });
 }
 
 DeviceMainDlg::~DeviceMainDlg() {

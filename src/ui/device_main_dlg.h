@@ -15,8 +15,10 @@
 // must then end the process without destroying this object (see main.cpp).
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <deque>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -62,6 +64,7 @@ class LightingPage;
 class MacroPage;
 class OptionsPage;
 class PerformancePage;
+class ProfileActions;
 class SaveWaitDlg;
 class UiTimers;
 class UpdateProcessDlg;
@@ -94,6 +97,10 @@ class DeviceMainDlg : public DUI::MDialog, public CThreadBasic, public DeviceMai
     // Runs a message box (title, message, buttons 0 or 4) and returns 1 or 2; empty: ShowMessageBox
     // over this window.
     std::function<int(std::u16string_view, std::u16string_view, int)> message_box;
+    // Runs the desktop's open (save false) or save dialog with a filter and a proposed name and returns
+    // the file chosen, empty when cancelled; empty: DUI::ChooseFile over this window.
+    std::function<std::filesystem::path(bool save, std::u16string_view filter, std::u16string_view name)>
+        choose_file;
     // Runs the colour palette from a starting colour and returns the colour chosen, 0 when cancelled;
     // empty: MousePaletteDlg over this window.
     std::function<int(int rgb)> pick_colour;
@@ -240,6 +247,9 @@ class DeviceMainDlg : public DUI::MDialog, public CThreadBasic, public DeviceMai
   void OnMaximiseButton();
   void OnFactoryReset();
   void OnFirmwareCheck();
+  // The profile popup (only with a mouse connected) and its messages (1705).
+  void OpenProfileList();
+  void OnProfileMessage(DUI::WParam kind, DUI::LParam profile);
   void OpenLink(int id);
   Connection GetConnection() const;
   FeaturePage* PageForRoute(Route route) const;  // null for a route that is no page
@@ -286,6 +296,7 @@ class DeviceMainDlg : public DUI::MDialog, public CThreadBasic, public DeviceMai
   std::unique_ptr<MacroPage> macro_page_;
   std::unique_ptr<LightingPage> lighting_page_;
   std::unique_ptr<DevicePage> device_page_;
+  std::unique_ptr<ProfileActions> profile_actions_;
   std::unique_ptr<OptionsPage> options_page_;
   std::unique_ptr<DUI::TrayIcon> tray_;
   std::unique_ptr<DUI::MenuWnd> tray_menu_;
@@ -304,5 +315,8 @@ class DeviceMainDlg : public DUI::MDialog, public CThreadBasic, public DeviceMai
   std::u16string new_software_version_;
   std::u16string new_firmware_version_;
   std::u16string profile_name_ = u"Profile 1";
+  // The sensor's DPI range as the worker last set it, for the profile files' checks.
+  std::atomic<int> dpi_minimum_{50};
+  std::atomic<int> dpi_maximum_{26000};
   bool ending_ = false;
 };

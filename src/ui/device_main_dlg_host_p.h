@@ -1,6 +1,8 @@
 // The main window as the pages' host: what a page asks for goes to the window's own operations.
 #pragma once
 
+#include "catalogue/language.h"
+#include "dui/file_dialog.h"
 #include "features/page_host.h"
 #include "store/config_store.h"
 #include "ui/device_main_dlg.h"
@@ -14,6 +16,9 @@ class DeviceMainDlg::Host : public PageHost {
   bool IsTaskQueued(int code) const override { return window_.dispatcher_.Tasks().Contains(code); }
   int ShowMessageBox(int title_text_id, int message_text_id, int buttons) override {
     return window_.AskUser(title_text_id, message_text_id, buttons);
+  }
+  int ShowMessageText(int title_text_id, std::u16string_view message, int buttons) override {
+    return window_.AskUser(GetLanText(title_text_id), message, buttons);
   }
   void ShowSavingNotice() override { window_.ShowSavingNotice(); }
   void ShowDpiPopup(int dpi) override { window_.ShowDpiPopup(dpi); }
@@ -29,6 +34,11 @@ class DeviceMainDlg::Host : public PageHost {
   bool AskKey(KeyEvent& key) override {
     if (window_.services_.ask_key) return window_.services_.ask_key(key);
     return RecordEditDlg::AskKey(&window_, key);
+  }
+  std::filesystem::path ChooseFile(bool save, std::u16string_view filter, std::u16string_view name) override {
+    if (window_.services_.choose_file) return window_.services_.choose_file(save, filter, name);
+    return DUI::ChooseFile(&window_, save ? DUI::FileDialogKind::kSave : DUI::FileDialogKind::kOpen, filter,
+                           name);
   }
 
  private:

@@ -79,7 +79,13 @@ DUI::LResult DeviceMainDlg::OnMessage(int id, int code, std::int64_t value) {
       OnMaximiseButton();
       return 1;
     case Route::kProfileButton:
-      if (device_side_) device_side_->OpenProfileList();
+      // A device side of the caller's own answers the profile list; the window's own session leaves
+      // it to the window.
+      if (services_.device_side) {
+        services_.device_side->OpenProfileList();
+      } else {
+        OpenProfileList();
+      }
       return 1;
     case Route::kFactoryReset:
       OnFactoryReset();
@@ -348,7 +354,11 @@ DUI::LResult DeviceMainDlg::OnWindowMessage(unsigned message, DUI::WParam wparam
       if (update_process_) update_process_->SetPercent(static_cast<int>(lparam));
       return 0;
     case kProfileMessage:
-      if (device_side_) device_side_->OnProfileMessage(wparam, lparam);
+      if (services_.device_side) {
+        services_.device_side->OnProfileMessage(wparam, lparam);
+      } else {
+        OnProfileMessage(wparam, lparam);
+      }
       return 0;
     case page_ids::kMacroListMenuMessage:
     case page_ids::kMacroInsertMenuMessage:

@@ -10,6 +10,7 @@
 #include "features/macro_page.h"
 #include "features/page_ids.h"
 #include "features/performance_page.h"
+#include "features/profile_actions.h"
 #include "protocol/command_set_replies.h"
 #include "ui/main_window_ids.h"
 #include "ui/message_box.h"
@@ -17,8 +18,8 @@
 using namespace main_window;
 
 void DeviceMainDlg::Sink::RefreshProfiles() {
-  // The profile list is its own window (DeviceSide::OpenProfileList); the name on the profile button
-  // is set through SetProfileName by whoever makes a profile current.
+  // The profile list is its own window, filled when it opens; the title shows the current name.
+  window_.PostToUi([w = &window_] { w->profile_actions_->ShowProfileName(); });
 }
 
 void DeviceMainDlg::Sink::RefreshButtons() {
@@ -52,6 +53,8 @@ void DeviceMainDlg::Sink::ApplyDeviceFile(const DeviceDescription& description) 
 }
 
 void DeviceMainDlg::Sink::SetDpiLimits(const SensorDpiLimits& limits) {
+  window_.dpi_minimum_ = limits.minimum;
+  window_.dpi_maximum_ = limits.maximum;
   window_.dpi_page_->SetDpiLimits(limits);
 }
 

@@ -468,7 +468,7 @@ TEST(FactoryResetTest, RestoresEveryProfileAndEndsInLightingMode4) {
     EXPECT_EQ(lighting[5], 0x42);
   }
   EXPECT_THAT(bed.pauses, ElementsAre(100, 100, 50));
-  EXPECT_EQ(bed.state.light_mode, 4);
+  EXPECT_EQ(bed.state.light_mode.load(), 4);
   EXPECT_EQ(bed.store.GetActiveLightMode(1), 4);
   EXPECT_EQ(bed.state.current_profile, 1);
   EXPECT_EQ(bed.Config("liftoff_height", 2), "2");

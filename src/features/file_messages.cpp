@@ -1,0 +1,47 @@
+#include "features/file_messages.h"
+
+#include <string>
+
+#include "base/text.h"
+#include "catalogue/language.h"
+#include "features/page_host.h"
+
+namespace {
+
+constexpr int kOneButton = 0;
+
+int MessageOf(FileStatus status) {
+  switch (status) {
+    case FileStatus::kUnreadable:
+      return kTextFileUnreadable;
+    case FileStatus::kMalformed:
+    case FileStatus::kWrongRoot:
+      return kTextFileMalformed;
+    case FileStatus::kNotStored:
+      return kTextNotStored;
+    case FileStatus::kNotSaved:
+      return kTextFileNotSaved;
+    case FileStatus::kOk:
+      break;
+  }
+  return 0;
+}
+
+}  // namespace
+
+void TellFileResult(PageHost& host, int title_text_id, const ImportResult& result) {
+  if (const int message = MessageOf(result.status)) {
+    host.ShowMessageBox(title_text_id, message, kOneButton);
+    return;
+  }
+  if (result.skipped <= 0) return;
+  std::u16string text = GetLanText(kTextValuesSkipped);
+  const size_t at = text.find(u"%d");
+  const std::u16string count = IntToWide(result.skipped);
+  if (at == std::u16string::npos) {
+    text += u" " + count;
+  } else {
+    text.replace(at, 2, count);
+  }
+  host.ShowMessageText(title_text_id, text, kOneButton);
+}
