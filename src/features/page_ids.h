@@ -112,6 +112,7 @@ inline constexpr int kMacroPageLast = 191;  // the end of the macro page's block
 
 // Lighting page.
 inline constexpr int kLightEffect = 197;
+inline constexpr int kLightingReset = 200;
 inline constexpr int kBrightness = 204;   // "LightSlider"
 inline constexpr int kSpeed = 207;        // "LightSlider"
 inline constexpr int kColourSlot0 = 209;  // "CColorButton" 209-215
