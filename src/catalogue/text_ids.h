@@ -321,6 +321,7 @@ inline constexpr int kUiTextIds[] = {
     652,
     653,
     654,
+    655,
 };
 
 inline std::span<const int> UiTextIds() {

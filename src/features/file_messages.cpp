@@ -45,3 +45,10 @@ void TellFileResult(PageHost& host, int title_text_id, const ImportResult& resul
   }
   host.ShowMessageText(title_text_id, text, kOneButton);
 }
+
+std::u16string SuggestedFileName(std::u16string_view name) {
+  std::u16string file(name);
+  for (char16_t& c : file)
+    if (c == u'/' || c == u'\\' || c < 0x20) c = u'_';
+  return file + u".xml";
+}

@@ -4,6 +4,9 @@
 // Threads: UI thread.
 #pragma once
 
+#include <string>
+#include <string_view>
+
 #include "features/file_result.h"
 
 class PageHost;
@@ -16,6 +19,10 @@ inline constexpr int kTextFileMalformed = 651;
 inline constexpr int kTextFileNotSaved = 652;
 inline constexpr int kTextValuesSkipped = 653;  // "%d": the number left out
 inline constexpr int kTextNotStored = 654;
+inline constexpr int kTextExportAll = 655;
+
+// A name as a proposed file name: the characters a file name cannot hold become '_'.
+std::u16string SuggestedFileName(std::u16string_view name);
 
 // Shows the notice for `result` under the title text (kTextImport or kTextExport), if any.
 void TellFileResult(PageHost& host, int title_text_id, const ImportResult& result);

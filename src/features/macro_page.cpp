@@ -3,6 +3,7 @@
 #include "dui/common_controls.h"
 #include "dui/dialog.h"
 #include "dui/list_controls.h"
+#include "features/file_messages.h"
 #include "features/page_ids.h"
 
 using namespace page_ids;
@@ -28,6 +29,9 @@ void MacroPage::InitUI() {
   Make(u"MacroList", kMacroList);
   Make(u"MButton3", kNewMacro, 353);
   Make(u"MButton3", kDeleteMacro, 30);
+  Make(u"MButton3", kImportMacros, kTextImport);
+  Make(u"MButton3", kExportMacro, kTextExport);
+  Make(u"MButton3", kExportAllMacros, kTextExportAll);
   Label(kEventsLabel, 352, 20);
   Label(kNumberHeading, 388);
   Label(kActionHeading, 389);
@@ -92,8 +96,12 @@ void MacroPage::Layout(int width, int height) {
   const int buttons_top = height - 76;
 
   Place(kMacrosLabel, margin, 16, list_right, 46);
-  Place(kMacroList, margin, 60, list_right, buttons_top - 12);
+  const int file_rows_top = buttons_top - 2 * 44;
+  Place(kMacroList, margin, 60, list_right, file_rows_top - 12);
   int half = (list_right - margin - 10) / 2;
+  Place(kImportMacros, margin, file_rows_top, margin + half, file_rows_top + 34);
+  Place(kExportMacro, margin + half + 10, file_rows_top, list_right, file_rows_top + 34);
+  Place(kExportAllMacros, margin, file_rows_top + 44, list_right, file_rows_top + 78);
   Place(kNewMacro, margin, buttons_top, margin + half, buttons_top + 34);
   Place(kDeleteMacro, margin + half + 10, buttons_top, list_right, buttons_top + 34);
 

@@ -12,6 +12,7 @@
 #include "dui/window.h"
 #include "features/feature_page.h"
 #include "features/macro_events.h"
+#include "features/macro_file_controls.h"
 
 class MacroPage : public FeaturePage {
  public:
@@ -81,4 +82,5 @@ class MacroPage : public FeaturePage {
   void PopupMenu(unsigned message);
 
   MacroRecorder recorder_;
+  MacroFileControls files_;
 };

@@ -51,7 +51,8 @@ std::int64_t MonotonicMilliseconds() {
 
 }  // namespace
 
-MacroPage::MacroPage(PageHost& host) : FeaturePage(host), recorder_(MonotonicMilliseconds) {}
+MacroPage::MacroPage(PageHost& host)
+    : FeaturePage(host), recorder_(MonotonicMilliseconds), files_(host, [this] { Refresh(); }) {}
 
 int MacroPage::SelectedMacro() const {
   auto* list = Dialog().GetControlAs<DUI::DListBox>(kMacroList);
@@ -61,6 +62,10 @@ int MacroPage::SelectedMacro() const {
 
 DUI::LResult MacroPage::OnMessage(int id, int code, std::int64_t value) {
   const int index = static_cast<int>(value);
+  if (MacroFileControls::Owns(id)) {
+    if (code == DUI::kNotifyClick) files_.OnClick(id, Dialog());
+    return 1;
+  }
   switch (id) {
     case kMacroList:
       if (code == DUI::kNotifyClick) SelectMacro(index);

@@ -60,7 +60,7 @@ void ProfileActions::Export(int profile) {
   std::u16string stored;
   if (profile < 1 || !host_.Store().GetProfileName(profile, stored)) return;
   const std::u16string shown = ProfileDisplayName(stored, GetLanText(kTextProfileWord));
-  const std::filesystem::path path = host_.ChooseFile(true, kExportFilter, shown + u".xml");
+  const std::filesystem::path path = host_.ChooseFile(true, kExportFilter, SuggestedFileName(shown));
   if (path.empty()) return;
   TellFileResult(host_, kTextExport, {ExportProfile(host_.Store(), profile, shown, limits_(), path), 0});
 }
