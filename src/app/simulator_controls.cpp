@@ -9,6 +9,7 @@ namespace {
 constexpr int kKeyB = 0x42;
 constexpr int kKeyC = 0x43;
 constexpr int kKeyD = 0x44;
+constexpr int kKeyM = 0x4D;
 constexpr int kKeyR = 0x52;
 constexpr int kKeyV = 0x56;
 constexpr unsigned kShift = 0x02000000;
@@ -31,6 +32,8 @@ SimulatorAction SimulatorActionForKey(int qt_key, unsigned modifiers) {
       return SimulatorAction::kToggleReach;
     case kKeyB:
       return SimulatorAction::kShowButtons;
+    case kKeyM:
+      return SimulatorAction::kShowMouseState;
     default:
       return SimulatorAction::kNone;
   }
@@ -62,6 +65,9 @@ std::string SimulatorControls::Run(SimulatorAction action) {
         break;
       case SimulatorAction::kShowButtons:
         text = ShowButtons();
+        break;
+      case SimulatorAction::kShowMouseState:
+        text = MouseStateText();
         break;
     }
   }
@@ -147,5 +153,18 @@ std::string SimulatorControls::ShowButtons() const {
     text += Format("; macro slot %d:", slot);
     for (uint8_t byte : payload) text += Format(" %02X", byte);
   }
+  return text;
+}
+
+std::string SimulatorControls::MouseStateText() const {
+  if (!simulation_.mouse) return "simulate: no mouse to show the lighting of";
+  const sim::MouseSettings settings = simulation_.mouse->State().settings;
+  const size_t mode = settings.light_mode < sim::kSimLightModes ? settings.light_mode : 0;
+  const sim::LightModeSettings& light = settings.lights[mode];
+  std::string text = Format("simulate: mouse lighting mode %d, brightness %d, speed %d, colours",
+                            settings.light_mode, light.brightness, light.speed);
+  for (uint32_t colour : light.colours) text += Format(" %06X", colour);
+  text += Format("; DPI stages %d, stage %d, codes", settings.dpi_count, settings.dpi_index);
+  for (uint16_t code : settings.dpi_x) text += Format(" %d", code);
   return text;
 }

@@ -15,6 +15,7 @@ enum class SimulatorAction {
   kToggleReceiver,  // Ctrl+Alt+V: unplug / replug the receiver
   kToggleReach,     // Ctrl+Alt+R: the wireless mouse leaves / re-enters the receiver's reach
   kShowButtons,     // Ctrl+Alt+B: logs the mouse's button table (slots 0-8) and its macro slots
+  kShowMouseState,  // Ctrl+Alt+M: logs the mouse's lighting effect and DPI stages
 };
 
 // The action of a key press: `qt_key` and `modifiers` as DUI::KeyInput carries them (Qt::Key and
@@ -51,6 +52,7 @@ class SimulatorControls {
   std::string ToggleReceiver();
   std::string ToggleReach();
   std::string ShowButtons() const;
+  std::string MouseStateText() const;
 
   const sim::Simulation simulation_;
   mutable std::mutex mutex_;

@@ -1,4 +1,6 @@
 // The main window's profile popup and the messages it posts (1705).
+#include <algorithm>
+
 #include "catalogue/text_ids.h"
 #include "features/profile_actions.h"
 #include "store/config_store.h"
@@ -20,7 +22,9 @@ void DeviceMainDlg::OpenProfileList() {
   const DUI::Rect window = GetWindowRect();
   const DUI::Rect anchor = title->GetRect();
   ProfileDlg popup(host_->Store(), session_state_.current_profile, *this);
-  popup.Run(window.left + anchor.left, window.top + anchor.top - ProfileDlg::kAboveTitle);
+  // From the title's left edge, but never past the window's right edge (the title sits in the corner).
+  const int left = std::min(window.left + anchor.left, window.right - ProfileDlg::kWidth);
+  popup.Run(left, window.top + anchor.top - ProfileDlg::kAboveTitle);
 }
 
 void DeviceMainDlg::OnProfileMessage(DUI::WParam kind, DUI::LParam profile) {

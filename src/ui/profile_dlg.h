@@ -4,7 +4,7 @@
 // itself changes only names.
 //
 // The user: a double-click or Enter on a row switches to it; a click selects it (for the two buttons); a
-// right-click or F2 renames it in place, where an empty name keeps the old one.
+// right-click or the menu key renames it in place, where an empty name keeps the old one.
 //
 // Threads: UI thread.
 #pragma once

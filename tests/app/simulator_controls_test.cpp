@@ -32,6 +32,7 @@ TEST(SimulatorActionForKey, OnlyExactlyCtrlAltWithTheFourLetters) {
       {"Ctrl+Alt+V toggles the receiver", Qt::Key_V, kCtrlAlt, SimulatorAction::kToggleReceiver},
       {"Ctrl+Alt+R toggles the reach", Qt::Key_R, kCtrlAlt, SimulatorAction::kToggleReach},
       {"Ctrl+Alt+B shows the buttons", Qt::Key_B, kCtrlAlt, SimulatorAction::kShowButtons},
+      {"Ctrl+Alt+M shows the lighting and the stages", Qt::Key_M, kCtrlAlt, SimulatorAction::kShowMouseState},
       {"the keypad flag does not matter", Qt::Key_D, kCtrlAlt | Qt::KeypadModifier,
        SimulatorAction::kPressDpiButton},
       {"plain D is typing", Qt::Key_D, 0, SimulatorAction::kNone},
@@ -132,6 +133,18 @@ TEST(SimulatorControls, ShowButtonsLogsTheTableAndTheMacroSlots) {
   EXPECT_EQ(controls.Run(SimulatorAction::kShowButtons),
             "simulate: button table [0] 10 01 00 [1] 10 02 00 [2] 10 04 00 [3] 10 08 00 [4] 10 10 00 "
             "[5] 40 01 00 [6] 00 00 00 [7] 00 00 00 [8] 00 00 00; macro slot 3: 03 30 78 00 04");
+}
+
+TEST(SimulatorControls, TheMouseStateIsShownAsTheMouseHoldsIt) {
+  SimulatorControls controls(sim::CreateSimulation(sim::Scenario::kCable, std::chrono::microseconds(0)));
+  sim::MouseState state = controls.Simulation().mouse->State();
+  state.settings.light_mode = 2;
+  state.settings.lights[2].colours[1] = 0x00FF00;
+  controls.Simulation().mouse->SetState(state);
+  EXPECT_EQ(
+      controls.Run(SimulatorAction::kShowMouseState),
+      "simulate: mouse lighting mode 2, brightness 4, speed 2, colours 0000FF 00FF00 FF0000 FFFF00 00FFFF "
+      "FF00FF FFFFFF; DPI stages 6, stage 1, codes 15 31 47 63 127 519");
 }
 
 TEST(SimulatorControls, ReachTogglesTheLinkAndTheReceiverSaysSo) {
