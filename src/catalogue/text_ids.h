@@ -89,6 +89,26 @@ inline constexpr int kDeleteEvent = 357;
 inline constexpr int kClearEvents = 404;
 inline constexpr int kNewMacro = 353;
 inline constexpr int kDeleteMacro = 30;
+// Lighting page: labels of the sliders and the reset's question.
+inline constexpr int kLightingEffect = 265;
+inline constexpr int kColourSlots = 269;
+inline constexpr int kColour = 268;
+inline constexpr int kRed = 270;
+inline constexpr int kGreen = 271;
+inline constexpr int kBlue = 272;
+inline constexpr int kResetLightingQuestion = 275;
+inline constexpr int kResetLighting = 276;
+inline constexpr int kBrightness = 278;  // "Brightness", filled as "%s: 75%"
+inline constexpr int kSpeed = 279;       // "Speed", filled as "%s: 2"
+// Profile popup, profile and macro files: the buttons and what went wrong.
+inline constexpr int kImport = 26;
+inline constexpr int kExport = 27;
+inline constexpr int kFileUnreadable = 650;
+inline constexpr int kFileMalformed = 651;
+inline constexpr int kFileNotSaved = 652;
+inline constexpr int kValuesSkipped = 653;  // "%d": how many were left out
+inline constexpr int kNotStored = 654;
+inline constexpr int kExportAll = 655;
 
 }  // namespace text_id
 
@@ -316,12 +336,12 @@ inline constexpr int kUiTextIds[] = {
     text_id::kStoreNotWrittenTitle,
     text_id::kStoreNotWritten,
     // profile and macro files: what went wrong
-    650,
-    651,
-    652,
-    653,
-    654,
-    655,
+    text_id::kFileUnreadable,
+    text_id::kFileMalformed,
+    text_id::kFileNotSaved,
+    text_id::kValuesSkipped,
+    text_id::kNotStored,
+    text_id::kExportAll,
 };
 
 inline std::span<const int> UiTextIds() {

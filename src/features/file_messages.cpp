@@ -4,6 +4,7 @@
 
 #include "base/text.h"
 #include "catalogue/language.h"
+#include "catalogue/text_ids.h"
 #include "features/page_host.h"
 
 namespace {
@@ -13,14 +14,14 @@ constexpr int kOneButton = 0;
 int MessageOf(FileStatus status) {
   switch (status) {
     case FileStatus::kUnreadable:
-      return kTextFileUnreadable;
+      return text_id::kFileUnreadable;
     case FileStatus::kMalformed:
     case FileStatus::kWrongRoot:
-      return kTextFileMalformed;
+      return text_id::kFileMalformed;
     case FileStatus::kNotStored:
-      return kTextNotStored;
+      return text_id::kNotStored;
     case FileStatus::kNotSaved:
-      return kTextFileNotSaved;
+      return text_id::kFileNotSaved;
     case FileStatus::kOk:
       break;
   }
@@ -35,7 +36,7 @@ void TellFileResult(PageHost& host, int title_text_id, const ImportResult& resul
     return;
   }
   if (result.skipped <= 0) return;
-  std::u16string text = GetLanText(kTextValuesSkipped);
+  std::u16string text = GetLanText(text_id::kValuesSkipped);
   const size_t at = text.find(u"%d");
   const std::u16string count = IntToWide(result.skipped);
   if (at == std::u16string::npos) {

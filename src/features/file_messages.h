@@ -11,18 +11,8 @@
 
 class PageHost;
 
-// Text ids of the notices.
-inline constexpr int kTextImport = 26;
-inline constexpr int kTextExport = 27;
-inline constexpr int kTextFileUnreadable = 650;
-inline constexpr int kTextFileMalformed = 651;
-inline constexpr int kTextFileNotSaved = 652;
-inline constexpr int kTextValuesSkipped = 653;  // "%d": the number left out
-inline constexpr int kTextNotStored = 654;
-inline constexpr int kTextExportAll = 655;
-
 // A name as a proposed file name: the characters a file name cannot hold become '_'.
 std::u16string SuggestedFileName(std::u16string_view name);
 
-// Shows the notice for `result` under the title text (kTextImport or kTextExport), if any.
+// Shows the notice for `result` under the title text (text_id::kImport or kExport), if any.
 void TellFileResult(PageHost& host, int title_text_id, const ImportResult& result);

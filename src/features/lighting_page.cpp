@@ -6,6 +6,7 @@
 
 #include "base/text.h"
 #include "catalogue/language.h"
+#include "catalogue/text_ids.h"
 #include "dui/common_controls.h"
 #include "dui/dialog.h"
 #include "dui/light_controls.h"
@@ -28,11 +29,6 @@ constexpr int kGreenLabel = kLightingLabels + 6;
 constexpr int kBlueLabel = kLightingLabels + 7;
 constexpr int kSlotSize = 40;
 constexpr int kSlotStep = 52;
-
-constexpr int kTextBrightness = 278;
-constexpr int kTextSpeed = 279;
-constexpr int kTextResetTitle = 276;
-constexpr int kTextResetQuestion = 275;
 
 // config_func bits: what an effect offers.
 constexpr int kHasBrightness = 1;
@@ -65,34 +61,35 @@ std::u16string Filled(int text_id, std::u16string_view separator, std::u16string
 
 std::u16string LightingPage::BrightnessLabel(int brightness) {
   static constexpr const char16_t* kPercent[] = {u"0%", u"25%", u"50%", u"75%", u"100%"};
-  return Filled(kTextBrightness, u": ", kPercent[std::clamp(brightness, 0, kMaxBrightness)]);
+  return Filled(text_id::kBrightness, u": ", kPercent[std::clamp(brightness, 0, kMaxBrightness)]);
 }
 
 std::u16string LightingPage::SpeedLabel(int speed, bool dragging) {
-  return Filled(kTextSpeed, dragging ? u"\uFF1A" : u": ", IntToWide(speed));
+  return Filled(text_id::kSpeed, dragging ? u"\uFF1A" : u": ", IntToWide(speed));
 }
 
 void LightingPage::InitUI() {
-  Label(kEffectLabel, 265, 16);
+  Label(kEffectLabel, text_id::kLightingEffect, 16);
   MakeAs<DUI::MComboBox>(u"MComboBox", kLightEffect);
   Label(kBrightnessLabel, 0, 16)->SetTitle(BrightnessLabel(kMaxBrightness));
   if (auto* slider = MakeAs<DUI::LightSlider>(u"LightSlider", kBrightness))
     slider->SetRange(0, kMaxBrightness);
   Label(kSpeedLabel, 0, 16)->SetTitle(SpeedLabel(2, false));
   if (auto* slider = MakeAs<DUI::LightSlider>(u"LightSlider", kSpeed)) slider->SetRange(0, kMaxSpeed);
-  Label(kSlotsLabel, 269, 16);
+  Label(kSlotsLabel, text_id::kColourSlots, 16);
   for (int i = 0; i < kColourSlotCount; ++i) {
     Make(u"CColorButton", kColourSlot0 + i);
     Make(u"MPicture", kColourMark0 + i)->SetVisible(i == 0);
   }
-  Label(kColourLabel, 268, 16);
+  Label(kColourLabel, text_id::kColour, 16);
   Make(u"MPalette", kPalette);
-  for (auto [label, text, field] : {std::tuple{kRedLabel, 270, kRed}, std::tuple{kGreenLabel, 271, kGreen},
-                                    std::tuple{kBlueLabel, 272, kBlue}}) {
+  for (auto [label, text, field] :
+       {std::tuple{kRedLabel, text_id::kRed, kRed}, std::tuple{kGreenLabel, text_id::kGreen, kGreen},
+        std::tuple{kBlueLabel, text_id::kBlue, kBlue}}) {
     Label(label, text);
     if (auto* edit = MakeAs<DUI::NumberEdit>(u"NumberEdit", field)) edit->SetRange(0, 255);
   }
-  Make(u"MButton", kLightingReset, kTextResetTitle);
+  Make(u"MButton", kLightingReset, text_id::kResetLighting);
 }
 
 void LightingPage::Layout(int width, int height) {
@@ -295,7 +292,9 @@ void LightingPage::OnFieldTyped() {
 }
 
 void LightingPage::OnReset() {
-  if (Host().ShowMessageBox(kTextResetTitle, kTextResetQuestion, kTwoButtons) != kFirstButton) return;
+  if (Host().ShowMessageBox(text_id::kResetLighting, text_id::kResetLightingQuestion, kTwoButtons) !=
+      kFirstButton)
+    return;
   ConfigStore& store = Host().Store();
   {
     ConfigStore::Batch batch(store);

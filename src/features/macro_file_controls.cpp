@@ -1,4 +1,5 @@
 #include "features/macro_file_controls.h"
+#include "catalogue/text_ids.h"
 
 #include "dui/dialog.h"
 #include "dui/list_controls.h"
@@ -33,7 +34,7 @@ void MacroFileControls::Import() {
   if (path.empty()) return;
   const ImportResult result = ImportMacros(host_.Store(), path);
   if (result.status == FileStatus::kOk && reload_) reload_();
-  TellFileResult(host_, kTextImport, result);
+  TellFileResult(host_, text_id::kImport, result);
 }
 
 void MacroFileControls::Export(int macro_id) {
@@ -41,11 +42,11 @@ void MacroFileControls::Export(int macro_id) {
   if (!host_.Store().GetMacro(macro_id, info)) return;
   const std::filesystem::path path = host_.ChooseFile(true, kFilter, SuggestedFileName(info.name));
   if (path.empty()) return;
-  TellFileResult(host_, kTextExport, {ExportMacro(host_.Store(), macro_id, path), 0});
+  TellFileResult(host_, text_id::kExport, {ExportMacro(host_.Store(), macro_id, path), 0});
 }
 
 void MacroFileControls::ExportAll() {
   const std::filesystem::path path = host_.ChooseFile(true, kFilter, u"Macros.xml");
   if (path.empty()) return;
-  TellFileResult(host_, kTextExport, {ExportMacroSet(host_.Store(), path), 0});
+  TellFileResult(host_, text_id::kExport, {ExportMacroSet(host_.Store(), path), 0});
 }

@@ -1,4 +1,5 @@
 #include "features/macro_page.h"
+#include "catalogue/text_ids.h"
 
 #include "dui/common_controls.h"
 #include "dui/dialog.h"
@@ -29,9 +30,9 @@ void MacroPage::InitUI() {
   Make(u"MacroList", kMacroList);
   Make(u"MButton3", kNewMacro, 353);
   Make(u"MButton3", kDeleteMacro, 30);
-  Make(u"MButton3", kImportMacros, kTextImport);
-  Make(u"MButton3", kExportMacro, kTextExport);
-  Make(u"MButton3", kExportAllMacros, kTextExportAll);
+  Make(u"MButton3", kImportMacros, text_id::kImport);
+  Make(u"MButton3", kExportMacro, text_id::kExport);
+  Make(u"MButton3", kExportAllMacros, text_id::kExportAll);
   Label(kEventsLabel, 352, 20);
   Label(kNumberHeading, 388);
   Label(kActionHeading, 389);

@@ -1,4 +1,5 @@
 #include "features/profile_actions.h"
+#include "catalogue/text_ids.h"
 
 #include "catalogue/language.h"
 #include "features/default_names.h"
@@ -9,7 +10,6 @@
 #include "store/config_store.h"
 
 namespace {
-constexpr int kTextProfileWord = 61;
 constexpr char16_t kExportFilter[] = u"Profile (*.xml)";
 constexpr char16_t kImportFilter[] = u"MouseKey (*.xml)";
 }  // namespace
@@ -53,14 +53,14 @@ void ProfileActions::Import() {
     ShowProfileName();
     host_.QueueTask(static_cast<int>(DeviceTask::WriteAllSettings));
   }
-  TellFileResult(host_, kTextImport, result);
+  TellFileResult(host_, text_id::kImport, result);
 }
 
 void ProfileActions::Export(int profile) {
   std::u16string stored;
   if (profile < 1 || !host_.Store().GetProfileName(profile, stored)) return;
-  const std::u16string shown = ProfileDisplayName(stored, GetLanText(kTextProfileWord));
+  const std::u16string shown = ProfileDisplayName(stored, GetLanText(text_id::kProfileWord));
   const std::filesystem::path path = host_.ChooseFile(true, kExportFilter, SuggestedFileName(shown));
   if (path.empty()) return;
-  TellFileResult(host_, kTextExport, {ExportProfile(host_.Store(), profile, shown, limits_(), path), 0});
+  TellFileResult(host_, text_id::kExport, {ExportProfile(host_.Store(), profile, shown, limits_(), path), 0});
 }

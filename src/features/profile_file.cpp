@@ -8,6 +8,7 @@
 #include "base/text.h"
 #include "features/file_values_p.h"
 #include "store/config_store.h"
+#include "store/setting_keys.h"
 #include "xml/xml_document.h"
 
 using file_values::Decimal;
@@ -24,25 +25,30 @@ constexpr int kMaxBrightness = 4;
 constexpr int kMaxSpeed = 15;  // the device keeps it in four bits
 constexpr int kDpiStages = 6;
 
-// The performance settings a file carries, in the order written.
-constexpr std::u16string_view kMouseKeys[] = {u"button_respondtime", u"report_rate", u"sensor_flag",
-                                              u"liftoff_height",     u"scroll_flag", u"e-sports_flag",
-                                              u"sleep_light",        u"move_wakeup", u"move_closelight"};
+// The performance settings a file carries, in the order written; each element is named after its key.
+constexpr const char* kMouseKeys[] = {
+    setting_key::kButtonResponseTime, setting_key::kReportRate, setting_key::kSensorFlag,
+    setting_key::kLiftOffHeight,      setting_key::kScrollFlag, setting_key::kEsportsFlag,
+    setting_key::kSleepLight,         setting_key::kMoveWakeUp, setting_key::kMoveCloseLight};
+
+std::u16string Key(const char* key) {
+  return Utf8ToWide(key);
+}
 
 template <size_t N>
 bool OneOf(int value, const std::array<int, N>& choices) {
   return std::find(choices.begin(), choices.end(), value) != choices.end();
 }
 
-bool MouseValueInRange(std::u16string_view key, int value) {
+bool MouseValueInRange(std::string_view key, int value) {
   static constexpr std::array<int, 7> kReportRates = {8, 4, 2, 1, 16, 32, 64};
   // The page's choices, and 1: the store's own default for a profile no device file filled.
   static constexpr std::array<int, 9> kSleepTimes = {6, 12, 30, 36, 60, 90, 120, 180, 1};
-  if (key == u"button_respondtime") return value >= 4 && value <= 20;
-  if (key == u"report_rate") return OneOf(value, kReportRates);
-  if (key == u"sensor_flag") return value >= 0 && value <= 0xFF;
-  if (key == u"liftoff_height") return value == 1 || value == 2;
-  if (key == u"sleep_light") return OneOf(value, kSleepTimes);
+  if (key == setting_key::kButtonResponseTime) return value >= 4 && value <= 20;
+  if (key == setting_key::kReportRate) return OneOf(value, kReportRates);
+  if (key == setting_key::kSensorFlag) return value >= 0 && value <= 0xFF;
+  if (key == setting_key::kLiftOffHeight) return value == 1 || value == 2;
+  if (key == setting_key::kSleepLight) return OneOf(value, kSleepTimes);
   return value == 0 || value == 1;  // the on/off keys
 }
 
@@ -151,17 +157,19 @@ void AddSetting(ProfileFileContent& out, std::u16string key, std::optional<int> 
 }
 
 void ReadDpi(XmlDocument& xml, const ProfileFileLimits& limits, ProfileFileContent& out) {
-  AddSetting(out, u"dpi_flag", NumberIn(xml, u"dpi_flag", 1, kDpiStages));
+  AddSetting(out, Key(setting_key::kDpiFlag), NumberIn(xml, u"dpi_flag", 1, kDpiStages));
   const auto count = NumberIn(xml, u"dpi_count", 1, kDpiStages);
-  AddSetting(out, u"dpi_count", count);
-  AddSetting(out, u"dpi_index", NumberIn(xml, u"dpi_index", 0, count.value_or(kDpiStages) - 1));
+  AddSetting(out, Key(setting_key::kDpiCount), count);
+  AddSetting(out, Key(setting_key::kDpiIndex),
+             NumberIn(xml, u"dpi_index", 0, count.value_or(kDpiStages) - 1));
   if (!xml.EnterElement()) return;
   for (int stage = 0; stage < kDpiStages; ++stage) {
     const std::u16string name = u"DPI" + Decimal(stage + 1);
     if (!xml.FindElement(name)) continue;
-    const std::u16string group = u"dpi_group" + Decimal(stage);
-    AddSetting(out, group + u"_value", NumberIn(xml, u"value", limits.dpi_minimum, limits.dpi_maximum));
-    AddSetting(out, group + u"_rgb", NumberIn(xml, u"color", 0, file_values::kMaxColour));
+    const auto k = static_cast<size_t>(stage);
+    AddSetting(out, Key(setting_key::DpiStageValue(k)),
+               NumberIn(xml, u"value", limits.dpi_minimum, limits.dpi_maximum));
+    AddSetting(out, Key(setting_key::DpiStageColour(k)), NumberIn(xml, u"color", 0, file_values::kMaxColour));
   }
   xml.LeaveElement();
 }
@@ -169,16 +177,18 @@ void ReadDpi(XmlDocument& xml, const ProfileFileLimits& limits, ProfileFileConte
 void ReadMouse(XmlDocument& xml, ProfileFileContent& out) {
   if (!xml.EnterElement()) return;
   while (xml.FindElement(u"")) {
-    const std::u16string_view name = xml.GetTagName();
-    const auto known = std::find(std::begin(kMouseKeys), std::end(kMouseKeys), name);
+    const std::u16string name(xml.GetTagName());
+    const auto known = std::find_if(std::begin(kMouseKeys), std::end(kMouseKeys),
+                                    [&](const char* key) { return Key(key) == name; });
     std::optional<int> value = Number(xml, u"value");
-    if (known == std::end(kMouseKeys) || !value || !MouseValueInRange(name, *value)) {
+    if (known == std::end(kMouseKeys) || !value || !MouseValueInRange(*known, *value)) {
       ++out.skipped;
       continue;
     }
-    out.settings.emplace_back(std::u16string(name), Decimal(*value));
+    out.settings.emplace_back(name, Decimal(*value));
     // The two rates are one setting to the mouse; the store keeps them equal.
-    if (name == u"report_rate") out.settings.emplace_back(u"report_rate_wireless", Decimal(*value));
+    if (std::string_view(*known) == setting_key::kReportRate)
+      out.settings.emplace_back(Key(setting_key::kReportRateWireless), Decimal(*value));
   }
   xml.LeaveElement();
 }
@@ -275,21 +285,20 @@ std::u16string ProfileFileText(ConfigStore& store, int profile, std::u16string_v
     xml.LeaveElement();
   }
   AddWith(xml, u"Mouse_DPI",
-          {{u"dpi_flag", Setting(settings, u"dpi_flag")},
-           {u"dpi_index", Setting(settings, u"dpi_index")},
-           {u"dpi_count", Setting(settings, u"dpi_count")}});
+          {{u"dpi_flag", Setting(settings, Key(setting_key::kDpiFlag))},
+           {u"dpi_index", Setting(settings, Key(setting_key::kDpiIndex))},
+           {u"dpi_count", Setting(settings, Key(setting_key::kDpiCount))}});
   xml.EnterElement();
   for (int stage = 0; stage < kDpiStages; ++stage) {
-    const std::u16string group = u"dpi_group" + Decimal(stage);
-    AddWith(
-        xml, u"DPI" + Decimal(stage + 1),
-        {{u"value", Setting(settings, group + u"_value")}, {u"color", Setting(settings, group + u"_rgb")}});
+    const auto k = static_cast<size_t>(stage);
+    AddWith(xml, u"DPI" + Decimal(stage + 1),
+            {{u"value", Setting(settings, Key(setting_key::DpiStageValue(k)))},
+             {u"color", Setting(settings, Key(setting_key::DpiStageColour(k)))}});
   }
   xml.LeaveElement();
   xml.AddElement(u"Mouse");
   xml.EnterElement();
-  for (std::u16string_view key : kMouseKeys)
-    AddWith(xml, key, {{u"value", Setting(settings, std::u16string(key))}});
+  for (const char* key : kMouseKeys) AddWith(xml, Key(key), {{u"value", Setting(settings, Key(key))}});
   return std::u16string(xml.GetText());
 }
 

@@ -9,8 +9,6 @@
 #include "ui/main_window_ids.h"
 
 namespace {
-constexpr int kTextImport = 26;
-constexpr int kTextExport = 27;
 constexpr int kMargin = 10;
 constexpr int kButtonHeight = 32;
 }  // namespace
@@ -43,9 +41,9 @@ void ProfileDlg::InitUI() {
   const int half = (kWidth - 3 * kMargin) / 2;
   const int top = kHeight - kMargin - kButtonHeight;
   CreateControl(u"MButton", kImportButton, {kMargin, top, kMargin + half, top + kButtonHeight})
-      ->SetTitle(GetLanText(kTextImport));
+      ->SetTitle(GetLanText(text_id::kImport));
   CreateControl(u"MButton", kExportButton, {2 * kMargin + half, top, kWidth - kMargin, top + kButtonHeight})
-      ->SetTitle(GetLanText(kTextExport));
+      ->SetTitle(GetLanText(text_id::kExport));
 }
 
 int ProfileDlg::SelectedProfile() const {
