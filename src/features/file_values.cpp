@@ -43,4 +43,12 @@ std::u16string Decimal(int value) {
   return IntToWide(value);
 }
 
+bool AddWith(XmlDocument& xml, std::u16string_view name,
+             std::initializer_list<std::pair<std::u16string_view, std::u16string>> attributes) {
+  if (!xml.AddElement(name)) return false;
+  for (const auto& [attribute, value] : attributes)
+    if (!xml.SetAttribute(attribute, value)) return false;
+  return true;
+}
+
 }  // namespace file_values

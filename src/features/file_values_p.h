@@ -2,9 +2,11 @@
 // is decimal text inside its range. Internal to the profile and macro files.
 #pragma once
 
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 class XmlDocument;
 
@@ -25,5 +27,12 @@ std::u16string Text(const XmlDocument& xml, std::u16string_view name);
 
 // Decimal text of a number, as files and the store write it.
 std::u16string Decimal(int value);
+
+// How every written file starts.
+inline constexpr char16_t kDeclaration[] = u"<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n";
+// Adds the element after the current one (or as the parent's last child) with its attributes in this
+// order; false when the document refused one of them.
+bool AddWith(XmlDocument& xml, std::u16string_view name,
+             std::initializer_list<std::pair<std::u16string_view, std::u16string>> attributes);
 
 }  // namespace file_values

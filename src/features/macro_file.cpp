@@ -11,7 +11,6 @@ using file_values::Text;
 
 namespace {
 
-constexpr char16_t kDeclaration[] = u"<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n";
 constexpr int kMaxDelay = 65535;  // two bytes on the mouse
 constexpr int kMaxPlayTimes = 255;
 
@@ -86,21 +85,13 @@ void Keep(MacroFileContent& out, std::optional<MacroInfo> info, MacroFileEntry& 
   out.macros.push_back(std::move(entry));
 }
 
-bool AddWith(XmlDocument& xml, std::u16string_view name,
-             std::initializer_list<std::pair<std::u16string_view, std::u16string>> attributes) {
-  if (!xml.AddElement(name)) return false;
-  for (const auto& [attribute, value] : attributes)
-    if (!xml.SetAttribute(attribute, value)) return false;
-  return true;
-}
-
 void AddInfo(XmlDocument& xml, std::u16string_view element, const MacroInfo& info) {
-  AddWith(xml, element,
-          {{u"macro_name", info.name},
-           {u"macro_type", Decimal(info.play_type)},
-           {u"play_times", Decimal(info.play_times)},
-           {u"delay_type", Decimal(info.delay_type)},
-           {u"delay_time", Decimal(info.delay_time)}});
+  file_values::AddWith(xml, element,
+                       {{u"macro_name", info.name},
+                        {u"macro_type", Decimal(info.play_type)},
+                        {u"play_times", Decimal(info.play_times)},
+                        {u"delay_type", Decimal(info.delay_type)},
+                        {u"delay_time", Decimal(info.delay_time)}});
 }
 
 // The event items inside the element the cursor is on.
@@ -109,12 +100,12 @@ void AddEvents(XmlDocument& xml, ConfigStore& store, int macro_id) {
   store.ListMacroEvents(macro_id, events);
   xml.EnterElement();
   for (const auto& event : events) {
-    AddWith(xml, u"item",
-            {{u"desc", event->desc},
-             {u"index", Decimal(event->record_index)},
-             {u"type", Decimal(event->type)},
-             {u"value", Decimal(event->value)},
-             {u"timestamp", Decimal(event->delay_time)}});
+    file_values::AddWith(xml, u"item",
+                         {{u"desc", event->desc},
+                          {u"index", Decimal(event->record_index)},
+                          {u"type", Decimal(event->type)},
+                          {u"value", Decimal(event->value)},
+                          {u"timestamp", Decimal(event->delay_time)}});
   }
   xml.LeaveElement();
 }
@@ -157,7 +148,7 @@ std::u16string MacroFileText(ConfigStore& store, int macro_id) {
   MacroInfo info;
   if (!store.GetMacro(macro_id, info)) return {};
   XmlDocument xml;
-  xml.SetText(kDeclaration);
+  xml.SetText(file_values::kDeclaration);
   xml.AddElement(u"macro");
   xml.EnterElement();
   AddInfo(xml, u"macroinfo", info);
@@ -170,7 +161,7 @@ std::u16string MacroSetFileText(ConfigStore& store) {
   MacroList macros;
   store.ListMacros(macros);
   XmlDocument xml;
-  xml.SetText(kDeclaration);
+  xml.SetText(file_values::kDeclaration);
   xml.AddElement(u"macro");
   xml.EnterElement();
   for (const auto& macro : macros) {

@@ -18,7 +18,6 @@ using file_values::Text;
 
 namespace {
 
-constexpr char16_t kDeclaration[] = u"<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n";
 constexpr int kMaxKeyCode = 20;  // the mouse's 21 button slots
 constexpr int kMaxLightMode = 5;
 constexpr int kMaxBrightness = 4;
@@ -193,14 +192,6 @@ void ReadMouse(XmlDocument& xml, ProfileFileContent& out) {
   xml.LeaveElement();
 }
 
-bool AddWith(XmlDocument& xml, std::u16string_view name,
-             std::initializer_list<std::pair<std::u16string_view, std::u16string>> attributes) {
-  if (!xml.AddElement(name)) return false;
-  for (const auto& [attribute, value] : attributes)
-    if (!xml.SetAttribute(attribute, value)) return false;
-  return true;
-}
-
 std::u16string Setting(const ConfigMap& settings, const std::u16string& key) {
   const auto it = settings.find(key);
   // Stored values are decimal text already; a key the profile lacks is written as 0.
@@ -244,61 +235,62 @@ std::u16string ProfileFileText(ConfigStore& store, int profile, std::u16string_v
   store.GetConfigs(profile, settings);
 
   XmlDocument xml;
-  xml.SetText(kDeclaration);
+  xml.SetText(file_values::kDeclaration);
   xml.AddElement(u"profile");
   xml.EnterElement();
-  AddWith(xml, u"profileinfo", {{u"name", std::u16string(shown_name)}});
+  file_values::AddWith(xml, u"profileinfo", {{u"name", std::u16string(shown_name)}});
   xml.EnterElement();
   xml.AddElement(u"keyitems");
   xml.EnterElement();
   for (const auto& key : keys) {
-    AddWith(xml, u"item",
-            {{u"key_code", Decimal(key->key_code)},
-             {u"macro_type", Decimal(key->macro_type)},
-             {u"macro_value", Decimal(key->macro_value)},
-             {u"macro_value2", Decimal(key->macro_value2)},
-             {u"macro_value3", Decimal(key->macro_value3)},
-             {u"macro_desc", key->macro_desc}});
+    file_values::AddWith(xml, u"item",
+                         {{u"key_code", Decimal(key->key_code)},
+                          {u"macro_type", Decimal(key->macro_type)},
+                          {u"macro_value", Decimal(key->macro_value)},
+                          {u"macro_value2", Decimal(key->macro_value2)},
+                          {u"macro_value3", Decimal(key->macro_value3)},
+                          {u"macro_desc", key->macro_desc}});
   }
   xml.LeaveElement();
   if (limits.lighting) {
     LightEffectList lights;
     store.ListLights(profile, lights);
-    AddWith(xml, u"Lightitems", {{u"lightmode", Decimal(store.GetActiveLightMode(profile))}});
+    file_values::AddWith(xml, u"Lightitems", {{u"lightmode", Decimal(store.GetActiveLightMode(profile))}});
     xml.EnterElement();
     for (const auto& light : lights) {
-      AddWith(xml, u"item",
-              {{u"light_mode", Decimal(light->mode)},
-               {u"brightness", Decimal(light->brightness)},
-               {u"speed", Decimal(light->speed)},
-               {u"direction", Decimal(light->direction)},
-               {u"colorful", Decimal(light->colorful)},
-               {u"colorindex", Decimal(light->colorindex)},
-               {u"color_value1", Decimal(light->color_value1)},
-               {u"color_value2", Decimal(light->color_value2)},
-               {u"color_value3", Decimal(light->color_value3)},
-               {u"color_value4", Decimal(light->color_value4)},
-               {u"color_value5", Decimal(light->color_value5)},
-               {u"color_value6", Decimal(light->color_value6)},
-               {u"color_value7", Decimal(light->color_value7)}});
+      file_values::AddWith(xml, u"item",
+                           {{u"light_mode", Decimal(light->mode)},
+                            {u"brightness", Decimal(light->brightness)},
+                            {u"speed", Decimal(light->speed)},
+                            {u"direction", Decimal(light->direction)},
+                            {u"colorful", Decimal(light->colorful)},
+                            {u"colorindex", Decimal(light->colorindex)},
+                            {u"color_value1", Decimal(light->color_value1)},
+                            {u"color_value2", Decimal(light->color_value2)},
+                            {u"color_value3", Decimal(light->color_value3)},
+                            {u"color_value4", Decimal(light->color_value4)},
+                            {u"color_value5", Decimal(light->color_value5)},
+                            {u"color_value6", Decimal(light->color_value6)},
+                            {u"color_value7", Decimal(light->color_value7)}});
     }
     xml.LeaveElement();
   }
-  AddWith(xml, u"Mouse_DPI",
-          {{u"dpi_flag", Setting(settings, Key(setting_key::kDpiFlag))},
-           {u"dpi_index", Setting(settings, Key(setting_key::kDpiIndex))},
-           {u"dpi_count", Setting(settings, Key(setting_key::kDpiCount))}});
+  file_values::AddWith(xml, u"Mouse_DPI",
+                       {{u"dpi_flag", Setting(settings, Key(setting_key::kDpiFlag))},
+                        {u"dpi_index", Setting(settings, Key(setting_key::kDpiIndex))},
+                        {u"dpi_count", Setting(settings, Key(setting_key::kDpiCount))}});
   xml.EnterElement();
   for (int stage = 0; stage < kDpiStages; ++stage) {
     const auto k = static_cast<size_t>(stage);
-    AddWith(xml, u"DPI" + Decimal(stage + 1),
-            {{u"value", Setting(settings, Key(setting_key::DpiStageValue(k)))},
-             {u"color", Setting(settings, Key(setting_key::DpiStageColour(k)))}});
+    file_values::AddWith(xml, u"DPI" + Decimal(stage + 1),
+                         {{u"value", Setting(settings, Key(setting_key::DpiStageValue(k)))},
+                          {u"color", Setting(settings, Key(setting_key::DpiStageColour(k)))}});
   }
   xml.LeaveElement();
   xml.AddElement(u"Mouse");
   xml.EnterElement();
-  for (const char* key : kMouseKeys) AddWith(xml, Key(key), {{u"value", Setting(settings, Key(key))}});
+  for (const char* key : kMouseKeys)
+    file_values::AddWith(xml, Key(key), {{u"value", Setting(settings, Key(key))}});
   return std::u16string(xml.GetText());
 }
 
