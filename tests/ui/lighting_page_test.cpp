@@ -19,40 +19,11 @@
 #include "session/device_task.h"
 #include "store/config_store.h"
 #include "test_support/temp_dir.h"
+#include "ui/recording_host.h"
 
 namespace {
 
 using namespace page_ids;
-
-// The page's host: a real store, the session state, and what the page asked for recorded.
-class RecordingHost : public PageHost {
- public:
-  void QueueTask(int code) override { tasks.push_back(code); }
-  int ShowMessageBox(int title, int message, int) override {
-    boxes.push_back({title, message});
-    return box_answer;
-  }
-  int ShowMessageText(int, std::u16string_view, int) override { return box_answer; }
-  void ShowSavingNotice() override {}
-  void ShowDpiPopup(int) override {}
-  void ChangeLanguage(int) override {}
-  int PickColour(int rgb) override {
-    asked_colour = rgb;
-    return picked_colour;
-  }
-  ConfigStore& Store() override { return store; }
-  DeviceSessionState& SessionState() override { return state; }
-  std::filesystem::path ChooseFile(bool, std::u16string_view, std::u16string_view) override { return {}; }
-  bool AskKey(KeyEvent&) override { return false; }
-
-  ConfigStore store;
-  DeviceSessionState state;
-  std::vector<int> tasks;
-  std::vector<std::pair<int, int>> boxes;
-  int box_answer = DUI::kDoOK;
-  int picked_colour = 0;
-  int asked_colour = -1;
-};
 
 // A window holding only the lighting page, routing its notifications to it as the main window does.
 class PageWindow : public DUI::MDialog {
