@@ -30,6 +30,8 @@ class CountingDevice final : public device::HidDevice {
     return written;
   }
 
+  int InputDescriptor() const override { return inner_->InputDescriptor(); }
+
   int ReadTimeout(std::span<uint8_t> buffer, int timeout_ms) override {
     const Clock::time_point start = Clock::now();
     const int read = inner_->ReadTimeout(buffer, timeout_ms);

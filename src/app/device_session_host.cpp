@@ -26,6 +26,8 @@ DeviceSessionServices MakeServices(DeviceTaskDispatcher& dispatcher, platform::O
   } else {
     services.queue_task = [&dispatcher](int code) { dispatcher.Queue(code); };
   }
+  services.wake_descriptors = parts.wake_descriptors;
+  services.wake_descriptors.push_back(dispatcher.Tasks().ReadyDescriptor());
   return services;
 }
 
@@ -82,7 +84,7 @@ void DeviceSessionHost::RegisterHandlers() {
     s.state.devices_read.clear();
     RunFactoryReset(s);
   });
-  dispatcher_.SetIdlePoll([&s] { PollNotification(s); });
+  dispatcher_.SetIdlePoll([&s] { return PollNotification(s); });
 }
 
 void DeviceSessionHost::SetCatalogue(DeviceCatalogue catalogue, std::filesystem::path module_folder,

@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "app/device_task_dispatcher.h"
 #include "session/device_page_sink.h"
@@ -42,6 +43,8 @@ class DeviceSessionHost {
     // Appends a task code and wakes the worker (the window's QueueTask); empty: the dispatcher's Queue,
     // which does not wake an idle worker.
     std::function<void(int code)> queue_task;
+    // What else ends the idle poll's wait besides a queued task: the worker's stop descriptor.
+    std::vector<int> wake_descriptors;
   };
 
   DeviceSessionHost(DeviceSessionState& state, DevicePageSink& sink, DeviceTaskDispatcher& dispatcher,

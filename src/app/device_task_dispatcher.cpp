@@ -15,20 +15,25 @@ void DeviceTaskDispatcher::SetHandler(DeviceTask task, Handler handler) {
   handlers_[static_cast<int>(task)] = std::move(handler);
 }
 
-void DeviceTaskDispatcher::SetIdlePoll(Handler poll) {
+void DeviceTaskDispatcher::SetIdlePoll(IdlePoll poll) {
   idle_poll_ = std::move(poll);
 }
 
-void DeviceTaskDispatcher::RunStep() {
-  if (std::optional<int> code = queue_.TakeFront()) {
-    if (!DeviceTaskFromCode(*code)) return;
-    const Handler& handler = handlers_[*code];
-    if (handler) {
-      handler();
-    } else {
-      Log(kLogDebug, "device task %d (%s) has no handler", *code, DeviceTaskName(*code));
-    }
-    return;
+bool DeviceTaskDispatcher::RunFrontTask() {
+  const std::optional<int> code = queue_.TakeFront();
+  if (!code) return false;
+  if (!DeviceTaskFromCode(*code)) return true;
+  const Handler& handler = handlers_[*code];
+  if (handler) {
+    handler();
+  } else {
+    Log(kLogDebug, "device task %d (%s) has no handler", *code, DeviceTaskName(*code));
   }
-  if (device_connected_.load() && idle_poll_) idle_poll_();
+  return true;
+}
+
+void DeviceTaskDispatcher::RunStep() {
+  if (RunFrontTask()) return;
+  if (!device_connected_.load() || !idle_poll_) return;
+  if (!idle_poll_()) RunFrontTask();
 }

@@ -5,6 +5,7 @@
 void TaskQueue::Push(int code) {
   std::lock_guard lock(mutex_);
   codes_.push_back(code);
+  ready_.Set();
 }
 
 std::optional<int> TaskQueue::TakeFront() {
@@ -12,6 +13,7 @@ std::optional<int> TaskQueue::TakeFront() {
   if (codes_.empty()) return std::nullopt;
   int code = codes_.front();
   codes_.pop_front();
+  if (codes_.empty()) ready_.Clear();
   return code;
 }
 
@@ -33,4 +35,5 @@ size_t TaskQueue::Size() const {
 void TaskQueue::Clear() {
   std::lock_guard lock(mutex_);
   codes_.clear();
+  ready_.Clear();
 }

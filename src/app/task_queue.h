@@ -1,12 +1,15 @@
 // The list of queued DeviceTask codes: appended at the back by the UI thread, taken from the front by
 // the worker. One lock, held only for each list operation. No size limit; a code queued twice is
-// taken twice.
+// taken twice. Its descriptor polls readable exactly while a code is queued, so that the worker can wait
+// on it together with device input.
 #pragma once
 
 #include <cstddef>
 #include <deque>
 #include <mutex>
 #include <optional>
+
+#include "base/event_signal.h"
 
 class TaskQueue {
  public:
@@ -18,8 +21,11 @@ class TaskQueue {
   bool Contains(int code) const;
   size_t Size() const;
   void Clear();
+  // Readable (POLLIN) while the queue holds a code; only poll it.
+  int ReadyDescriptor() const { return ready_.Descriptor(); }
 
  private:
   mutable std::mutex mutex_;
   std::deque<int> codes_;
+  EventSignal ready_;  // set while codes_ is not empty; changed under mutex_ with the list
 };

@@ -15,6 +15,7 @@ CThreadBasic::~CThreadBasic() {
   // running over freed memory of this base.
   if (thread_.joinable()) {
     running_.store(false);
+    stop_requested_.Set();
     WakeWorker();
     thread_.join();
   }
@@ -35,6 +36,7 @@ bool CThreadBasic::StartThread(int loop_mode, int interval_ms) {
 bool CThreadBasic::StopThread(std::chrono::milliseconds timeout) {
   if (!stopped_.valid()) return true;
   running_.store(false);
+  stop_requested_.Set();
   WakeWorker();
   if (stopped_.wait_for(timeout) != std::future_status::ready) return false;
   if (thread_.joinable()) thread_.join();  // it has set the event; only the return is left
@@ -43,6 +45,7 @@ bool CThreadBasic::StopThread(std::chrono::milliseconds timeout) {
 
 void CThreadBasic::JoinThread() {
   running_.store(false);
+  stop_requested_.Set();
   WakeWorker();
   if (thread_.joinable()) thread_.join();
 }

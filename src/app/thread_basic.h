@@ -17,6 +17,8 @@
 #include <mutex>
 #include <thread>
 
+#include "base/event_signal.h"
+
 class CThreadBasic {
  public:
   CThreadBasic() = default;
@@ -38,6 +40,9 @@ class CThreadBasic {
 
   // Wakes the worker if it waits because IsIdle() was true, so it checks again.
   void WakeWorker();
+  // Readable (POLLIN) from the first stop request on: a step that waits for device input without a
+  // timeout waits on it too, so that a stop never waits for the device.
+  int StopDescriptor() const { return stop_requested_.Descriptor(); }
 
   bool IsRunning() const { return running_.load(); }
   // True once StartThread has started the thread (it may have ended since).
@@ -69,6 +74,7 @@ class CThreadBasic {
   std::future<unsigned> stopped_;      // valid once started
   std::thread thread_;
 
+  EventSignal stop_requested_;
   std::mutex wake_mutex_;
   std::condition_variable wake_cv_;
 };

@@ -22,7 +22,7 @@ InstalledHid InstallHid(const HidSetup& setup) {
     std::optional<sim::Scenario> scenario = sim::ParseScenario(setup.simulate_devices);
     if (!scenario) {
       result.error =
-          "--simulate=" + setup.simulate_devices + ": unknown devices (both, cable, receiver, none)";
+          "--simulate=" + setup.simulate_devices + ": unknown devices (both, cable, receiver, receiver-away, none)";
       return result;
     }
     result.simulation = sim::CreateSimulation(*scenario, std::chrono::microseconds(setup.latency_us));

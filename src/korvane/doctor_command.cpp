@@ -17,7 +17,8 @@ int RunDoctorCommand(const std::string& simulate_devices) {
   } else {
     std::optional<sim::Scenario> scenario = sim::ParseScenario(simulate_devices);
     if (!scenario) {
-      std::fprintf(stderr, "korvane: --simulate=%s: unknown devices (both, cable, receiver, none)\n",
+      std::fprintf(stderr,
+                   "korvane: --simulate=%s: unknown devices (both, cable, receiver, receiver-away, none)\n",
                    simulate_devices.c_str());
       return 2;
     }

@@ -73,6 +73,12 @@ struct DeviceSessionServices {
   std::function<void(int)> save_device_type;
   std::function<void()> check_firmware_update;  // task 24, run at the end of a successful device load
   std::function<void(int code)> queue_task;     // appends a DeviceTask code (UI thread)
+  // Descriptors that end the idle poll's wait for device input as soon as one is readable: a task was
+  // queued, a stop was asked. Polled only, never read.
+  std::vector<int> wake_descriptors;
+  // Longest wait of the idle poll for input or a wake-up; negative: no limit, as the program runs. Tests
+  // that call the poll without a worker bound it.
+  int idle_wait_limit_ms = -1;
 };
 
 struct DeviceSessionState {

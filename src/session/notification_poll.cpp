@@ -1,7 +1,9 @@
 #include "session/notification_poll.h"
 
 #include <array>
+#include <chrono>
 #include <span>
+#include <vector>
 
 #include "base/log.h"
 #include "base/text.h"
@@ -14,6 +16,7 @@
 #include "store/setting_keys.h"
 #include "transport/command_report.h"
 #include "transport/hid_device_manager.h"
+#include "transport/input_wait.h"
 
 namespace {
 
@@ -54,40 +57,89 @@ void HandleReceiverLink(DeviceSession& session, size_t position, PolledReport& r
   SetLinkState(manager, entry.device_type, entry.mode, link_state);
 }
 
+// Waits until one of devices has a report, or one of wake is readable, or timeout_ms passed. A
+// notification that a command's wait kept is there already: nothing is waited for then.
+device::InputWaitResult WaitForReports(DeviceSession& session, std::span<device::HidDevice* const> devices,
+                                       std::span<const int> wake, int timeout_ms) {
+  device::InputWaitResult kept;
+  for (device::HidDevice* device : devices) kept.ready.push_back(session.manager.HasKeptNotification(device));
+  if (kept.AnyReady()) return kept;
+  return device::WaitForInput(devices, wake, timeout_ms);
+}
+
+// The idle wait: also ends for a wake-up of the worker or a change of the active interface.
+device::InputWaitResult WaitIdle(DeviceSession& session, std::span<device::HidDevice* const> devices) {
+  std::vector<int> wake = session.services.wake_descriptors;
+  wake.push_back(session.manager.ActiveChangedDescriptor());
+  return WaitForReports(session, devices, wake, session.services.idle_wait_limit_ms);
+}
+
 bool PollActive(DeviceSession& session, PolledReport& report) {
   const std::shared_ptr<device::HidDevice> active = session.manager.GetActiveInterface();
   if (!active) return false;
-  report.length = session.manager.ReadNotification(active, report.bytes, kActivePollTimeoutMs);
   report.mode = ModeOf(session.manager.GetConnection());
+  device::HidDevice* const devices[] = {active.get()};
+  if (WaitIdle(session, devices).ready[0])
+    report.length = session.manager.ReadNotification(active, report.bytes, 0);
   return true;
 }
 
 void PollReceivers(DeviceSession& session, PolledReport& report) {
+  // The copies keep the interfaces open while the wait runs.
   const std::vector<HidDeviceEntry> entries = session.manager.GetEntries();
+  std::vector<size_t> positions;
+  std::vector<device::HidDevice*> receivers;
   for (size_t position = 0; position < entries.size(); ++position) {
-    const HidDeviceEntry& entry = entries[position];
-    if (entry.mode != kReceiverMode || !entry.device) continue;
+    if (entries[position].mode != kReceiverMode || !entries[position].device) continue;
+    positions.push_back(position);
+    receivers.push_back(entries[position].device.get());
+  }
+  // Even with no receiver: waiting for a wake-up beats returning at once and spinning.
+  const device::InputWaitResult wait = WaitIdle(session, receivers);
+  for (size_t i = 0; i < receivers.size(); ++i) {
+    if (!wait.ready[i]) continue;
     const int read = session.manager.ReadNotification(
-        entry.device, std::span(report.bytes.data(), kCommandReportLength), kReceiverPollTimeoutMs);
+        entries[positions[i]].device, std::span(report.bytes.data(), kCommandReportLength), 0);
     if (read <= 0) continue;
+    const HidDeviceEntry& entry = entries[positions[i]];
     report.length = read;
     report.device_type = entry.device_type;
     report.mode = entry.mode;
-    if (report.bytes[0] == kLinkStateReport) HandleReceiverLink(session, position, report);
+    if (report.bytes[0] == kLinkStateReport) HandleReceiverLink(session, positions[i], report);
     return;
   }
 }
 
-// After the mouse went out of reach: ask the receivers of the device whether it is really gone.
+// After the mouse went out of reach: ask the receivers of the device whether it is really gone. Each
+// receiver's first report within the sweep's time counts.
 void ReceiverStatusSweep(DeviceSession& session, int device_type) {
+  std::vector<std::shared_ptr<device::HidDevice>> receivers;
   for (const HidDeviceEntry& entry : session.manager.GetEntries()) {
-    if (entry.mode != kReceiverMode || !entry.device || entry.device_type != device_type) continue;
-    std::array<uint8_t, kCommandReportLength> buffer{};
-    if (session.manager.ReadNotification(entry.device, buffer, kReceiverPollTimeoutMs) <= 0 ||
-        buffer[0] != kLinkStateReport)
-      continue;
-    SetLinkState(session.manager, device_type, kReceiverMode,
-                 buffer[1] == 1 ? LinkState::kReachable : LinkState::kReportedUnreachable);
+    if (entry.mode == kReceiverMode && entry.device && entry.device_type == device_type)
+      receivers.push_back(entry.device);
+  }
+  using Clock = std::chrono::steady_clock;
+  const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(kReceiverSweepTimeoutMs);
+  while (!receivers.empty()) {
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now()).count();
+    if (left <= 0) break;
+    std::vector<device::HidDevice*> waited;
+    for (const auto& receiver : receivers) waited.push_back(receiver.get());
+    const device::InputWaitResult wait = WaitForReports(session, waited, {}, static_cast<int>(left));
+    if (!wait.AnyReady()) break;
+    std::vector<std::shared_ptr<device::HidDevice>> silent;
+    for (size_t i = 0; i < receivers.size(); ++i) {
+      if (!wait.ready[i]) {
+        silent.push_back(receivers[i]);
+        continue;
+      }
+      std::array<uint8_t, kCommandReportLength> buffer{};
+      if (session.manager.ReadNotification(receivers[i], buffer, 0) <= 0 || buffer[0] != kLinkStateReport)
+        continue;
+      SetLinkState(session.manager, device_type, kReceiverMode,
+                   buffer[1] == 1 ? LinkState::kReachable : LinkState::kReportedUnreachable);
+    }
+    receivers = std::move(silent);
   }
 }
 
@@ -150,11 +202,13 @@ void OnLinkState(DeviceSession& session, const Notification& note, const PolledR
 
 }  // namespace
 
-void PollNotification(DeviceSession& session) {
+bool PollNotification(DeviceSession& session) {
+  // Cleared before the interface to wait on is chosen: a change after this point ends the wait.
+  session.manager.ClearActiveChanged();
   PolledReport report;
   report.device_type = session.state.selected_device_type;
   if (!PollActive(session, report)) PollReceivers(session, report);
-  if (report.length <= 0) return;
+  if (report.length <= 0) return false;
 
   const std::span<const uint8_t> bytes(report.bytes.data(), static_cast<size_t>(report.length));
   if (bytes[0] != 0) Log(kLogInfo, "%s", NotificationLogLine(bytes).c_str());
@@ -164,6 +218,7 @@ void PollNotification(DeviceSession& session) {
   } else if (note.kind == NotificationKind::LinkState) {
     OnLinkState(session, note, report);
   }
+  return true;
 }
 
 void OnCommandFailed(DeviceSession& session) {

@@ -7,6 +7,7 @@ std::optional<Scenario> ParseScenario(std::string_view text) {
   if (text == "receiver") return Scenario::kReceiver;
   if (text == "both") return Scenario::kBoth;
   if (text == "none") return Scenario::kNone;
+  if (text == "receiver-away") return Scenario::kReceiverAway;
   return std::nullopt;
 }
 
@@ -20,10 +21,11 @@ Simulation CreateSimulation(Scenario scenario, std::chrono::microseconds latency
     simulation.cable = std::make_shared<CableMouse>(simulation.mouse);
     simulation.api->Plug(simulation.cable);
   }
-  if (scenario == Scenario::kReceiver || scenario == Scenario::kBoth) {
+  if (scenario == Scenario::kReceiver || scenario == Scenario::kBoth || scenario == Scenario::kReceiverAway) {
     simulation.receiver = std::make_shared<Receiver>(simulation.mouse);
     simulation.api->Plug(simulation.receiver);
   }
+  if (scenario == Scenario::kReceiverAway) simulation.receiver->LeaveReach();
   return simulation;
 }
 

@@ -21,13 +21,14 @@ struct Simulation {
 
 // What --simulate plugs in.
 enum class Scenario {
-  kCable,     // a mouse on its cable
-  kReceiver,  // a receiver with its wireless mouse in reach
-  kBoth,      // the same mouse on its cable and behind its receiver (the cable wins)
-  kNone,      // the virtual HID with nothing plugged
+  kCable,         // a mouse on its cable
+  kReceiver,      // a receiver with its wireless mouse in reach
+  kBoth,          // the same mouse on its cable and behind its receiver (the cable wins)
+  kNone,          // the virtual HID with nothing plugged
+  kReceiverAway,  // a receiver whose wireless mouse is out of reach
 };
 
-// "cable", "receiver", "both", "none"; nullopt for anything else.
+// "cable", "receiver", "both", "none", "receiver-away"; nullopt for anything else.
 std::optional<Scenario> ParseScenario(std::string_view text);
 
 // Creates the devices of the scenario with the default MouseState, answering after `latency` per

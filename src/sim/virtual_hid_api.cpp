@@ -12,10 +12,14 @@ class VirtualHandle final : public device::HidDevice {
   VirtualHandle(std::shared_ptr<VirtualInterface> interface, std::shared_ptr<std::atomic<int>> open_handles)
       : interface_(std::move(interface)),
         attachment_(interface_->Attachment()),
-        open_handles_(std::move(open_handles)) {
+        open_handles_(std::move(open_handles)),
+        input_signal_(interface_->OpenInputSignal(attachment_)) {
     ++*open_handles_;
   }
-  ~VirtualHandle() override { --*open_handles_; }
+  ~VirtualHandle() override {
+    interface_->CloseInputSignal(input_signal_);
+    --*open_handles_;
+  }
   VirtualHandle(const VirtualHandle&) = delete;
   VirtualHandle& operator=(const VirtualHandle&) = delete;
 
@@ -23,12 +27,14 @@ class VirtualHandle final : public device::HidDevice {
   int ReadTimeout(std::span<uint8_t> buffer, int timeout_ms) override {
     return interface_->HostRead(buffer, timeout_ms, attachment_);
   }
+  int InputDescriptor() const override { return input_signal_; }
   size_t OutputReportLength() const override { return interface_->OutputReportLength(); }
 
  private:
   std::shared_ptr<VirtualInterface> interface_;
   const int64_t attachment_;  // the plug this handle belongs to
   std::shared_ptr<std::atomic<int>> open_handles_;
+  const int input_signal_;
 };
 
 }  // namespace

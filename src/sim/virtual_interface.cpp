@@ -1,5 +1,8 @@
 #include "sim/virtual_interface.h"
 
+#include <sys/timerfd.h>
+#include <unistd.h>
+
 #include <algorithm>
 
 namespace sim {
@@ -11,6 +14,52 @@ VirtualInterface::VirtualInterface(device::HidInterfaceInfo info, size_t output_
     : output_report_length_(output_report_length),
       input_report_length_(input_report_length),
       info_(std::move(info)) {}
+
+VirtualInterface::~VirtualInterface() {
+  for (const InputSignal& signal : signals_) close(signal.fd);
+}
+
+int VirtualInterface::OpenInputSignal(int64_t attachment) {
+  // The steady clock is CLOCK_MONOTONIC, so a delayed report's ready time arms the timer as it is.
+  const int fd = timerfd_create(CLOCK_MONOTONIC, TFD_NONBLOCK | TFD_CLOEXEC);
+  if (fd < 0) return -1;
+  std::lock_guard lock(mutex_);
+  signals_.push_back({fd, attachment});
+  SignalLocked();
+  return fd;
+}
+
+void VirtualInterface::CloseInputSignal(int fd) {
+  if (fd < 0) return;
+  {
+    std::lock_guard lock(mutex_);
+    std::erase_if(signals_, [fd](const InputSignal& signal) { return signal.fd == fd; });
+  }
+  close(fd);
+}
+
+void VirtualInterface::SignalLocked() {
+  if (signals_.empty()) return;
+  const Clock::time_point now = Clock::now();
+  const bool ready = FirstReadyLocked(now) >= 0;
+  const Clock::time_point next = ready ? now : NextReadyLocked();
+  for (const InputSignal& signal : signals_) {
+    // Setting a timerfd also clears what it had counted: a disarmed one polls unreadable.
+    itimerspec spec{};
+    int flags = 0;
+    if (!attached_ || signal.attachment != attachment_ || ready) {
+      spec.it_value.tv_nsec = 1;  // fires at once
+    } else if (next != Clock::time_point::max()) {
+      const auto since_epoch =
+          std::chrono::duration_cast<std::chrono::nanoseconds>(next.time_since_epoch()).count();
+      spec.it_value.tv_sec = static_cast<time_t>(since_epoch / 1000000000);
+      spec.it_value.tv_nsec = static_cast<long>(since_epoch % 1000000000);
+      if (spec.it_value.tv_sec == 0 && spec.it_value.tv_nsec == 0) spec.it_value.tv_nsec = 1;
+      flags = TFD_TIMER_ABSTIME;
+    }
+    timerfd_settime(signal.fd, flags, &spec, nullptr);
+  }
+}
 
 device::HidInterfaceInfo VirtualInterface::Info() const {
   std::lock_guard lock(mutex_);
@@ -27,6 +76,7 @@ void VirtualInterface::QueueInput(std::vector<uint8_t> report, std::chrono::micr
   {
     std::lock_guard lock(mutex_);
     input_.push_back({std::move(report), Clock::now() + delay, std::max(missed_reads, 0)});
+    SignalLocked();
   }
   input_ready_.notify_all();
 }
@@ -34,6 +84,7 @@ void VirtualInterface::QueueInput(std::vector<uint8_t> report, std::chrono::micr
 void VirtualInterface::ClearInput() {
   std::lock_guard lock(mutex_);
   input_.clear();
+  SignalLocked();
 }
 
 size_t VirtualInterface::PendingInput() const {
@@ -108,12 +159,14 @@ int VirtualInterface::HostRead(std::span<uint8_t> buffer, int timeout_ms, int64_
       Pending taken = std::move(input_[static_cast<size_t>(ready)]);
       input_.erase(input_.begin() + ready);
       count_missed(nullptr);
+      SignalLocked();
       const size_t n = std::min(buffer.size(), taken.bytes.size());
       std::copy_n(taken.bytes.begin(), n, buffer.begin());
       return static_cast<int>(n);
     }
     if (now >= deadline) {
       count_missed(nullptr);
+      SignalLocked();
       return 0;
     }
     input_ready_.wait_until(lock, std::min(deadline, NextReadyLocked()));
@@ -125,6 +178,7 @@ void VirtualInterface::SetAttached(bool attached) {
     std::lock_guard lock(mutex_);
     if (attached && !attached_) ++attachment_;
     attached_ = attached;
+    SignalLocked();
   }
   input_ready_.notify_all();
 }

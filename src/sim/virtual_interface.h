@@ -25,6 +25,9 @@ class VirtualInterface {
   // output_report_length includes the report-id byte (0: the interface takes no output reports);
   // input_report_length does not (the interfaces here do not number their reports).
   VirtualInterface(device::HidInterfaceInfo info, size_t output_report_length, size_t input_report_length);
+  ~VirtualInterface();
+  VirtualInterface(const VirtualInterface&) = delete;
+  VirtualInterface& operator=(const VirtualInterface&) = delete;
 
   // Path is assigned when the device is plugged into a VirtualHidApi.
   device::HidInterfaceInfo Info() const;
@@ -52,6 +55,12 @@ class VirtualInterface {
   int HostWrite(std::span<const uint8_t> report, int64_t attachment = -1);
   // As device::HidDevice::ReadTimeout; waits on a steady clock.
   int HostRead(std::span<uint8_t> buffer, int timeout_ms, int64_t attachment = -1);
+
+  // What a handle's InputDescriptor is: polls readable while a host read with that attachment would not
+  // wait (a report is ready, or the interface is detached or was plugged again since), as a hidraw node
+  // does. -1 when no descriptor could be made. Each one is closed with CloseInputSignal.
+  int OpenInputSignal(int64_t attachment);
+  void CloseInputSignal(int fd);
 
   // Unplugged interfaces fail every host read and write; pending reads wake up.
   void SetAttached(bool attached);
@@ -83,6 +92,14 @@ class VirtualInterface {
   int FirstReadyLocked(std::chrono::steady_clock::time_point now) const;
   // Earliest time a pending report becomes ready by time alone. Caller holds mutex_.
   std::chrono::steady_clock::time_point NextReadyLocked() const;
+  // Arms every input signal for what a read would find now, or at the time a delayed report becomes
+  // ready. Caller holds mutex_, after every change of the input or the attachment.
+  void SignalLocked();
+
+  struct InputSignal {
+    int fd = -1;  // a timerfd on the steady clock
+    int64_t attachment = 0;
+  };
 
   const size_t output_report_length_;
   const size_t input_report_length_;
@@ -98,6 +115,7 @@ class VirtualInterface {
   int write_count_ = 0;
   int failing_writes_ = 0;
   std::vector<std::vector<uint8_t>> written_;
+  std::vector<InputSignal> signals_;
 };
 
 }  // namespace sim

@@ -39,6 +39,12 @@ class HidDevice {
   // is gone). A report that arrives after the time passed is delivered by the next read.
   virtual int ReadTimeout(std::span<uint8_t> buffer, int timeout_ms) = 0;
 
+  // A descriptor that polls readable (POLLIN) while an input report can be read without waiting, and
+  // readable or in error (POLLERR, POLLHUP) once the interface is gone, so that one thread can wait on
+  // several interfaces and its own wake-ups with a single poll (WaitForInput). Owned by this object and
+  // valid while it lives; only poll it, never read it. -1 when the interface cannot be waited on.
+  virtual int InputDescriptor() const = 0;
+
   // The longest output report of the interface in bytes, the report-id byte included (the length a
   // write should have); 0 when it is not known.
   virtual size_t OutputReportLength() const = 0;

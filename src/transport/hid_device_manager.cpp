@@ -167,6 +167,12 @@ size_t HidDeviceManager::KeptNotifications() {
   return kept_.size();
 }
 
+bool HidDeviceManager::HasKeptNotification(const device::HidDevice* device) {
+  std::lock_guard lock(mutex_);
+  return std::any_of(kept_.begin(), kept_.end(),
+                     [&](const KeptNotification& note) { return note.device.get() == device; });
+}
+
 const HidDeviceManager::ActiveCache& HidDeviceManager::ActiveLocked() {
   if (active_.valid) return active_;
   static const ActiveCache kNone;
@@ -255,6 +261,7 @@ void HidDeviceManager::CloseAll() {
     kept_.clear();
     // The cache shares a handle with the entries; keeping it would keep a closed device "active".
     active_ = {};
+    active_changed_.Set();
   }
   // Interfaces close here, outside the lock, when the last copy of each entry goes.
   closing.clear();
@@ -290,6 +297,7 @@ bool HidDeviceManager::OpenEntry(const device::HidInterfaceInfo& info, int index
 void HidDeviceManager::AddEntry(HidDeviceEntry entry) {
   std::lock_guard lock(mutex_);
   entries_.push_back(std::move(entry));
+  active_changed_.Set();
 }
 
 bool HidDeviceManager::IsOpen() {
@@ -321,11 +329,13 @@ void HidDeviceManager::SetSelectedType(int device_type) {
   std::lock_guard lock(mutex_);
   selected_type_ = device_type;
   active_ = {};
+  active_changed_.Set();
 }
 
 void HidDeviceManager::ClearActiveInterface() {
   std::lock_guard lock(mutex_);
   active_ = {};
+  active_changed_.Set();
 }
 
 std::vector<HidDeviceEntry> HidDeviceManager::GetEntries() {

@@ -23,6 +23,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/event_signal.h"
 #include "transport/command_report.h"
 #include "transport/connection.h"
 #include "transport/hid_api.h"
@@ -103,6 +104,9 @@ class HidDeviceManager {
                        int timeout_ms);
   // How many kept notification reports wait for ReadNotification. Any thread.
   size_t KeptNotifications();
+  // Whether one of them is device's: then ReadNotification has a report without waiting, though the
+  // device's descriptor may not poll readable. Any thread.
+  bool HasKeptNotification(const device::HidDevice* device);
 
   // ---- Queries (any thread) ----
 
@@ -147,6 +151,11 @@ class HidDeviceManager {
   // Also clears the active-interface cache.
   void SetSelectedType(int device_type);
   void ClearActiveInterface();
+  // Readable (POLLIN) from any change that may choose another active interface (the list, the selected
+  // type, the cache cleared) until ClearActiveChanged: the idle poll waits on it, so that it never keeps
+  // waiting on an interface that is no longer the one to listen to.
+  int ActiveChangedDescriptor() const { return active_changed_.Descriptor(); }
+  void ClearActiveChanged() { active_changed_.Clear(); }
   // Copies of every entry, in list order.
   std::vector<HidDeviceEntry> GetEntries();
   // Runs change on the entry at that list position under the lock; false when there is none. change must
@@ -195,4 +204,5 @@ class HidDeviceManager {
   std::deque<KeptNotification> kept_;
   int kept_dropped_ = 0;
   std::atomic<int> read_timeout_ms_{kAnswerReadTimeoutMs};
+  EventSignal active_changed_;
 };

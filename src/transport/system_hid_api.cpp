@@ -1,7 +1,13 @@
 #include "transport/system_hid_api.h"
 
+#include <fcntl.h>
 #include <hidapi/hidapi.h>
+#include <linux/hidraw.h>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -10,12 +16,13 @@
 #include "base/files.h"
 #include "base/log.h"
 #include "transport/hid_report_descriptor.h"
+#include "transport/input_wait.h"
 
 namespace device {
 namespace {
 
 // hid_init/hid_exit are process-wide, and hidapi keeps its last error in a global: enumeration and
-// opening are serialised under one lock. I/O on an open device needs no lock of ours.
+// opening are serialised under one lock. I/O on an open node needs no lock of ours.
 std::mutex& LibraryMutex() {
   static std::mutex mutex;
   return mutex;
@@ -40,28 +47,42 @@ size_t OutputReportLengthOfNode(const std::string& path) {
       {reinterpret_cast<const uint8_t*>(descriptor.data()), descriptor.size()});
 }
 
+// The node itself, not hidapi's handle: hidapi does not hand out its descriptor, and the worker must
+// poll the interfaces together with its own wake-ups. On Linux hidapi's hidraw back end does the same
+// plain write, poll and read on the node, so reports look the same either way.
 class SystemHidDevice final : public HidDevice {
  public:
-  SystemHidDevice(hid_device* handle, size_t output_report_length)
-      : handle_(handle), output_report_length_(output_report_length) {}
-  ~SystemHidDevice() override { hid_close(handle_); }
+  SystemHidDevice(int fd, size_t output_report_length)
+      : fd_(fd), output_report_length_(output_report_length) {}
+  ~SystemHidDevice() override { close(fd_); }
   SystemHidDevice(const SystemHidDevice&) = delete;
   SystemHidDevice& operator=(const SystemHidDevice&) = delete;
 
   int Write(std::span<const uint8_t> report) override {
     if (report.empty()) return -1;
-    return hid_write(handle_, report.data(), report.size());
+    ssize_t written = 0;
+    do {
+      written = write(fd_, report.data(), report.size());
+    } while (written < 0 && errno == EINTR);
+    return written < 0 ? -1 : static_cast<int>(written);
   }
 
   int ReadTimeout(std::span<uint8_t> buffer, int timeout_ms) override {
     if (buffer.empty()) return 0;
-    return hid_read_timeout(handle_, buffer.data(), buffer.size(), timeout_ms < 0 ? -1 : timeout_ms);
+    HidDevice* self = this;
+    if (!WaitForInput(std::span(&self, 1), {}, timeout_ms < 0 ? -1 : timeout_ms).AnyReady()) return 0;
+    pollfd state{fd_, POLLIN, 0};
+    if (poll(&state, 1, 0) == 1 && (state.revents & (POLLERR | POLLHUP | POLLNVAL)) != 0) return -1;
+    const ssize_t got = read(fd_, buffer.data(), buffer.size());
+    if (got < 0) return (errno == EAGAIN || errno == EINTR) ? 0 : -1;
+    return static_cast<int>(got);
   }
 
+  int InputDescriptor() const override { return fd_; }
   size_t OutputReportLength() const override { return output_report_length_; }
 
  private:
-  hid_device* const handle_;
+  const int fd_;
   const size_t output_report_length_;
 };
 
@@ -111,13 +132,16 @@ std::unique_ptr<HidDevice> SystemHidApi::OpenPath(const std::string& path) {
     std::abort();
   }
   if (!usable_ || path.empty()) return nullptr;
-  hid_device* handle = nullptr;
-  {
-    std::lock_guard lock(LibraryMutex());
-    handle = hid_open_path(path.c_str());
+  // Blocking like hidapi's own open; every read waits in poll first, so a read never blocks.
+  const int fd = open(path.c_str(), O_RDWR | O_CLOEXEC);
+  if (fd < 0) return nullptr;
+  // hidapi's own check that the node is a working hidraw node; a node that fails it is not opened.
+  int descriptor_size = 0;
+  if (ioctl(fd, HIDIOCGRDESCSIZE, &descriptor_size) < 0) {
+    close(fd);
+    return nullptr;
   }
-  if (handle == nullptr) return nullptr;
-  return std::make_unique<SystemHidDevice>(handle, OutputReportLengthOfNode(path));
+  return std::make_unique<SystemHidDevice>(fd, OutputReportLengthOfNode(path));
 }
 
 }  // namespace device

@@ -1,4 +1,5 @@
-// HidApi over the system's hidapi library (hidraw back end).
+// HidApi on Linux: hidapi (hidraw back end) enumerates; an opened interface is the hidraw node itself,
+// so that its descriptor can be polled.
 #pragma once
 
 #include "transport/hid_api.h"

@@ -224,6 +224,7 @@ void DeviceMainDlg::StartDeviceSession() {
   parts.options = &Options();
   parts.post_to_ui = [this](std::function<void()> fn) { PostToUi(std::move(fn)); };
   parts.queue_task = [this](int code) { QueueTask(code); };
+  parts.wake_descriptors = {StopDescriptor()};
   // Runs inside the device load on the worker, after the settings read; update_tasks_ exists by then.
   parts.check_firmware_update = [this] {
     if (update_tasks_) update_tasks_->CheckFirmwareUpdate();

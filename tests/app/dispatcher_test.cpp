@@ -14,7 +14,10 @@ class DispatcherTest : public testing::Test {
     for (DeviceTask task : kAllDeviceTasks) {
       dispatcher_.SetHandler(task, [this, task] { ran_.push_back(static_cast<int>(task)); });
     }
-    dispatcher_.SetIdlePoll([this] { ran_.push_back(-1); });
+    dispatcher_.SetIdlePoll([this] {
+      ran_.push_back(-1);
+      return true;
+    });
   }
 
   std::atomic<bool> connected_{false};
@@ -72,13 +75,38 @@ TEST(Dispatcher, KnownCodeWithoutHandlerIsConsumed) {
   std::atomic<bool> connected{true};
   DeviceTaskDispatcher dispatcher(connected);
   int polls = 0;
-  dispatcher.SetIdlePoll([&] { ++polls; });
+  dispatcher.SetIdlePoll([&] { return ++polls > 0; });
   dispatcher.Queue(1);
   dispatcher.RunStep();
   EXPECT_TRUE(dispatcher.Tasks().Empty());
   EXPECT_EQ(polls, 0);  // the step was the task's, even without a handler
   dispatcher.RunStep();
   EXPECT_EQ(polls, 1);
+}
+
+// A poll that gives way to a task queued while it waited hands the step to that task, so the task does
+// not wait for the pause; a poll that handled a report keeps its step, and the task waits for the next.
+TEST(Dispatcher, PollThatGaveWayRunsTheQueuedTaskInItsStep) {
+  std::atomic<bool> connected{true};
+  DeviceTaskDispatcher dispatcher(connected);
+  std::vector<int> ran;
+  dispatcher.SetHandler(DeviceTask::WriteReportRate, [&] { ran.push_back(11); });
+  bool report_came = false;
+  dispatcher.SetIdlePoll([&] {
+    ran.push_back(-1);
+    dispatcher.Queue(11);  // queued while the poll waited
+    return report_came;
+  });
+  dispatcher.RunStep();
+  EXPECT_EQ(ran, (std::vector<int>{-1, 11}));
+  EXPECT_TRUE(dispatcher.Tasks().Empty());
+
+  ran.clear();
+  report_came = true;
+  dispatcher.RunStep();
+  EXPECT_EQ(ran, (std::vector<int>{-1}));
+  dispatcher.RunStep();
+  EXPECT_EQ(ran, (std::vector<int>{-1, 11}));
 }
 
 }  // namespace

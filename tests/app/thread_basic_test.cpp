@@ -87,7 +87,7 @@ TEST(ThreadBasic, IdleWorkerSleepsUntilATaskIsQueued) {
 TEST(ThreadBasic, ConnectedDevicePollsWithoutTasks) {
   Worker worker;
   std::atomic<int> polls{0};
-  worker.dispatcher_.SetIdlePoll([&] { ++polls; });
+  worker.dispatcher_.SetIdlePoll([&] { return ++polls > 0; });
   worker.connected_ = true;
   ASSERT_TRUE(worker.StartThread());
   EXPECT_TRUE(Eventually([&] { return polls >= 5; }));

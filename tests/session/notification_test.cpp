@@ -2,10 +2,13 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <future>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "base/event_signal.h"
 #include "session/device_session_tasks.h"
 #include "session/notification_poll.h"
 #include "session/session_bed.h"
@@ -109,32 +112,65 @@ TEST(NotificationTest, WirelessMouseLeavesAndComesBack) {
   EXPECT_EQ(bed.sink.Count("RefreshDpi"), 2);
 }
 
-// The idle poll bounds how long a queued task waits: 100 ms on the active interface (a 65-byte report),
-// 10 ms on each receiver while none is active (33 bytes).
-TEST(NotificationTest, EachPollWaitsItsOwnTime) {
-  using Read = sim::VirtualInterface::ReadRequest;
-  auto reads = [](const std::shared_ptr<sim::VirtualInterface>& interface) {
-    std::vector<std::pair<int, size_t>> out;
-    for (const Read& read : interface->Reads()) out.emplace_back(read.timeout_ms, read.length);
-    interface->ClearObservations();
-    return out;
+// The idle poll sleeps until something is due: a report, or a wake-up of the worker (a task was queued,
+// a stop asked). It neither ends without one nor makes a queued task wait.
+TEST(NotificationTest, PollWaitsForAReportOrAWakeUpWithoutTimeout) {
+  using namespace std::chrono_literals;
+  SessionBed bed(SessionBed::kCable);
+  RunConnectAtStart(bed.session);
+  EventSignal wake;
+  bed.session.services.wake_descriptors = {wake.Descriptor()};
+  bed.session.services.idle_wait_limit_ms = -1;
+  const auto& interface = bed.cable->CommandInterface();
+  auto poll_on_a_thread = [&] {
+    return std::async(std::launch::async, [&] { return PollNotification(bed.session); });
   };
-  using Reads = std::vector<std::pair<int, size_t>>;
 
+  // A task queued before the poll: it ends at once without reading.
+  wake.Set();
+  interface->ClearObservations();
+  EXPECT_FALSE(PollNotification(bed.session));
+  EXPECT_EQ(interface->ReadCount(), 0);
+  wake.Clear();
+
+  // Nothing due: it keeps waiting until the mouse reports, and handles the report.
+  std::future<bool> poll = poll_on_a_thread();
+  EXPECT_EQ(poll.wait_for(150ms), std::future_status::timeout) << "the poll ended without input";
+  ASSERT_EQ(bed.cable->Mouse().PressDpiButton(), 2);
+  ASSERT_EQ(poll.wait_for(10s), std::future_status::ready);
+  EXPECT_TRUE(poll.get());
+  EXPECT_EQ(bed.Config("dpi_index"), "2");
+
+  // A wake-up ends a wait in progress; the report that was not there stays unread.
+  poll = poll_on_a_thread();
+  EXPECT_EQ(poll.wait_for(50ms), std::future_status::timeout);
+  wake.Set();
+  ASSERT_EQ(poll.wait_for(10s), std::future_status::ready);
+  EXPECT_FALSE(poll.get());
+}
+
+// With the mouse out of reach there is no active interface: the poll waits on the receivers until one
+// reports, without reading them in a loop.
+TEST(NotificationTest, OutOfReachPollWaitsOnTheReceiver) {
+  using namespace std::chrono_literals;
   SessionBed bed(SessionBed::kReceiver);
   RunConnectAtStart(bed.session);
+  ASSERT_TRUE(bed.receiver->LeaveReach());
+  EXPECT_TRUE(PollNotification(bed.session));
+  ASSERT_EQ(bed.manager->GetActiveInterface(), nullptr);
+  ASSERT_FALSE(bed.state.link_up);
+
+  bed.session.services.idle_wait_limit_ms = -1;
   const auto& interface = bed.receiver->CommandInterface();
   interface->ClearObservations();
-  PollNotification(bed.session);  // nothing comes: the whole wait
-  EXPECT_EQ(reads(interface), (Reads{{100, 65}}));
-
-  ASSERT_TRUE(bed.receiver->LeaveReach());
-  PollNotification(bed.session);
-  ASSERT_EQ(bed.manager->GetActiveInterface(), nullptr);
-  // The active read took the report; the status sweep asked the receiver once more.
-  EXPECT_EQ(reads(interface), (Reads{{100, 65}, {10, 33}}));
-  PollNotification(bed.session);  // no active interface: the receivers are asked
-  EXPECT_EQ(reads(interface), (Reads{{10, 33}}));
+  std::future<bool> poll = std::async(std::launch::async, [&] { return PollNotification(bed.session); });
+  EXPECT_EQ(poll.wait_for(150ms), std::future_status::timeout);
+  EXPECT_EQ(interface->ReadCount(), 0) << "a waiting poll reads nothing";
+  ASSERT_TRUE(bed.receiver->EnterReach());
+  ASSERT_EQ(poll.wait_for(10s), std::future_status::ready);
+  EXPECT_TRUE(poll.get());
+  EXPECT_TRUE(bed.state.link_up);
+  EXPECT_EQ(bed.manager->GetEntries()[0].state, LinkState::kReachable);
 }
 
 // After a link-down report the status sweep asks the receiver again; a receiver that still misses the

@@ -131,6 +131,8 @@ SessionBed::SessionBed(int plug, bool lights)
   session.services.save_device_type = [this](int type) { saved_type = type; };
   session.services.check_firmware_update = [this] { ++firmware_checks; };
   session.services.queue_task = [this](int code) { queued.push_back(code); };
+  // No worker wakes the poll here: a poll with nothing to read ends after this instead of never.
+  session.services.idle_wait_limit_ms = 100;
 }
 
 SessionBed::~SessionBed() {

@@ -45,10 +45,8 @@ TEST(Simulation, ScenariosPlugTheirDevices) {
     bool cable, receiver;
   };
   const Case cases[] = {
-      {"cable", 2, true, false},
-      {"receiver", 2, false, true},
-      {"both", 4, true, true},
-      {"none", 0, false, false},
+      {"cable", 2, true, false}, {"receiver", 2, false, true},      {"both", 4, true, true},
+      {"none", 0, false, false}, {"receiver-away", 2, false, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
@@ -64,6 +62,9 @@ TEST(Simulation, ScenariosPlugTheirDevices) {
     }
     if (simulation.receiver) {
       EXPECT_EQ(&simulation.receiver->Mouse(), simulation.mouse.get());
+      // Out of reach, the receiver has told so and answers nothing for the mouse.
+      EXPECT_EQ(simulation.receiver->CommandInterface()->PendingInput(),
+                std::string_view(c.text) == "receiver-away" ? 1u : 0u);
     }
   }
   EXPECT_FALSE(sim::ParseScenario("Cable"));
