@@ -1,13 +1,15 @@
 #!/usr/bin/env python3
-"""Counts how often an idle Korvane wakes up.
+"""Counts how often an idle Korvane wakes up, in the three idle states the goals name.
 
-Starts `korvane --simulate=none` (the virtual HID with nothing plugged, so no device is connected) with
-its own private HOME, XDG folders and runtime folder, waits until start-up has settled, then sums the
-context switches (voluntary + involuntary) of all its threads over the measuring time and prints
-wake-ups per second. Goal: at most one per second while no device is connected and the window is idle.
+For each state, starts `korvane --simulate=<devices>` with its own private HOME, XDG folders and runtime
+folder, waits until start-up has settled, then sums the context switches (voluntary + involuntary) of all
+its threads over the measuring time and prints wake-ups per second against the goal of at most one per
+second: a mouse on its cable (`cable`), a receiver whose mouse is out of reach (`receiver-away`), and
+nothing plugged (`none`). The exit code is 1 when a state misses its goal.
 
 Run by hand, not in CI:
     bench/idle/idle_wakeups.py [--duration 60] [--settle 5] [--display offscreen|xvfb] [--binary PATH]
+                               [--simulate cable,receiver-away,none]
 """
 import argparse
 import os
@@ -72,16 +74,11 @@ def start_xvfb(env):
     sys.exit("no free X display number")
 
 
-def main():
-    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
-    parser.add_argument("--duration", type=float, default=60.0, help="seconds to measure (default 60)")
-    parser.add_argument("--settle", type=float, default=5.0, help="seconds to wait after start (default 5)")
-    parser.add_argument("--display", choices=["offscreen", "xvfb"], default="offscreen")
-    parser.add_argument("--binary", help="the korvane executable")
-    parser.add_argument("--simulate", default="none", help="devices for --simulate (default none)")
-    args = parser.parse_args()
+GOAL_PER_SECOND = 1.0
 
-    binary = find_binary(args.binary)
+
+def measure(binary, devices, args):
+    """Wake-ups per second of one idle run with these virtual devices; prints the threads' share."""
     home = tempfile.mkdtemp(prefix="korvane-idle-")
     os.chmod(home, 0o700)
     env = dict(os.environ)
@@ -94,7 +91,7 @@ def main():
     })
     env.pop("KORVANE_LOG", None)
     xvfb = start_xvfb(env) if args.display == "xvfb" else None
-    program = subprocess.Popen([binary, "--simulate=%s" % args.simulate], env=env,
+    program = subprocess.Popen([binary, "--simulate=%s" % devices], env=env,
                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     try:
         time.sleep(args.settle)
@@ -127,14 +124,37 @@ def main():
             xvfb.terminate()
         shutil.rmtree(home, ignore_errors=True)
 
-    total = sum(counted.values())
-    rate = total / args.duration
-    print("korvane --simulate=%s idle, %s display, %.0f s measured" % (args.simulate, args.display, args.duration))
+    rate = sum(counted.values()) / args.duration
+    print("korvane --simulate=%s idle, %s display, %.0f s measured" % (devices, args.display, args.duration))
     for tid in sorted(counted, key=lambda t: -counted[t]):
+        if counted[tid] == 0:
+            continue
         print("  thread %-7d %-16s %6d switches  %7.2f /s" % (tid, names.get(tid, "?"), counted[tid],
                                                              counted[tid] / args.duration))
-    print("threads alive at the end: %d" % len(last))
-    print("wakeups per second: %.2f (goal <= 1.00: %s)" % (rate, "met" if rate <= 1.0 else "NOT met"))
+    print("  threads alive at the end: %d" % len(last))
+    return rate
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument("--duration", type=float, default=60.0, help="seconds to measure each (default 60)")
+    parser.add_argument("--settle", type=float, default=5.0, help="seconds to wait after start (default 5)")
+    parser.add_argument("--display", choices=["offscreen", "xvfb"], default="offscreen")
+    parser.add_argument("--binary", help="the korvane executable")
+    parser.add_argument("--simulate", default="cable,receiver-away,none",
+                        help="comma-separated device sets for --simulate, one run each")
+    args = parser.parse_args()
+
+    binary = find_binary(args.binary)
+    results = [(devices, measure(binary, devices, args)) for devices in args.simulate.split(",") if devices]
+    print("")
+    print("%-16s %12s  %s" % ("devices", "wake-ups/s", "goal <= %.2f" % GOAL_PER_SECOND))
+    missed = False
+    for devices, rate in results:
+        met = rate <= GOAL_PER_SECOND
+        missed = missed or not met
+        print("%-16s %12.2f  %s" % (devices, rate, "met" if met else "NOT met"))
+    sys.exit(1 if missed else 0)
 
 
 if __name__ == "__main__":
