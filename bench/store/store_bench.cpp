@@ -6,10 +6,12 @@
 //     statement kept prepared: raw sqlite3, and the store's own statement cache on and off.
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
+#include <vector>
 
 #include "base/text.h"
 #include "store/config_store.h"
@@ -24,11 +26,12 @@ double Seconds(const std::function<void()>& work) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-// Best of a few runs, so that a stray scheduling delay does not decide the ratio.
-double Best(int runs, const std::function<void()>& work) {
-  double best = 1e9;
-  for (int i = 0; i < runs; ++i) best = std::min(best, Seconds(work));
-  return best;
+// The median of a few runs: neither a stray scheduling delay nor one lucky run decides the ratio.
+double Median(int runs, const std::function<void()>& work) {
+  std::vector<double> times;
+  for (int i = 0; i < runs; ++i) times.push_back(Seconds(work));
+  std::sort(times.begin(), times.end());
+  return times[times.size() / 2];
 }
 
 const std::u16string* Keys(int* count) {
@@ -95,16 +98,16 @@ void FileAgainstMemory() {
   Populate(memory_store);
   constexpr int kSaves = 2000;
   constexpr int kSwitches = 200;
-  double save_file = Best(3, [&] {
+  double save_file = Median(5, [&] {
     for (int i = 0; i < kSaves; ++i) SettingsSave(file_store, i);
   });
-  double save_memory = Best(3, [&] {
+  double save_memory = Median(5, [&] {
     for (int i = 0; i < kSaves; ++i) SettingsSave(memory_store, i);
   });
-  double switch_file = Best(3, [&] {
+  double switch_file = Median(5, [&] {
     for (int i = 0; i < kSwitches; ++i) ProfileSwitchReads(file_store, i % 4 + 1);
   });
-  double switch_memory = Best(3, [&] {
+  double switch_memory = Median(5, [&] {
     for (int i = 0; i < kSwitches; ++i) ProfileSwitchReads(memory_store, i % 4 + 1);
   });
   std::printf("settings save:        file %7.1f us, :memory: %7.1f us, ratio %.2f (goal <= 2)\n",
@@ -121,7 +124,7 @@ void FileAgainstMemory() {
     exclusive.OpenForModel(Utf8ToWide(exclusive_dir.path().string()), u"Bench");
     exclusive.Exec("PRAGMA locking_mode = EXCLUSIVE");
     Populate(exclusive);
-    double save_exclusive = Best(3, [&] {
+    double save_exclusive = Median(5, [&] {
       for (int i = 0; i < kSaves; ++i) SettingsSave(exclusive, i);
     });
     std::printf(
@@ -163,7 +166,7 @@ void FileAgainstMemory() {
   std::vector<std::string> utf8_keys;
   for (int i = 0; i < count; ++i) utf8_keys.push_back(WideToUtf8(keys[i]));
   constexpr int kReads = 200;
-  double cached = Best(3, [&] {
+  double cached = Median(5, [&] {
     for (int r = 0; r < kReads; ++r) {
       for (const std::string& key : utf8_keys) {
         sqlite3_bind_int(get, 1, r % 4 + 1);
@@ -179,22 +182,22 @@ void FileAgainstMemory() {
       for (int i = 0; i < count; ++i) file_store.GetConfig(r % 4 + 1, keys[i], value);
   };
   file_store.SetStatementCache(false);
-  double fresh = Best(3, store_reads);
-  double switch_uncached = Best(3, [&] {
+  double fresh = Median(5, store_reads);
+  double switch_uncached = Median(5, [&] {
     for (int i = 0; i < kSwitches; ++i) ProfileSwitchReads(file_store, i % 4 + 1);
   });
   before = file_store.PrepareCount();
   ProfileSwitchReads(file_store, 1);
   uint64_t switch_uncached_statements = file_store.PrepareCount() - before;
   file_store.SetStatementCache(true);
-  double store_cached = Best(3, store_reads);
-  double switch_cached = Best(3, [&] {
+  double store_cached = Median(5, store_reads);
+  double switch_cached = Median(5, [&] {
     for (int i = 0; i < kSwitches; ++i) ProfileSwitchReads(file_store, i % 4 + 1);
   });
   before = file_store.PrepareCount();
   ProfileSwitchReads(file_store, 1);
   uint64_t switch_cached_statements = file_store.PrepareCount() - before;
-  double all_in_one = Best(3, [&] {
+  double all_in_one = Median(5, [&] {
     ConfigMap values;
     for (int r = 0; r < kReads; ++r) file_store.GetConfigs(r % 4 + 1, values);
   });

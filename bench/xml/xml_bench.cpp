@@ -1,17 +1,22 @@
-// Loads the same documents with XmlDocument, pugixml and tinyxml2 in one run and prints the time
-// ratios: the shipped data files when present (else generated config/device-like documents), each
-// parsed many times, and one synthetic document of about 10 MB. Prints, never asserts.
+// Times the same work with XmlDocument, pugixml and tinyxml2 in one run and prints the ratios: load the
+// document, visit every element in document order and read every attribute's value (XmlDocument by
+// name, as its callers do; the names come from a parse made before the timing). The documents: the
+// shipped data files when present (else generated config/device-like documents), each run many times,
+// one synthetic document of about 10 MB, and 0.8 MB of non-Latin text (Malayalam, Telugu, Georgian).
+// Each figure is the median of its rounds. Prints, never asserts.
 #include <tinyxml2.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <pugixml.hpp>
 #include <string>
 #include <vector>
 
 #include "base/files.h"
+#include "base/text.h"
 #include "xml/xml_document.h"
 
 namespace {
@@ -75,17 +80,91 @@ std::string Synthetic(size_t target_bytes) {
   return s;
 }
 
-template <typename F>
-double BestSecondsPerRun(F&& load, int runs) {
-  double best = 1e30;
-  for (int round = 0; round < 5; ++round) {
-    auto begin = std::chrono::steady_clock::now();
-    for (int i = 0; i < runs; ++i) load();
-    std::chrono::duration<double> took = std::chrono::steady_clock::now() - begin;
-    best = std::min(best, took.count() / runs);
+// About 0.8 MB of text in three non-Latin scripts, in element text and attribute values.
+std::string NonLatin(size_t target_bytes) {
+  const std::vector<std::pair<char32_t, char32_t>> blocks = {
+      {0x0D05, 0x0D39}, {0x0C05, 0x0C39}, {0x10D0, 0x10F0}};  // Malayalam, Telugu, Georgian letters
+  auto word = [&](size_t seed, size_t letters) {
+    std::u16string w;
+    const auto& block = blocks[seed % blocks.size()];
+    for (size_t i = 0; i < letters; ++i) {
+      w.push_back(static_cast<char16_t>(block.first + (seed * 7 + i * 13) % (block.second - block.first)));
+    }
+    return WideToUtf8(w);
+  };
+  std::string s = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<texts>\r\n";
+  for (size_t n = 0; s.size() < target_bytes; ++n) {
+    s += "  <text id=\"" + std::to_string(n) + "\" title=\"" + word(n, 6) + " " + word(n + 1, 5) + "\">";
+    for (size_t w = 0; w < 12; ++w) s += word(n + w, 4 + w % 5) + " ";
+    s += "</text>\r\n";
   }
-  return best;
+  s += "</texts>\r\n";
+  return s;
 }
+
+template <typename F>
+double MedianSecondsPerRun(F&& work, int runs) {
+  std::vector<double> rounds;
+  for (int round = 0; round < 7; ++round) {
+    auto begin = std::chrono::steady_clock::now();
+    for (int i = 0; i < runs; ++i) work();
+    std::chrono::duration<double> took = std::chrono::steady_clock::now() - begin;
+    rounds.push_back(took.count() / runs);
+  }
+  std::sort(rounds.begin(), rounds.end());
+  return rounds[rounds.size() / 2];
+}
+
+// Attribute names of every element in document order, for XmlDocument's reads by name.
+using AttributeNames = std::vector<std::vector<std::u16string>>;
+
+void CollectNames(const pugi::xml_node& node, AttributeNames& names) {
+  for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) {
+    if (child.type() != pugi::node_element) continue;
+    std::vector<std::u16string>& element = names.emplace_back();
+    for (pugi::xml_attribute attribute : child.attributes()) element.push_back(Utf8ToWide(attribute.name()));
+    CollectNames(child, names);
+  }
+}
+
+size_t VisitOurs(XmlDocument& doc, const AttributeNames& names, size_t& element) {
+  size_t read = 0;
+  while (doc.FindElement(u"")) {
+    if (element < names.size()) {
+      for (const std::u16string& name : names[element]) read += doc.GetAttribute(name).size();
+    }
+    ++element;
+    if (doc.EnterElement()) {
+      read += VisitOurs(doc, names, element);
+      doc.LeaveElement();
+    }
+  }
+  return read;
+}
+
+size_t VisitPugi(const pugi::xml_node& node) {
+  size_t read = 0;
+  for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) {
+    if (child.type() != pugi::node_element) continue;
+    for (pugi::xml_attribute attribute : child.attributes()) read += std::strlen(attribute.value());
+    read += VisitPugi(child);
+  }
+  return read;
+}
+
+size_t VisitTiny(const tinyxml2::XMLNode* parent) {
+  size_t read = 0;
+  for (const tinyxml2::XMLElement* child = parent->FirstChildElement(); child;
+       child = child->NextSiblingElement()) {
+    for (const tinyxml2::XMLAttribute* a = child->FirstAttribute(); a; a = a->Next())
+      read += std::strlen(a->Value());
+    read += VisitTiny(child);
+  }
+  return read;
+}
+
+// Keeps the visits from being optimised away.
+volatile size_t g_read = 0;
 
 void Measure(const Input& input) {
   // Enough runs for about 50 ms per round.
@@ -96,10 +175,27 @@ void Measure(const Input& input) {
   bool ok_ours = ours.LoadBytes(input.bytes);
   bool ok_pugi = pugi_doc.load_buffer(input.bytes.data(), input.bytes.size());
   bool ok_tiny = tiny_doc.Parse(input.bytes.data(), input.bytes.size()) == tinyxml2::XML_SUCCESS;
-  double t_ours = BestSecondsPerRun([&] { ours.LoadBytes(input.bytes); }, runs);
-  double t_pugi =
-      BestSecondsPerRun([&] { pugi_doc.load_buffer(input.bytes.data(), input.bytes.size()); }, runs);
-  double t_tiny = BestSecondsPerRun([&] { tiny_doc.Parse(input.bytes.data(), input.bytes.size()); }, runs);
+  AttributeNames names;
+  CollectNames(pugi_doc, names);
+  double t_ours = MedianSecondsPerRun(
+      [&] {
+        ours.LoadBytes(input.bytes);
+        size_t element = 0;
+        g_read = g_read + VisitOurs(ours, names, element);
+      },
+      runs);
+  double t_pugi = MedianSecondsPerRun(
+      [&] {
+        pugi_doc.load_buffer(input.bytes.data(), input.bytes.size());
+        g_read = g_read + VisitPugi(pugi_doc);
+      },
+      runs);
+  double t_tiny = MedianSecondsPerRun(
+      [&] {
+        tiny_doc.Parse(input.bytes.data(), input.bytes.size());
+        g_read = g_read + VisitTiny(&tiny_doc);
+      },
+      runs);
   std::printf(
       "%-28s %9zu B %s%s%s  XmlDocument %9.1f us  pugixml %9.1f us  tinyxml2 %9.1f us  "
       "ratio/pugixml %.2f (goal <= 1.5)  ratio/tinyxml2 %.2f (goal <= 0.3)\n",
@@ -129,7 +225,10 @@ int main() {
     inputs.push_back({"generated device (x8).xml", DeviceLike(8)});
   }
   inputs.push_back({"synthetic profiles (10 MB)", Synthetic(10u << 20)});
-  std::printf("Load times, best of 5 rounds, in one run (lower ratio is better for XmlDocument):\n");
+  inputs.push_back({"non-Latin text (0.8 MB)", NonLatin(800u << 10)});
+  std::printf(
+      "Load, visit every element and read every attribute; median of 7 rounds, in one run (lower ratio is "
+      "better for XmlDocument):\n");
   for (const Input& input : inputs) Measure(input);
   return 0;
 }
