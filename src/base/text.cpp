@@ -59,16 +59,15 @@ std::string WideToUtf8(std::u16string_view text) {
   return out;
 }
 
-std::u16string Utf8ToWide(std::string_view text) {
-  std::u16string out;
-  out.reserve(text.size());
+size_t Utf8ToWideInto(std::string_view text, char16_t* out) {
   const auto* s = reinterpret_cast<const unsigned char*>(text.data());
   const size_t n = text.size();
+  size_t written = 0;
   size_t i = 0;
   while (i < n) {
     unsigned char b = s[i];
     if (b < 0x80) {
-      out.push_back(b);
+      out[written++] = b;
       ++i;
       continue;
     }
@@ -81,7 +80,7 @@ std::u16string Utf8ToWide(std::string_view text) {
     } else if (b >= 0xF0 && b <= 0xF4) {
       extra = 3, cp = b & 0x07, min = 0x10000;
     } else {
-      out.push_back(kReplacement);
+      out[written++] = kReplacement;
       ++i;
       continue;
     }
@@ -90,13 +89,26 @@ std::u16string Utf8ToWide(std::string_view text) {
       cp = (cp << 6) | (s[i + j] & 0x3F);
     }
     if (j != static_cast<size_t>(extra) + 1 || cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
-      out.push_back(kReplacement);
+      out[written++] = kReplacement;
       i += j;  // skip the lead byte and the continuation bytes that belonged to it
       continue;
     }
-    AppendUtf16(out, cp);
+    // Four bytes give two units, fewer bytes one: the output never outgrows the input.
+    if (cp < 0x10000) {
+      out[written++] = static_cast<char16_t>(cp);
+    } else {
+      cp -= 0x10000;
+      out[written++] = static_cast<char16_t>(0xD800 + (cp >> 10));
+      out[written++] = static_cast<char16_t>(0xDC00 + (cp & 0x3FF));
+    }
     i += j;
   }
+  return written;
+}
+
+std::u16string Utf8ToWide(std::string_view text) {
+  std::u16string out(text.size(), u'\0');
+  out.resize(Utf8ToWideInto(text, out.data()));
   return out;
 }
 

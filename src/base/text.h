@@ -13,6 +13,9 @@ std::string WideToUtf8(std::u16string_view text);
 // UTF-8 -> UTF-16. Malformed sequences (overlong forms, surrogates, truncated tails, bytes above 0xF4)
 // become one U+FFFD each; never fails.
 std::u16string Utf8ToWide(std::string_view text);
+// The same decoding into out, which must have room for text.size() units (the UTF-16 form is never
+// longer than the UTF-8 one); returns the units written. For decoders that fill a buffer they own.
+size_t Utf8ToWideInto(std::string_view text, char16_t* out);
 
 // printf into a std::string of any length.
 std::string Format(const char* format, ...) __attribute__((format(printf, 1, 2)));

@@ -335,9 +335,11 @@ char16_t* MakeRoom(std::u16string* text, size_t size) {
 }
 
 void Utf8Fast(std::string_view bytes, std::u16string* text) {
-  // ASCII runs are widened directly (16 bytes at a time where SSE2 is there); the rest goes to the
-  // shared decoder. Splitting at ASCII bytes keeps its results exactly, since an ASCII byte can never
-  // continue a sequence. The output is never longer than the input.
+  // One pass into the buffer: ASCII is widened directly (16 bytes at a time where SSE2 is there), well-
+  // formed two- and three-byte sequences (the letters of most scripts) are decoded in place, and anything
+  // else goes to the shared decoder one sequence at a time. The shared decoder consumes a sequence
+  // without looking at what came before, so handing it one sequence gives its results exactly. The
+  // output is never longer than the input.
   char16_t* out = MakeRoom(text, bytes.size());
   size_t n = 0;
   size_t i = 0;
@@ -354,14 +356,30 @@ void Utf8Fast(std::string_view bytes, std::u16string* text) {
       i += 16;
       n += 16;
     }
-#endif
-    while (i < size && s[i] < 0x80) out[n++] = s[i++];
     if (i == size) break;
-    size_t run = i;
-    while (i < size && s[i] >= 0x80) ++i;
-    std::u16string wide = Utf8ToWide(bytes.substr(run, i - run));
-    std::memcpy(out + n, wide.data(), wide.size() * 2);
-    n += wide.size();
+#endif
+    const unsigned char b = s[i];
+    if (b < 0x80) {
+      out[n++] = b;
+      ++i;
+      continue;
+    }
+    if (b >= 0xE0 && b <= 0xEF && i + 2 < size && (s[i + 1] & 0xC0) == 0x80 && (s[i + 2] & 0xC0) == 0x80) {
+      const char32_t cp = ((b & 0x0Fu) << 12) | ((s[i + 1] & 0x3Fu) << 6) | (s[i + 2] & 0x3Fu);
+      if (cp >= 0x800 && (cp < 0xD800 || cp > 0xDFFF)) {
+        out[n++] = static_cast<char16_t>(cp);
+        i += 3;
+        continue;
+      }
+    } else if (b >= 0xC2 && b <= 0xDF && i + 1 < size && (s[i + 1] & 0xC0) == 0x80) {
+      out[n++] = static_cast<char16_t>(((b & 0x1Fu) << 6) | (s[i + 1] & 0x3Fu));
+      i += 2;
+      continue;
+    }
+    size_t end = i + 1;
+    while (end < size && end < i + 4 && (s[end] & 0xC0) == 0x80) ++end;
+    n += Utf8ToWideInto(bytes.substr(i, end - i), out + n);
+    i = end;
   }
   text->resize(n);
 }

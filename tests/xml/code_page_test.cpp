@@ -3,7 +3,9 @@
 
 #include <map>
 #include <set>
+#include <string>
 
+#include "base/text.h"
 #include "xml/code_page.h"
 #include "xml/code_page_p.h"
 #include "xml/xml_syntax_p.h"
@@ -96,6 +98,36 @@ TEST(CodePage, Conversions) {
 TEST(CodePage, InvalidBytesBecomeReplacementCharacters) {
   EXPECT_EQ(MultiByteToWide(932, "a\x82"), u"a\ufffd");
   EXPECT_EQ(MultiByteToWide(65001, "a\xC3"), u"a\ufffd");
+}
+
+// The document's UTF-8 decoder takes short cuts for ASCII and for two- and three-byte letters; whatever
+// the bytes, it must give what the shared decoder gives, at every position in a 16-byte block.
+TEST(CodePage, Utf8DecodingMatchesTheSharedDecoder) {
+  const char* const pieces[] = {
+      "\xE0\xB4\x85",      // Malayalam letter, three bytes
+      "\xC3\xA9",          // two bytes
+      "\xF0\x9F\x98\x80",  // four bytes: a surrogate pair
+      "\xE0\x80\x80",      // overlong three-byte form
+      "\xED\xA0\x80",      // a surrogate, encoded
+      "\xC0\xAF",          // overlong two-byte form
+      "\xE0\xB4",          // truncated
+      "\x80\x80",          // continuation bytes alone
+      "\xF5\x80",          // above U+10FFFF
+      "\xF0\x9F\x98",      // truncated four-byte form
+      "\xFF",
+  };
+  for (const char* piece : pieces) {
+    SCOPED_TRACE(testing::PrintToString(std::string(piece)));
+    for (size_t lead = 0; lead < 18; ++lead) {
+      // The last tail ends the input with a whole 16-byte block of ASCII.
+      for (const char* tail : {"", "x", "\xE0\xB4\x85 abc", "0123456789abcdef"}) {
+        const std::string bytes = std::string(lead, 'a') + piece + tail;
+        EXPECT_EQ(MultiByteToWide(65001, bytes), Utf8ToWide(bytes)) << "after " << lead << " ASCII bytes";
+        const std::string cut = std::string(lead, 'a') + piece;  // the piece ends the input
+        EXPECT_EQ(MultiByteToWide(65001, cut), Utf8ToWide(cut));
+      }
+    }
+  }
 }
 
 TEST(CodePage, DefaultCharacterIsReportedWhereThePageCanTell) {
