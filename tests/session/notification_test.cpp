@@ -149,6 +149,30 @@ TEST(NotificationTest, PollWaitsForAReportOrAWakeUpWithoutTimeout) {
   EXPECT_FALSE(poll.get());
 }
 
+// A notification that came during a command was kept by the transport, not left on the node: the next
+// poll handles it at once instead of waiting for the node.
+TEST(NotificationTest, NotificationKeptDuringACommandIsHandledWithoutWaiting) {
+  using namespace std::chrono_literals;
+  SessionBed bed(SessionBed::kCable);
+  RunConnectAtStart(bed.session);
+  EventSignal wake;
+  bed.session.services.wake_descriptors = {wake.Descriptor()};
+  bed.session.services.idle_wait_limit_ms = -1;
+  sim::VirtualMouse& mouse = bed.cable->Mouse();
+  mouse.SetInterjectedReport({0xC2, 0x26});  // stage 2 of 6
+  mouse.InjectFault(sim::Fault::kNotificationFirst);
+  RunWriteReportRate(bed.session);
+  ASSERT_EQ(bed.manager->KeptNotifications(), 1u);
+
+  std::future<bool> poll = std::async(std::launch::async, [&] { return PollNotification(bed.session); });
+  const bool ended = poll.wait_for(5s) == std::future_status::ready;
+  if (!ended) wake.Set();  // release the poll so that the test ends
+  EXPECT_TRUE(ended) << "the poll waited on the node for a report it already had";
+  EXPECT_TRUE(poll.get());
+  EXPECT_EQ(bed.Config("dpi_index"), "2");
+  EXPECT_EQ(bed.manager->KeptNotifications(), 0u);
+}
+
 // With the mouse out of reach there is no active interface: the poll waits on the receivers until one
 // reports, without reading them in a loop.
 TEST(NotificationTest, OutOfReachPollWaitsOnTheReceiver) {
