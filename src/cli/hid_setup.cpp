@@ -21,8 +21,8 @@ InstalledHid InstallHid(const HidSetup& setup) {
   if (setup.simulate) {
     std::optional<sim::Scenario> scenario = sim::ParseScenario(setup.simulate_devices);
     if (!scenario) {
-      result.error =
-          "--simulate=" + setup.simulate_devices + ": unknown devices (both, cable, receiver, receiver-away, none)";
+      result.error = "--simulate=" + setup.simulate_devices +
+                     ": unknown devices (both, cable, receiver, receiver-away, none)";
       return result;
     }
     result.simulation = sim::CreateSimulation(*scenario, std::chrono::microseconds(setup.latency_us));

@@ -23,6 +23,9 @@ class TracedDevice final : public HidDevice {
     return read;
   }
 
+  // Waiting on the inner descriptor is safe: readiness is not a report, and every report is still read
+  // through ReadTimeout above.
+  int InputDescriptor() const override { return inner_->InputDescriptor(); }
   size_t OutputReportLength() const override { return inner_->OutputReportLength(); }
 
  private:
