@@ -99,6 +99,11 @@ class PictureWidget : public QWidget {
 class PictureView : public ControlView {
  public:
   using ControlView::ControlView;
+  internal::AccessNode Describe() const override {
+    internal::AccessNode node;
+    node.role = QAccessible::Graphic;
+    return node;
+  }
   QWidget* Build(QWidget* parent) override {
     widget_ = new PictureWidget(parent, this);
     return widget_;

@@ -11,6 +11,7 @@
 #include <mutex>
 #include <string>
 
+#include "dui/accessible_p.h"
 #include "dui/control.h"
 #include "dui/dui_types.h"
 
@@ -63,6 +64,12 @@ class ControlView {
   void Sync();
   // One tick of the window timer while SetAnimating(true).
   virtual void Animate() {}
+  // What screen readers are told about the control; the default leaves it to Qt's own description.
+  virtual internal::AccessNode Describe() const { return {}; }
+  // A screen reader presses the control (index -1) or one of its items.
+  virtual void AccessPress(int /*index*/) {}
+  // A screen reader sets the value of a control that describes a range.
+  virtual void AccessSetValue(double /*value*/) {}
   // Where child controls go.
   virtual QWidget* ChildParent() { return widget_.data(); }
 

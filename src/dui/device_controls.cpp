@@ -98,7 +98,6 @@ class DeviceListView : public ControlView, public PaintHandler {
         p.setBrush(Qt::NoBrush);
         p.drawRoundedRect(card.adjusted(1, 1, -1, -1), 10, 10);
       }
-      if (i == sel && painted_->KeyboardFocus()) DrawFocusRing(p, card.adjusted(3, 3, -3, -3), 8);
       const bool lit = enabled && item.Online();
       const QRectF picture(card.left() + 16, card.top() + 16, card.width() - 32, card.height() * 0.55 - 16);
       const QPixmap image = SkinPixmap(item.image);
@@ -189,6 +188,27 @@ class DeviceListView : public ControlView, public PaintHandler {
     }
     painted_->update();
     return true;
+  }
+
+  internal::AccessNode Describe() const override {
+    internal::AccessNode node;
+    node.role = QAccessible::List;
+    std::lock_guard lock(Mutex());
+    const int n = static_cast<int>(list_->items_.size());
+    for (int i = 0; i < n; ++i) {
+      const DeviceListItem& item = list_->items_[i];
+      QStringList parts{ToQ(item.name)};
+      if (item.has_cable && item.cable_state > 0) parts << QStringLiteral("USB");
+      if (item.has_wireless && item.wireless_state > 0) parts << QStringLiteral("2.4G");
+      if (item.battery_level >= 0 && item.battery_state != kBatteryNone)
+        parts << QStringLiteral("%1%").arg(item.battery_level);
+      node.items.push_back({parts.join(QStringLiteral(", ")), QAccessible::ListItem, CardRect(i, n).toRect(),
+                            i == list_->selected_});
+    }
+    return node;
+  }
+  void AccessPress(int index) override {
+    if (index >= 0) Choose(index);
   }
 
  private:
@@ -402,6 +422,12 @@ class DeviceStateView : public ControlView, public PaintHandler {
                p.fontMetrics().elidedText(ToQ(state().title), Qt::ElideRight, text_rect.width()));
   }
 
+  internal::AccessNode Describe() const override {
+    internal::AccessNode node;
+    node.role = QAccessible::StaticText;
+    return node;
+  }
+
  private:
   CDeviceState* ctl_;
   PaintedWidget* painted_ = nullptr;
@@ -480,6 +506,15 @@ class BatteryView : public ControlView, public PaintHandler {
       st = ctl_->state_;
     }
     SetAnimating(st == kBatteryCharging && state().visible);
+  }
+
+  internal::AccessNode Describe() const override {
+    internal::AccessNode node;
+    node.role = QAccessible::ProgressBar;
+    std::lock_guard lock(Mutex());
+    node.range = internal::AccessRange{0, 100, static_cast<double>(ctl_->level_)};
+    node.value = QStringLiteral("%1%").arg(ctl_->level_);
+    return node;
   }
 
  private:

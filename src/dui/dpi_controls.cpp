@@ -37,7 +37,6 @@ class DpiStagesView : public ControlView, public PaintHandler {
       p.setPen(QPen(i == sel && enabled ? Accent() : ToQColor(Theme::kBorder), i == sel ? 2 : 1));
       p.setBrush(ToQColor(i == sel || hover ? Theme::kSurfaceHover : Theme::kSurface));
       p.drawRoundedRect(card.adjusted(1, 1, -1, -1), 8, 8);
-      if (i == sel && painted_->KeyboardFocus()) DrawFocusRing(p, card.adjusted(2, 2, -2, -2), 7);
       const QRectF dot = DotRect(card);
       QColor colour = FromRgb(stages[i].rgb);
       if (!enabled) colour = colour.darker(250);
@@ -146,6 +145,18 @@ class DpiStagesView : public ControlView, public PaintHandler {
       dpi_->end_edit_ = false;
     }
     if (end) FinishEdit(true);
+  }
+
+  internal::AccessNode Describe() const override {
+    internal::AccessNode node;
+    node.role = QAccessible::List;
+    std::lock_guard lock(Mutex());
+    for (size_t i = 0; i < dpi_->stages_.size(); ++i)
+      node.items.push_back({QStringLiteral("%1 DPI").arg(dpi_->stages_[i].value),
+                            QAccessible::ListItem,
+                            {},
+                            static_cast<int>(i) == dpi_->cur_sel_});
+    return node;
   }
 
  private:
@@ -340,7 +351,6 @@ class ReportView : public ControlView, public PaintHandler {
       p.setPen(TextFor(enabled, state().text_color, i == sel ? Theme::kText : Theme::kTextDim));
       NoteTextRoom(w, QFontMetricsF(p.font()), ToQ(entries[i].text), r);
       p.drawText(r, Qt::AlignCenter, ToQ(entries[i].text));
-      if (i == focus_ && painted_->KeyboardFocus()) DrawFocusRing(p, r, 5);
     }
   }
   void MousePress(QMouseEvent* e) override {
@@ -353,10 +363,12 @@ class ReportView : public ControlView, public PaintHandler {
   bool KeyPress(QKeyEvent* e) override {
     const int n = ctl_->GetCount();
     if (n == 0) return false;
-    if (focus_ < 0 || focus_ >= n) focus_ = std::max(0, ctl_->GetCurSel());
-    if (e->key() == Qt::Key_Left || e->key() == Qt::Key_Right) {
-      focus_ = std::clamp(focus_ + (e->key() == Qt::Key_Right ? 1 : -1), 0, n - 1);
-      painted_->update();
+    focus_ = std::max(0, ctl_->GetCurSel());
+    // A row of choices is a radio group: arrows choose the neighbour at once.
+    const bool forward = e->key() == Qt::Key_Right || e->key() == Qt::Key_Down;
+    if (forward || e->key() == Qt::Key_Left || e->key() == Qt::Key_Up) {
+      const int next = std::clamp(focus_ + (forward ? 1 : -1), 0, n - 1);
+      if (next != ctl_->GetCurSel()) Choose(next);
       return true;
     }
     if (e->key() == Qt::Key_Space || e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
@@ -364,6 +376,24 @@ class ReportView : public ControlView, public PaintHandler {
       return true;
     }
     return false;
+  }
+
+  internal::AccessNode Describe() const override {
+    internal::AccessNode node;
+    node.role = QAccessible::Grouping;
+    std::lock_guard lock(Mutex());
+    const int n = static_cast<int>(ctl_->entries_.size());
+    for (int i = 0; i < n; ++i) {
+      internal::AccessItem item{ToQ(ctl_->entries_[i].text), QAccessible::RadioButton, Segment(i, n).toRect(),
+                                i == ctl_->cur_sel_};
+      item.checkable = true;
+      item.checked = i == ctl_->cur_sel_;
+      node.items.push_back(item);
+    }
+    return node;
+  }
+  void AccessPress(int index) override {
+    if (index >= 0 && index < ctl_->GetCount()) Choose(index);
   }
 
  private:

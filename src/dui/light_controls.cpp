@@ -37,7 +37,6 @@ class ColorButtonView : public ControlView, public PaintHandler {
       p.setBrush(Qt::NoBrush);
       p.drawRoundedRect(QRectF(w->rect()).adjusted(1, 1, -1, -1), 5, 5);
     }
-    if (painted_->KeyboardFocus()) DrawFocusRing(p, QRectF(w->rect()), 5);
   }
   void MousePress(QMouseEvent* e) override {
     if (e->button() != Qt::LeftButton) return;
@@ -55,6 +54,18 @@ class ColorButtonView : public ControlView, public PaintHandler {
     Notify(kNotifyClick, button_->GetColor());
     return true;
   }
+
+  internal::AccessNode Describe() const override {
+    internal::AccessNode node;
+    node.role = QAccessible::RadioButton;
+    node.name =
+        state().tooltip.empty() && state().title.empty() ? FromRgb(button_->GetColor()).name() : QString();
+    node.value = FromRgb(button_->GetColor()).name();
+    node.checkable = true;
+    node.checked = button_->GetCheck();
+    return node;
+  }
+  void AccessPress(int) override { Notify(kNotifyClick, button_->GetColor()); }
 
  private:
   CColorButton* button_;
@@ -117,7 +128,6 @@ class PaletteView : public ControlView, public PaintHandler {
     p.drawEllipse(at, 6, 6);
     p.setPen(QPen(Qt::white, 1.5));
     p.drawEllipse(at, 6, 6);
-    if (painted_->KeyboardFocus()) DrawFocusRing(p, QRectF(w->rect()), 3);
   }
   void MousePress(QMouseEvent* e) override {
     if (e->button() != Qt::LeftButton) return;
@@ -131,6 +141,42 @@ class PaletteView : public ControlView, public PaintHandler {
     if (!dragging_) return;
     dragging_ = false;
     Pick(e->position(), kNotifyClick);
+  }
+  // Left and Right walk the hues, Up and Down the saturation, as a drag and its release would.
+  bool KeyPress(QKeyEvent* e) override {
+    const QRectF a = Area();
+    const qreal step_x = std::max(1.0, (a.width() - 1) / 36.0);
+    const qreal step_y = std::max(1.0, (a.height() - 1) / 20.0);
+    QPointF at = PointOf(FromRgb(palette_->GetColor()));
+    switch (e->key()) {
+      case Qt::Key_Left:
+        at.rx() -= step_x;
+        break;
+      case Qt::Key_Right:
+        at.rx() += step_x;
+        break;
+      case Qt::Key_Up:
+        at.ry() -= step_y;
+        break;
+      case Qt::Key_Down:
+        at.ry() += step_y;
+        break;
+      default:
+        return false;
+    }
+    at.setX(std::clamp(at.x(), a.left(), a.right()));
+    at.setY(std::clamp(at.y(), a.top(), a.bottom()));
+    Pick(at, kNotifyChange);
+    Notify(kNotifyClick, palette_->GetColor());
+    painted_->update();
+    return true;
+  }
+
+  internal::AccessNode Describe() const override {
+    internal::AccessNode node;
+    node.role = QAccessible::ColorChooser;
+    node.value = FromRgb(palette_->GetColor()).name();
+    return node;
   }
 
  private:

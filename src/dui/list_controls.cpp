@@ -69,7 +69,6 @@ class ListView : public ControlView, public PaintHandler {
         p.setPen(Qt::NoPen);
         p.setBrush(enabled ? Accent() : ToQColor(Theme::kTextDisabled));
         p.drawRoundedRect(QRectF(r.left() + 3, r.top() + 7, 3, r.height() - 14), 1.5, 1.5);
-        if (painted_->KeyboardFocus()) DrawFocusRing(p, QRectF(r).adjusted(2, 0, -2, 0), 4);
       }
       int left = r.left() + 12;
       if (numbered) {
@@ -187,6 +186,20 @@ class ListView : public ControlView, public PaintHandler {
     }
     ScrollBy(0);  // keeps the offset valid after rows went
     if (request >= 0) StartEdit(request);
+  }
+
+  internal::AccessNode Describe() const override {
+    internal::AccessNode node;
+    node.role = QAccessible::List;
+    std::lock_guard lock(Mutex());
+    for (size_t i = 0; i < list_->items_.size(); ++i) {
+      const DListBox::Item& item = list_->items_[i];
+      QString name = ToQ(item.text);
+      if (!item.desc.empty()) name += QStringLiteral(": ") + ToQ(item.desc);
+      if (list_->numbered_) name = QStringLiteral("%1. ").arg(i + 1) + name;
+      node.items.push_back({name, QAccessible::ListItem, {}, static_cast<int>(i) == list_->cur_sel_});
+    }
+    return node;
   }
 
  private:

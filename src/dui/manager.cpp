@@ -7,6 +7,7 @@
 
 #include "base/app_paths.h"
 #include "base/text.h"
+#include "dui/accessible_p.h"
 #include "dui/skin_p.h"
 #include "dui/ui_thread_p.h"
 
@@ -37,6 +38,7 @@ bool Manager::SetInstance(int& argc, char** argv) {
   app->setQuitOnLastWindowClosed(false);
   internal::PostToUi([] {});  // creates the dispatcher on this thread
   internal::UseThemeFontAsDefault();
+  internal::InstallAccessibility();
   GetWorkArea();
   return true;
 }

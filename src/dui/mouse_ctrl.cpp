@@ -107,7 +107,6 @@ class MouseView : public ControlView, public PaintHandler {
       NoteTextRoom(w, QFontMetricsF(p.font()), ToQ(key.text), box.adjusted(6, 0, -6, 0));
       DrawCallout(p, box, key.direction, key.length, key.dashed, ToQ(key.text), key.key_id == sel,
                   enabled && box.contains(painted_->hover_pos), enabled);
-      if (key.key_id == sel && painted_->KeyboardFocus()) DrawFocusRing(p, box.adjusted(-2, -2, 2, 2), 5);
     }
   }
   void MousePress(QMouseEvent* e) override {
@@ -140,6 +139,16 @@ class MouseView : public ControlView, public PaintHandler {
     mouse_->SetSelectKey(next);
     Notify(kNotifyClick, next);
     return true;
+  }
+
+  internal::AccessNode Describe() const override {
+    internal::AccessNode node;
+    node.role = QAccessible::List;
+    std::lock_guard lock(Mutex());
+    for (const MouseKey& key : mouse_->keys_)
+      node.items.push_back({ToQ(key.text), QAccessible::ListItem, ToQRect(key.rect).toRect(),
+                            key.key_id == mouse_->selected_});
+    return node;
   }
 
  private:
@@ -253,7 +262,6 @@ class MouseKeyView : public ControlView, public PaintHandler {
     NoteTextRoom(w, QFontMetricsF(p.font()), ToQ(state().title), box.adjusted(6, 0, -6, 0));
     DrawCallout(p, box, direction, std::max(0, length - 4), dashed, ToQ(state().title), selected,
                 w->isEnabled() && box.contains(painted_->hover_pos), w->isEnabled());
-    if (painted_->KeyboardFocus()) DrawFocusRing(p, box.adjusted(-2, -2, 2, 2), 5);
   }
   void MousePress(QMouseEvent* e) override {
     if (e->button() == Qt::LeftButton && Box(key_->GetDirection(), Length()).contains(e->position()))
@@ -263,6 +271,14 @@ class MouseKeyView : public ControlView, public PaintHandler {
     if (e->key() != Qt::Key_Space && e->key() != Qt::Key_Return) return false;
     Notify(kNotifyClick, 0);
     return true;
+  }
+
+  internal::AccessNode Describe() const override {
+    internal::AccessNode node;
+    node.role = QAccessible::Button;
+    node.checkable = true;
+    node.checked = key_->IsSelected();
+    return node;
   }
 
  private:

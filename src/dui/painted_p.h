@@ -35,8 +35,6 @@ class PaintedWidget : public QWidget {
   }
   // Detached views paint nothing (the view goes before a widget that a window still shows).
   void Detach() { handler_ = nullptr; }
-  // True while focus came by keyboard; the focus ring shows only then.
-  bool KeyboardFocus() const { return hasFocus() && keyboard_focus_; }
   QPoint hover_pos{-1, -1};
 
  protected:
@@ -71,8 +69,6 @@ class PaintedWidget : public QWidget {
     QWidget::leaveEvent(e);
   }
   void focusInEvent(QFocusEvent* e) override {
-    keyboard_focus_ = e->reason() == Qt::TabFocusReason || e->reason() == Qt::BacktabFocusReason ||
-                      e->reason() == Qt::ShortcutFocusReason || e->reason() == Qt::OtherFocusReason;
     QWidget::focusInEvent(e);
     update();
   }
@@ -83,7 +79,6 @@ class PaintedWidget : public QWidget {
 
  private:
   PaintHandler* handler_;
-  bool keyboard_focus_ = false;
 };
 
 // Colours as the settings store keeps them: red in the low byte, green in the middle, blue in the third.
@@ -92,14 +87,6 @@ inline QColor FromRgb(int rgb) {
 }
 inline int ToRgb(const QColor& c) {
   return c.red() | (c.green() << 8) | (c.blue() << 16);
-}
-
-inline void DrawFocusRing(QPainter& p, const QRectF& r, qreal radius) {
-  p.save();
-  p.setPen(QPen(Accent(), 1.5));
-  p.setBrush(Qt::NoBrush);
-  p.drawRoundedRect(r.adjusted(1, 1, -1, -1), radius, radius);
-  p.restore();
 }
 
 // Text colour for a state: disabled, explicit, or the theme's.

@@ -77,6 +77,16 @@ class ProgressView : public ControlView {
     if (bar_) bar_->update();
   }
 
+  internal::AccessNode Describe() const override {
+    internal::AccessNode node;
+    node.role = QAccessible::ProgressBar;
+    std::lock_guard lock(Mutex());
+    if (!indeterminate_)
+      node.range = internal::AccessRange{0, static_cast<double>(progress_->range_),
+                                         static_cast<double>(progress_->pos_)};
+    return node;
+  }
+
  protected:
   void SyncClass() override {
     bool running;

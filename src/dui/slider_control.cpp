@@ -53,11 +53,6 @@ class SliderView : public ControlView, public PaintHandler {
     p.setBrush(ToQColor(enabled ? Theme::kText : Theme::kTextDisabled));
     p.setPen(QPen(fill, 2));
     p.drawEllipse(QPointF(x, track.center().y()), r, r);
-    if (painted_->KeyboardFocus()) {
-      p.setPen(QPen(Accent(), 1.5));
-      p.setBrush(Qt::NoBrush);
-      p.drawEllipse(QPointF(x, track.center().y()), r + 3, r + 3);
-    }
     if (!left.empty() || !right.empty()) {
       QFont f = w->font();
       f.setPixelSize(std::max(10, f.pixelSize() - 2));
@@ -118,6 +113,15 @@ class SliderView : public ControlView, public PaintHandler {
       Notify(kNotifyClick, target);
     }
     return true;
+  }
+
+  internal::AccessNode Describe() const override {
+    internal::AccessNode node;
+    node.role = QAccessible::Slider;
+    std::lock_guard lock(Mutex());
+    node.range = internal::AccessRange{static_cast<double>(slider_->min_), static_cast<double>(slider_->max_),
+                                       static_cast<double>(slider_->value_)};
+    return node;
   }
 
  private:

@@ -57,7 +57,6 @@ class TabView : public ControlView, public PaintHandler {
       NoteTextRoom(w, QFontMetricsF(p.font()), ToQ(items[i].text), text_rect);
       p.drawText(text_rect, Qt::AlignVCenter | (Vertical() ? Qt::AlignLeft : Qt::AlignHCenter),
                  p.fontMetrics().elidedText(ToQ(items[i].text), Qt::ElideRight, text_rect.width()));
-      if (i == sel && painted_->KeyboardFocus()) DrawFocusRing(p, QRectF(r).adjusted(3, 2, -3, -2), 6);
     }
   }
 
@@ -78,6 +77,20 @@ class TabView : public ControlView, public PaintHandler {
     const int next = sel < 0 ? 0 : std::clamp(sel + step, 0, n - 1);
     if (next != sel) Choose(next);
     return true;
+  }
+
+  internal::AccessNode Describe() const override {
+    internal::AccessNode node;
+    node.role = QAccessible::PageTabList;
+    std::lock_guard lock(Mutex());
+    const int n = static_cast<int>(tab_->items_.size());
+    for (int i = 0; i < n; ++i)
+      node.items.push_back(
+          {ToQ(tab_->items_[i].text), QAccessible::PageTab, ItemRect(i, n), i == tab_->cur_sel_});
+    return node;
+  }
+  void AccessPress(int index) override {
+    if (index >= 0 && index < tab_->GetItemCount()) Choose(index);
   }
 
  private:

@@ -44,7 +44,10 @@ TEST_F(ControlsTest, EveryCommonClassIsCreatedByNameWithItsIdRectAndText) {
     QWidget* w = WidgetOf(c);
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(w->geometry(), QRect(5, 6, 100, 30));
-    EXPECT_EQ(w->accessibleName(), QStringLiteral("Caption"));
+    // A field's title is what it holds, not what it is called: fields take their names from labels.
+    const bool field = name == std::u16string_view(u"MComboBox") || name == std::u16string_view(u"MEdit") ||
+                       name == std::u16string_view(u"NumberEdit");
+    EXPECT_EQ(w->accessibleName(), field ? QString() : QStringLiteral("Caption"));
     ++id;
   }
   EXPECT_NE(dlg_.CreateControlAs<MComboBox>(u"MComboBox2", 1, {}), nullptr);

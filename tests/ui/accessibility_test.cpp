@@ -1,0 +1,82 @@
+// Every view a user can meet, walked the way a screen reader walks it: through Qt's accessibility API.
+// Every control a user can reach with the keyboard must say what it is (a role other than the empty
+// "client" a plain widget gets), what it is called, and sliders and bars what they show.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <QAccessible>
+#include <QWidget>
+#include <set>
+#include <sstream>
+
+#include "catalogue/language.h"
+#include "dui/dui_testing_p.h"
+#include "dui/manager.h"
+#include "test_support/temp_dir.h"
+#include "ui/view_tour.h"
+
+namespace {
+
+bool Reachable(const QWidget* widget) {
+  return widget && widget->isVisible() && widget->isEnabled() && (widget->focusPolicy() & Qt::TabFocus);
+}
+
+void Walk(QAccessibleInterface* node, int depth, const std::string& view, std::set<std::string>& seen,
+          std::ostringstream& report, int& checked) {
+  if (!node || depth > 40) return;
+  const QObject* object = node->object();
+  const auto* widget = object && object->isWidgetType() ? static_cast<const QWidget*>(object) : nullptr;
+  if (widget && !widget->isVisible()) return;
+  const QAccessible::Role role = node->role();
+  const QString name = node->text(QAccessible::Name);
+  auto fault = [&](const std::string& what) {
+    std::ostringstream line;
+    line << view << ": " << (widget ? widget->metaObject()->className() : "item") << " role 0x" << std::hex
+         << role << std::dec << " \"" << name.toStdString() << "\" " << what;
+    if (widget) {
+      const QRect g(widget->mapTo(widget->window(), QPoint(0, 0)), widget->size());
+      line << " at " << g.x() << "," << g.y() << " " << g.width() << "x" << g.height();
+    }
+    if (seen.insert(line.str()).second) report << line.str() << "\n";
+  };
+  if (Reachable(widget)) {
+    ++checked;
+    if (role == QAccessible::Client || role == QAccessible::NoRole) fault("is a filler");
+    if (name.trimmed().isEmpty()) fault("has no name");
+    if (role == QAccessible::Slider && !node->valueInterface()) fault("offers no value");
+    if (widget->inherits("QRadioButton") && role != QAccessible::RadioButton) fault("is no radio button");
+  }
+  if (!widget && node->actionInterface() && name.trimmed().isEmpty()) fault("item has no name");
+  for (int i = 0; i < node->childCount(); ++i) Walk(node->child(i), depth + 1, view, seen, report, checked);
+}
+
+TEST(AccessibilityTree, EveryReachableControlHasRoleAndName) {
+  ASSERT_FALSE(PrepareViewTour().empty());
+  TempDir dir;
+  std::ostringstream report;
+  std::set<std::string> seen;
+  int checked = 0;
+  int views = 0;
+  TourViews(kLanguageEnglish, dir.path(), [&](const DUI::MDialog& window, const std::string& view) {
+    ++views;
+    QWidget* top = DUI::testing::WidgetOf(&window);
+    ASSERT_NE(top, nullptr);
+    QAccessibleInterface* root = QAccessible::queryAccessibleInterface(top);
+    ASSERT_NE(root, nullptr);
+    EXPECT_TRUE(root->role() == QAccessible::Window || root->role() == QAccessible::Dialog) << view;
+    EXPECT_FALSE(root->text(QAccessible::Name).isEmpty()) << view << ": the window has no name";
+    Walk(root, 0, view, seen, report, checked);
+  });
+  EXPECT_GT(views, 10) << "the tour did not reach the views";
+  EXPECT_GT(checked, 50);
+  EXPECT_TRUE(report.str().empty()) << report.str();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  testing::InitGoogleTest(&argc, argv);
+  if (!DUI::Manager::SetInstance(argc, argv)) return 1;
+  return RUN_ALL_TESTS();
+}
