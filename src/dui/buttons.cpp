@@ -1,7 +1,7 @@
 // "MButton", "CImageButton", "CCheckButton", "CRadioButton".
 #include <QAbstractButton>
 #include <QCheckBox>
-#include <QFocusEvent>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QRadioButton>
@@ -12,6 +12,7 @@
 #include "dui/common_controls.h"
 #include "dui/control_p.h"
 #include "dui/dialog.h"
+#include "dui/keyboard_p.h"
 #include "dui/skin_p.h"
 #include "dui/text_room_p.h"
 
@@ -81,11 +82,6 @@ class SkinButton : public QAbstractButton {
       }
     } else {
       PaintFace(p, box, s, hover, pressed);
-    }
-    if (hasFocus() && keyboard_focus_) {
-      p.setPen(QPen(Accent(), 1.5));
-      p.setBrush(Qt::NoBrush);
-      p.drawRoundedRect(box.adjusted(1, 1, -1, -1), 4, 4);
     }
     QString text = ToQ(s.title);
     if (look_ == ButtonLook::kHelp && image.isNull()) text = QStringLiteral("?");
@@ -163,18 +159,32 @@ class SkinButton : public QAbstractButton {
     p.drawRoundedRect(box, 4, 4);
   }
 
-  void focusInEvent(QFocusEvent* event) override {
-    // The ring marks keyboard navigation only, not the button the mouse just pressed.
-    keyboard_focus_ = event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason ||
-                      event->reason() == Qt::ShortcutFocusReason;
-    QAbstractButton::focusInEvent(event);
+  // Return and Enter press a button as Space does.
+  void keyPressEvent(QKeyEvent* event) override {
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
+        event->modifiers() == Qt::NoModifier) {
+      if (!event->isAutoRepeat() && isEnabled()) animateClick();
+      return;
+    }
+    QAbstractButton::keyPressEvent(event);
   }
 
  private:
   const ControlView* view_;
   ButtonLook look_;
   bool image_only_;
-  bool keyboard_focus_ = false;
+};
+
+// Arrows move inside the button's group instead of on through the window.
+class GroupRadio : public QRadioButton {
+ public:
+  using QRadioButton::QRadioButton;
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override {
+    if (event->modifiers() == Qt::NoModifier && internal::MoveInRadioGroup(this, event->key())) return;
+    QRadioButton::keyPressEvent(event);
+  }
 };
 
 class ButtonView : public ControlView {
@@ -191,6 +201,17 @@ class ButtonView : public ControlView {
       Notify(kNotifyClick, 0);
     });
     return skin_;
+  }
+
+  internal::AccessNode Describe() const override {
+    internal::AccessNode node;
+    node.role = look_ == ButtonLook::kText ? QAccessible::Link : QAccessible::Button;
+    // An image button without a title or tooltip still says what its glyph shows.
+    if (state().title.empty() && state().tooltip.empty()) node.name = GlyphFor(state().image);
+    return node;
+  }
+  void AccessPress(int) override {
+    if (skin_ && skin_->isEnabled()) skin_->click();
   }
 
  protected:
@@ -233,7 +254,7 @@ class RadioView : public ControlView {
  public:
   explicit RadioView(CRadioButton* control) : ControlView(control), radio_(control) {}
   QWidget* Build(QWidget* parent) override {
-    box_ = new QRadioButton(parent);
+    box_ = new GroupRadio(parent);
     box_->setAutoExclusive(false);  // groups span the whole dialog, kept by CRadioButton
     widget_ = box_;
     QObject::connect(box_, &QRadioButton::clicked, box_, [this] {
@@ -241,6 +262,18 @@ class RadioView : public ControlView {
       Notify(kNotifyClick, radio_->GetChoice());
     });
     return box_;
+  }
+
+  // Qt calls a button that is not auto-exclusive a check box; this one is one of a group.
+  internal::AccessNode Describe() const override {
+    internal::AccessNode node;
+    node.role = QAccessible::RadioButton;
+    node.checkable = true;
+    node.checked = radio_->GetCheck();
+    return node;
+  }
+  void AccessPress(int) override {
+    if (box_ && box_->isEnabled()) box_->click();
   }
 
  protected:

@@ -1,10 +1,13 @@
 #include "dui/control.h"
 
 #include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
 
 #include "dui/control_p.h"
 #include "dui/dialog.h"
 #include "dui/dialog_p.h"
+#include "dui/keyboard_p.h"
 #include "dui/manager.h"
 #include "dui/skin_p.h"
 #include "dui/ui_thread_p.h"
@@ -155,6 +158,7 @@ std::unique_ptr<ControlView> MControl::CreateView() {
 
 ControlView::~ControlView() {
   SetAnimating(false);
+  internal::MarkControlWidget(widget_.data(), nullptr);
   // The widget may already be gone with its window; deleting it also drops refreshes queued for it.
   delete widget_.data();
 }
@@ -176,8 +180,10 @@ void ControlView::Sync() {
   w->setEnabled(state_.enabled);
   const QString tip = internal::ToQ(state_.tooltip);
   if (w->toolTip() != tip) w->setToolTip(tip);
-  const QString title = internal::ToQ(state_.title);
-  if (w->accessibleName() != title) w->setAccessibleName(title);
+  // Icon buttons have only a tooltip; an edit's title is what the user typed, never its name.
+  const bool field = qobject_cast<QLineEdit*>(w) || qobject_cast<QComboBox*>(w);
+  const QString name = internal::ToQ(!field && !state_.title.empty() ? state_.title : state_.tooltip);
+  if (w->accessibleName() != name && (!field || !name.isEmpty())) w->setAccessibleName(name);
   SyncFont();
   SyncClass();
   if (w->isHidden() == state_.visible) {
@@ -185,12 +191,18 @@ void ControlView::Sync() {
     // would wear the keyboard ring (the minimise button, when the options button hides). The window
     // keeps the focus instead.
     QWidget* focus = QApplication::focusWidget();
+    // Once the page change is done, focus goes on to the new page.
     if (!state_.visible && focus && (focus == w || w->isAncestorOf(focus))) {
-      if (QWidget* top = w->window(); top && top != w) top->setFocus(Qt::OtherFocusReason);
+      if (QWidget* top = w->window(); top && top != w) {
+        top->setFocus(Qt::OtherFocusReason);
+        internal::FocusPageAfterHide(top);
+      }
     }
     w->setVisible(state_.visible);
+    if (state_.visible) internal::NotePageShown(w);
   }
   w->update();
+  internal::NotifyAccessChanged(w);
 }
 
 // A font of its own costs a font resolution and font-change events for the widget and its children.

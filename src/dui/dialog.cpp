@@ -1,5 +1,8 @@
 #include "dui/dialog.h"
 
+#include <QApplication>
+#include <QEventLoop>
+#include <QPointer>
 #include <QWidget>
 
 #include "base/log.h"
@@ -50,6 +53,7 @@ void MDialog::BuildControlView(MControl* control) {
   std::unique_ptr<ControlView> view = control->CreateView();
   if (!view) view = MakeAreaView(control);
   view->Build(parent_widget);
+  internal::MarkControlWidget(view->widget(), view.get());
   d->view = std::move(view);
   d->view->Sync();
 }
@@ -80,6 +84,8 @@ int MDialog::ShowModal(int show) {
     widget->setWindowModality(Qt::ApplicationModal);
     if (was_visible) widget->show();
   }
+  // Focus goes back where it was when the dialog ends.
+  const QPointer<QWidget> opener = QApplication::focusWidget();
   QEventLoop loop;
   dd_->loop = &loop;
   dd_->result = kDoCancel;
@@ -90,6 +96,10 @@ int MDialog::ShowModal(int show) {
     still->hide();
     still->setWindowModality(Qt::NonModal);
     WindowAccess::Refresh(this);
+  }
+  if (opener && opener->isVisible() && opener->isEnabled()) {
+    opener->activateWindow();
+    opener->setFocus(Qt::OtherFocusReason);
   }
   return dd_->result;
 }
@@ -231,6 +241,12 @@ void MDialog::OnSize(int, int) {
   UISize();
 }
 
+bool MDialog::OnCancelKey() {
+  if (!dd_->loop) return false;
+  DoCancel();
+  return true;
+}
+
 void MDialog::OnClose() {
   if (dd_->loop) {
     EndDialog(kDoCancel);
@@ -259,6 +275,7 @@ void DialogAccess::BuildShownViews(MControl* control) {
   dialog->ForEachControl([control](MControl* c) {
     if (!ControlView::Of(c) && IsInside(c, control)) MDialog::BuildControlView(c);
   });
+  internal::NameFieldsByLabels(WindowAccess::Widget(dialog));
 }
 
 LResult DialogAccess::Deliver(MDialog* dialog, int id, int code, std::int64_t value) {

@@ -85,6 +85,8 @@ class MDialog : public MWindow {
   void OnSize(int width, int height) override;
   // Desktop close: ends a modal loop with kDoCancel, else hides.
   void OnClose() override;
+  // A modal dialog cancels (DoCancel), as its close button does.
+  bool OnCancelKey() override;
 
  private:
   friend class MControl;

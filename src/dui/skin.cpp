@@ -81,7 +81,6 @@ QString ThemeStyleSheet() {
       "QRadioButton::indicator { border-radius: 7px; }"
       "QCheckBox::indicator:hover, QRadioButton::indicator:hover { border-color: %5; }"
       "QCheckBox::indicator:checked, QRadioButton::indicator:checked { background: %5; border-color: %5; }"
-      "QCheckBox:focus, QRadioButton:focus { outline: 1px solid %5; }"
       "QToolTip { background: %1; color: %4; border: 1px solid %3; }"
       "QMenu { background: %1; color: %4; border: 1px solid %3; padding: 4px; }"
       "QMenu::item { padding: 5px 18px; }"

@@ -41,6 +41,8 @@ struct Theme {
   static constexpr Color kTextDim = 0xFF9A9CA3;
   static constexpr Color kTextDisabled = 0xFF5E6168;
   static constexpr Color kDanger = 0xFFD9423B;
+  // The keyboard focus ring: warm, so it never reads as the (blue) accent of a selection.
+  static constexpr Color kFocusRing = 0xFFFFC940;
   static constexpr int kFontPixels = 14;
 };
 

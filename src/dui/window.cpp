@@ -13,7 +13,10 @@
 
 #include "base/log.h"
 #include "base/text.h"
+#include "dui/accessible_p.h"
 #include "dui/first_frame_report_p.h"
+#include "dui/focus_ring_p.h"
+#include "dui/keyboard_p.h"
 #include "dui/manager.h"
 #include "dui/skin_p.h"
 #include "dui/ui_thread_p.h"
@@ -64,9 +67,12 @@ WindowWidget::WindowWidget(MWindow* owner, QWidget* parent, Qt::WindowFlags flag
   setFocusPolicy(Qt::ClickFocus);
   setMouseTracking(false);
   qApp->installEventFilter(this);
+  new internal::FocusRing(this);
 }
 
 bool WindowWidget::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::KeyPress) internal::NoteInput(true);
+  if (event->type() == QEvent::MouseButtonPress) internal::NoteInput(false);
   // Keys typed into any control of this window pass the window first (PreTranslateMessage).
   // Only the first delivery counts: an ignored key travels on to the parents and passes here again.
   if ((event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) && owner_ &&
@@ -84,6 +90,16 @@ bool WindowWidget::eventFilter(QObject* watched, QEvent* event) {
     if (WindowAccess::Key(owner_, key)) return true;
   }
   return QWidget::eventFilter(watched, event);
+}
+
+void WindowWidget::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Escape && !event->isAutoRepeat() && owner_ && WindowAccess::CancelKey(owner_))
+    return;
+  QWidget::keyPressEvent(event);
+}
+
+bool WindowWidget::focusNextPrevChild(bool next) {
+  return internal::MoveFocus(this, next) || QWidget::focusNextPrevChild(next);
 }
 
 void WindowWidget::paintEvent(QPaintEvent*) {
@@ -146,6 +162,7 @@ void WindowWidget::moveEvent(QMoveEvent* event) {
 
 void WindowWidget::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
+  internal::NameFieldsByLabels(this);
   if (owner_) WindowAccess::Refresh(owner_);
 }
 
@@ -303,6 +320,12 @@ void MWindow::SetTitle(std::u16string_view title) {
   }
   OnUi(d_->handle, [t = std::u16string(title)](MWindow* w) {
     if (QWidget* widget = w->d_->widget.data()) widget->setWindowTitle(ToQ(t));
+  });
+}
+
+void MWindow::SetAccessibleTitle(std::u16string_view name) {
+  OnUi(d_->handle, [n = std::u16string(name)](MWindow* w) {
+    if (QWidget* widget = w->d_->widget.data()) widget->setAccessibleName(ToQ(n));
   });
 }
 

@@ -91,6 +91,9 @@ class MWindow {
   void Invalidate();
   // Height of the band at the top by which a frameless window is dragged. 50 until set.
   void SetCaptionHeight(int pixels);
+  // The name screen readers give the window, for a window whose title is a key (FindWindow) rather
+  // than words; empty: the title. UI thread or queued.
+  void SetAccessibleTitle(std::u16string_view name);
   // Window icon from a skin file (Manager::SkinFile).
   void SetWindowIcon(std::u16string_view file);
 
@@ -107,6 +110,9 @@ class MWindow {
   virtual LResult OnWindowMessage(unsigned message, WParam wparam, LParam lparam);
   // Keys pressed on the window before any control sees them; true consumes the key.
   virtual bool PreTranslateMessage(const KeyInput& key);
+  // Escape reached the window (no control used it); true when it did something. The default does
+  // nothing; a modal dialog cancels.
+  virtual bool OnCancelKey() { return false; }
   virtual void OnCreate() {}
   // The default minimises the window.
   virtual void OnMinimize();

@@ -43,6 +43,9 @@ class WindowWidget : public QWidget {
   void mouseReleaseEvent(QMouseEvent* event) override;
   void mouseDoubleClickEvent(QMouseEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  // Tab and Shift+Tab follow reading order, whatever order the controls were made in.
+  bool focusNextPrevChild(bool next) override;
 
  private:
   MWindow* owner_;
@@ -94,6 +97,7 @@ struct WindowAccess {
   static void Close(MWindow* w) { w->OnClose(); }
   static void Timer(MWindow* w, int id) { w->OnTimer(id); }
   static bool Key(MWindow* w, const KeyInput& key) { return w->PreTranslateMessage(key); }
+  static bool CancelKey(MWindow* w) { return w->OnCancelKey(); }
   static void LDown(MWindow* w, int x, int y) { w->OnLButtonDown(x, y); }
   static void LUp(MWindow* w, int x, int y) { w->OnLButtonUp(x, y); }
   static void LDbl(MWindow* w, int x, int y) { w->OnLButtonDblClk(x, y); }

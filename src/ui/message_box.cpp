@@ -22,6 +22,11 @@ void CUIMessageBox::SetTexts(std::u16string_view title, std::u16string_view mess
 bool CUIMessageBox::OnInitDialog() {
   bool ok = MDialog::OnInitDialog();
   SetWindowPos(DUI::HWND_TOPMOST, 0, 0, 0, 0, DUI::SWP_NOMOVE | DUI::SWP_NOSIZE);
+  // The window's title is the key other windows find it by; a screen reader reads the box's own.
+  SetAccessibleTitle(title_);
+  // A question starts on its safe answer: Return alone never confirms a reset or a deletion.
+  if (DUI::MControl* start = GetControl(button_mode_ == kTwoButtons ? kSecondButton : kFirstButton))
+    start->SetFocus();
   return ok;
 }
 

@@ -1,0 +1,204 @@
+#include "dui/keyboard_p.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QPointer>
+#include <QRadioButton>
+#include <QTimer>
+#include <algorithm>
+
+#include "dui/common_controls.h"
+#include "dui/control_p.h"
+#include "dui/dialog.h"
+
+namespace DUI::internal {
+
+namespace {
+
+bool g_keyboard_input = false;
+
+ControlView* ViewOfWidget(const QWidget* widget) {
+  return widget ? static_cast<ControlView*>(widget->property("dui_view").value<void*>()) : nullptr;
+}
+
+CRadioButton* RadioOf(const QWidget* widget) {
+  ControlView* view = qobject_cast<const QRadioButton*>(widget) ? ViewOfWidget(widget) : nullptr;
+  return view ? dynamic_cast<CRadioButton*>(view->control()) : nullptr;
+}
+
+bool IsStop(const QWidget* w) {
+  return w->isVisible() && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus) && !w->focusProxy();
+}
+
+// Children in reading order: by top, then rows (a child starting in the upper half of the row's first
+// child shares its row) from left to right.
+std::vector<QWidget*> ReadingOrder(const QWidget* parent) {
+  std::vector<QWidget*> children;
+  for (QObject* o : parent->children()) {
+    auto* w = qobject_cast<QWidget*>(o);
+    if (w && !w->isWindow() && w->isVisible()) children.push_back(w);
+  }
+  std::stable_sort(children.begin(), children.end(),
+                   [](QWidget* a, QWidget* b) { return a->geometry().top() < b->geometry().top(); });
+  std::vector<QWidget*> ordered;
+  for (size_t start = 0; start < children.size();) {
+    const QRect lead = children[start]->geometry();
+    size_t end = start + 1;
+    while (end < children.size() &&
+           children[end]->geometry().top() < lead.top() + std::max(1, lead.height() / 2))
+      ++end;
+    std::stable_sort(children.begin() + start, children.begin() + end,
+                     [](QWidget* a, QWidget* b) { return a->geometry().left() < b->geometry().left(); });
+    ordered.insert(ordered.end(), children.begin() + start, children.begin() + end);
+    start = end;
+  }
+  return ordered;
+}
+
+void Collect(const QWidget* parent, std::vector<QWidget*>& out) {
+  for (QWidget* w : ReadingOrder(parent)) {
+    if (IsStop(w)) out.push_back(w);
+    Collect(w, out);
+  }
+}
+
+// The radio buttons of `radio`'s group that a user can reach, in reading order.
+std::vector<QWidget*> GroupOf(QWidget* radio, const std::vector<QWidget*>& all) {
+  std::vector<QWidget*> group;
+  CRadioButton* mine = RadioOf(radio);
+  if (!mine || mine->GetGroup().empty()) return {radio};
+  for (QWidget* w : all) {
+    CRadioButton* other = RadioOf(w);
+    if (other && other->GetOwner() == mine->GetOwner() && other->GetGroup() == mine->GetGroup())
+      group.push_back(w);
+  }
+  return group;
+}
+
+std::vector<QWidget*> AllStops(QWidget* window) {
+  std::vector<QWidget*> all;
+  if (window) Collect(window, all);
+  return all;
+}
+
+struct PageFocus {
+  QPointer<QWidget> window;
+  QPointer<QWidget> page;
+  bool pending = false;
+};
+PageFocus& Pending() {
+  static PageFocus pending;
+  return pending;
+}
+
+}  // namespace
+
+std::vector<QWidget*> FocusChain(QWidget* window) {
+  const std::vector<QWidget*> all = AllStops(window);
+  std::vector<QWidget*> chain;
+  for (QWidget* w : all) {
+    if (RadioOf(w)) {
+      const std::vector<QWidget*> group = GroupOf(w, all);
+      auto checked = std::find_if(group.begin(), group.end(),
+                                  [](QWidget* g) { return static_cast<QAbstractButton*>(g)->isChecked(); });
+      QWidget* stop = checked != group.end() ? *checked : group.front();
+      // The focused button keeps its place, so Tab leaves the group from where the user is.
+      if (std::find(group.begin(), group.end(), QApplication::focusWidget()) != group.end())
+        stop = QApplication::focusWidget();
+      if (w != stop) continue;
+    }
+    chain.push_back(w);
+  }
+  return chain;
+}
+
+bool MoveFocus(QWidget* window, bool next) {
+  const std::vector<QWidget*> chain = FocusChain(window);
+  if (chain.empty()) return false;
+  QWidget* focus = QApplication::focusWidget();
+  // A control's inner part (an edit's field) counts as the control.
+  auto at = std::find_if(chain.begin(), chain.end(),
+                         [focus](QWidget* w) { return focus && (w == focus || w->isAncestorOf(focus)); });
+  QWidget* target;
+  if (at == chain.end()) {
+    target = next ? chain.front() : chain.back();
+  } else {
+    const auto n = static_cast<std::ptrdiff_t>(chain.size());
+    const std::ptrdiff_t i = (at - chain.begin() + (next ? 1 : n - 1)) % n;
+    target = chain[static_cast<size_t>(i)];
+  }
+  target->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+  return true;
+}
+
+void NoteInput(bool keyboard) {
+  g_keyboard_input = keyboard;
+}
+
+bool KeyboardFocusReason(Qt::FocusReason reason) {
+  switch (reason) {
+    case Qt::TabFocusReason:
+    case Qt::BacktabFocusReason:
+    case Qt::ShortcutFocusReason:
+      return true;
+    case Qt::MouseFocusReason:
+      return false;
+    default:
+      return g_keyboard_input;
+  }
+}
+
+void NotePageShown(QWidget* container) {
+  if (!container) return;
+  const QList<QWidget*> inside = container->findChildren<QWidget*>();
+  const bool has_stop = std::any_of(inside.begin(), inside.end(),
+                                    [](QWidget* w) { return (w->focusPolicy() & Qt::TabFocus) != 0; });
+  if (has_stop) Pending().page = container;
+}
+
+void FocusPageAfterHide(QWidget* window) {
+  PageFocus& pending = Pending();
+  const bool queued = pending.pending;
+  pending.window = window;
+  pending.pending = true;
+  if (queued) return;
+  // After the rest of the page change: the new page is shown by then.
+  QTimer::singleShot(0, window, [] {
+    PageFocus& p = Pending();
+    p.pending = false;
+    QWidget* w = p.window.data();
+    if (!w || !w->isVisible()) return;
+    QWidget* focus = QApplication::focusWidget();
+    if (focus && focus != w && focus->window() == w) return;  // someone placed it already
+    const std::vector<QWidget*> chain = FocusChain(w);
+    QWidget* target = nullptr;
+    if (QWidget* page = p.page.data(); page && page->isVisible() && page->window() == w) {
+      for (QWidget* c : chain) {
+        if (page->isAncestorOf(c) || c == page) {
+          target = c;
+          break;
+        }
+      }
+    }
+    if (!target && !chain.empty()) target = chain.front();
+    if (target) target->setFocus(Qt::OtherFocusReason);
+  });
+}
+
+bool MoveInRadioGroup(QWidget* radio, int key) {
+  int step = 0;
+  if (key == Qt::Key_Right || key == Qt::Key_Down) step = 1;
+  if (key == Qt::Key_Left || key == Qt::Key_Up) step = -1;
+  if (step == 0 || !RadioOf(radio)) return false;
+  const std::vector<QWidget*> group = GroupOf(radio, AllStops(radio->window()));
+  auto at = std::find(group.begin(), group.end(), radio);
+  if (at == group.end() || group.size() < 2) return true;  // arrows stay inside the group
+  const auto n = static_cast<std::ptrdiff_t>(group.size());
+  QWidget* target = group[static_cast<size_t>((at - group.begin() + step + n) % n)];
+  target->setFocus(Qt::TabFocusReason);
+  static_cast<QAbstractButton*>(target)->click();
+  return true;
+}
+
+}  // namespace DUI::internal
