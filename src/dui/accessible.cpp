@@ -311,7 +311,9 @@ QString LabelTextFor(const QWidget* widget) {
     if (text.trimmed().isEmpty()) continue;
     const QRect r = GlobalRect(label);
     int distance = std::numeric_limits<int>::max();
-    const bool same_row = r.top() < me.bottom() && r.bottom() > me.top() &&
+    // A row's label is about as tall as the row; a tall list or picture has its label above.
+    const bool same_row = me.height() <= 2 * r.height() + 16 && r.top() < me.bottom() &&
+                          r.bottom() > me.top() &&
                           std::abs(r.center().y() - me.center().y()) <= std::max(12, me.height() / 2);
     if (same_row && r.right() <= me.left() + 2 && me.left() - r.right() < 240) {
       distance = me.left() - r.right();

@@ -163,7 +163,7 @@ class SkinButton : public QAbstractButton {
   void keyPressEvent(QKeyEvent* event) override {
     if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
         event->modifiers() == Qt::NoModifier) {
-      if (!event->isAutoRepeat() && isEnabled()) animateClick();
+      if (!event->isAutoRepeat() && isEnabled()) click();
       return;
     }
     QAbstractButton::keyPressEvent(event);
@@ -215,7 +215,28 @@ class ButtonView : public ControlView {
   }
 
  protected:
-  void SyncClass() override { skin_->icon = button_->GetIcon(); }
+  void SyncClass() override {
+    skin_->icon = button_->GetIcon();
+    if (look_ == ButtonLook::kText) HugText();
+  }
+
+ private:
+  // A link is as wide as its words, placed in its box as the alignment says: a box wider than the text
+  // would take clicks beside it and run its focus ring through its neighbours.
+  void HugText() {
+    const Rect& r = state().rect;
+    const QRect box(r.left, r.top, std::max(0, r.Width()), std::max(0, r.Height()));
+    const int width = std::min(box.width(), skin_->fontMetrics().horizontalAdvance(ToQ(state().title)) + 14);
+    if (width <= 0) return;
+    const unsigned align = state().alignment;
+    const int left = (align & DT_RIGHT)    ? box.right() + 1 - width
+                     : (align & DT_CENTER) ? box.left() + (box.width() - width) / 2
+                                           : box.left();
+    // A link's text is centred unless told otherwise, so an unaligned box hugs it in the middle too.
+    const int x = (align & (DT_CENTER | DT_RIGHT)) ? left : box.left() + (box.width() - width) / 2;
+    const QRect hugged(x, box.top(), width, box.height());
+    if (skin_->geometry() != hugged) skin_->setGeometry(hugged);
+  }
 
  private:
   MButton* button_;

@@ -13,6 +13,7 @@ FocusRing::FocusRing(QWidget* window) : QWidget(window) {
   setAttribute(Qt::WA_TransparentForMouseEvents);
   setAttribute(Qt::WA_NoSystemBackground);
   setFocusPolicy(Qt::NoFocus);
+  setObjectName(QLatin1String(kObjectName));
   hide();
   // Every focus change of the application passes here; the ring takes those of its own window.
   qApp->installEventFilter(this);

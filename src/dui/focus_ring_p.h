@@ -14,7 +14,14 @@ class FocusRing : public QWidget {
   static constexpr int kGap = 1;
   static constexpr int kWidth = 2;
 
+  static constexpr char kObjectName[] = "dui_focus_ring";
+
   explicit FocusRing(QWidget* window);
+  // The ring of a library window, or null.
+  static FocusRing* Of(const QWidget* window) {
+    return static_cast<FocusRing*>(
+        window->findChild<QWidget*>(QLatin1String(kObjectName), Qt::FindDirectChildrenOnly));
+  }
   // The control the ring surrounds now, null when hidden.
   QWidget* Target() const { return isVisible() ? target_.data() : nullptr; }
 

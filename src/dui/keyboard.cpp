@@ -31,13 +31,23 @@ bool IsStop(const QWidget* w) {
   return w->isVisible() && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus) && !w->focusProxy();
 }
 
+bool HasStop(const QWidget* w) {
+  if (IsStop(w)) return true;
+  for (QObject* o : w->children()) {
+    auto* c = qobject_cast<QWidget*>(o);
+    if (c && !c->isWindow() && c->isVisible() && HasStop(c)) return true;
+  }
+  return false;
+}
+
 // Children in reading order: by top, then rows (a child starting in the upper half of the row's first
-// child shares its row) from left to right.
+// child shares its row) from left to right. Only children that hold a stop count: a backdrop as tall as
+// the window would otherwise make one row of everything.
 std::vector<QWidget*> ReadingOrder(const QWidget* parent) {
   std::vector<QWidget*> children;
   for (QObject* o : parent->children()) {
     auto* w = qobject_cast<QWidget*>(o);
-    if (w && !w->isWindow() && w->isVisible()) children.push_back(w);
+    if (w && !w->isWindow() && w->isVisible() && HasStop(w)) children.push_back(w);
   }
   std::stable_sort(children.begin(), children.end(),
                    [](QWidget* a, QWidget* b) { return a->geometry().top() < b->geometry().top(); });
@@ -171,19 +181,19 @@ void FocusPageAfterHide(QWidget* window) {
     if (!w || !w->isVisible()) return;
     QWidget* focus = QApplication::focusWidget();
     if (focus && focus != w && focus->window() == w) return;  // someone placed it already
-    const std::vector<QWidget*> chain = FocusChain(w);
-    QWidget* target = nullptr;
-    if (QWidget* page = p.page.data(); page && page->isVisible() && page->window() == w) {
-      for (QWidget* c : chain) {
-        if (page->isAncestorOf(c) || c == page) {
-          target = c;
-          break;
-        }
-      }
-    }
-    if (!target && !chain.empty()) target = chain.front();
-    if (target) target->setFocus(Qt::OtherFocusReason);
+    if (QWidget* target = PageStop(w)) target->setFocus(Qt::OtherFocusReason);
   });
+}
+
+QWidget* PageStop(QWidget* window) {
+  const std::vector<QWidget*> chain = FocusChain(window);
+  QWidget* page = Pending().page.data();
+  if (page && page->isVisible() && page->window() == window) {
+    for (QWidget* c : chain) {
+      if (page->isAncestorOf(c) || c == page) return c;
+    }
+  }
+  return chain.empty() ? nullptr : chain.front();
 }
 
 bool MoveInRadioGroup(QWidget* radio, int key) {

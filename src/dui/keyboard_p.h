@@ -23,6 +23,9 @@ bool KeyboardFocusReason(Qt::FocusReason reason);
 // The focused control of `window` is going away with a page: once the new page is shown, focus goes to
 // its first stop (the window's first stop when there is no page).
 void FocusPageAfterHide(QWidget* window);
+// The first stop of the page shown last, else the window's first stop; null when it has none. A window
+// that opens without a focused control starts there.
+QWidget* PageStop(QWidget* window);
 // `container` has just been shown: the page that FocusPageAfterHide looks for.
 void NotePageShown(QWidget* container);
 

@@ -163,6 +163,10 @@ void WindowWidget::moveEvent(QMoveEvent* event) {
 void WindowWidget::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
   internal::NameFieldsByLabels(this);
+  // Focus waits here for the window's activation: the page, not whichever control was made first.
+  if (!focusWidget() || focusWidget() == this) {
+    if (QWidget* start = internal::PageStop(this)) start->setFocus(Qt::OtherFocusReason);
+  }
   if (owner_) WindowAccess::Refresh(owner_);
 }
 

@@ -21,6 +21,7 @@
 #include "features/lighting_page.h"
 #include "features/macro_page.h"
 #include "features/options_page.h"
+#include "features/page_ids.h"
 #include "features/performance_page.h"
 #include "features/profile_actions.h"
 #include "platform/autostart.h"
@@ -374,6 +375,13 @@ void DeviceMainDlg::OnDestroy() {
   if (own_device_side_) device_side_ = nullptr;
   own_device_side_.reset();
   session_host_.reset();
+}
+
+bool DeviceMainDlg::OnCancelKey() {
+  DUI::MControl* options = GetControl(page_ids::kOptionsPage);
+  if (!options || !options->IsVisible()) return DUI::MDialog::OnCancelKey();
+  CloseOptions();
+  return true;
 }
 
 bool DeviceMainDlg::PreTranslateMessage(const DUI::KeyInput& key) {

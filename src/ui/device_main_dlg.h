@@ -207,6 +207,8 @@ class DeviceMainDlg : public DUI::MDialog, public CThreadBasic, public DeviceMai
   void OnTimer(int) override {}
   void OnDestroy() override;
   bool PreTranslateMessage(const DUI::KeyInput& key) override;
+  // Escape leaves the options page as its Back button does.
+  bool OnCancelKey() override;
 
   void RunStep() override { dispatcher_.RunStep(); }
   bool IsIdle() override { return dispatcher_.IsIdle(); }

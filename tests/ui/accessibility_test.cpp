@@ -11,6 +11,7 @@
 
 #include "catalogue/language.h"
 #include "dui/dui_testing_p.h"
+#include "dui/keyboard_p.h"
 #include "dui/manager.h"
 #include "test_support/temp_dir.h"
 #include "ui/view_tour.h"
@@ -70,6 +71,31 @@ TEST(AccessibilityTree, EveryReachableControlHasRoleAndName) {
   EXPECT_GT(views, 10) << "the tour did not reach the views";
   EXPECT_GT(checked, 50);
   EXPECT_TRUE(report.str().empty()) << report.str();
+}
+
+// Tab walks the main window as it reads: the title bar, then the navigation and the page, the footer
+// last, whatever order the controls were made in.
+TEST(AccessibilityTree, TabWalksTheMainWindowInReadingOrder) {
+  ASSERT_FALSE(PrepareViewTour().empty());
+  TempDir dir;
+  int walked = 0;
+  TourViews(kLanguageEnglish, dir.path(),
+            [&](const DUI::MDialog& window, const std::string& view) {
+              QWidget* top = DUI::testing::WidgetOf(&window);
+              if (view.rfind("tab", 0) != 0 && view != "home") return;
+              ++walked;
+              int region = 0;
+              for (QWidget* w : DUI::internal::FocusChain(top)) {
+                const int y = w->mapTo(top, QPoint(0, 0)).y();
+                const int here = y < 50 ? 0 : y + w->height() > top->height() - 60 ? 2 : 1;
+                EXPECT_GE(here, region)
+                    << view << ": "
+                    << QAccessible::queryAccessibleInterface(w)->text(QAccessible::Name).toStdString()
+                    << " comes after a later part of the window";
+                region = std::max(region, here);
+              }
+            });
+  EXPECT_GT(walked, 5);
 }
 
 }  // namespace

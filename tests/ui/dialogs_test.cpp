@@ -2,6 +2,9 @@
 // clock, late progress reports, and the about window's version line.
 #include <gtest/gtest.h>
 
+#include <QAccessible>
+#include <QTest>
+
 #include <QImage>
 #include <QKeyEvent>
 #include <QPixmap>
@@ -44,6 +47,26 @@ int RunBox(int buttons, const std::function<void(CUIMessageBox*)>& act) {
     act(box);
   });
   return ShowMessageBox(nullptr, u"Title", u"Message", buttons);
+}
+
+// A question starts on its safe answer: Return alone never confirms; Escape cancels; the box reads its
+// own title to a screen reader, not the key other windows find it by.
+TEST_F(Dialogs, AQuestionStartsOnItsSecondButtonAndTheKeysAnswerIt) {
+  auto press = [](Qt::Key key, bool first_focused) {
+    return [key, first_focused](CUIMessageBox* box) {
+      ASSERT_NE(box, nullptr);
+      QWidget* window = DUI::testing::WidgetOf(box);
+      QWidget* start = DUI::testing::WidgetOf(
+          box->GetControl(first_focused ? CUIMessageBox::kFirstButton : CUIMessageBox::kSecondButton));
+      EXPECT_EQ(window->focusWidget(), start);
+      EXPECT_EQ(QAccessible::queryAccessibleInterface(window)->text(QAccessible::Name),
+                QStringLiteral("Title"));
+      QTest::keyClick(window->focusWidget() ? window->focusWidget() : window, key);
+    };
+  };
+  EXPECT_EQ(RunBox(CUIMessageBox::kTwoButtons, press(Qt::Key_Return, false)), 2);
+  EXPECT_EQ(RunBox(CUIMessageBox::kTwoButtons, press(Qt::Key_Escape, false)), 2);
+  EXPECT_EQ(RunBox(CUIMessageBox::kOneButton, press(Qt::Key_Return, true)), 1);
 }
 
 TEST_F(Dialogs, MessageBoxReturnsOneForTheFirstButtonAndTwoForTheSecond) {
