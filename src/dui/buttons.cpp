@@ -10,6 +10,7 @@
 
 #include "dui/button_p.h"
 #include "dui/common_controls.h"
+#include "dui/contrast_p.h"
 #include "dui/control_p.h"
 #include "dui/dialog.h"
 #include "dui/keyboard_p.h"
@@ -113,6 +114,10 @@ class SkinButton : public QAbstractButton {
     p.drawText(text_rect, static_cast<int>(ToQtAlignment(align | DT_VCENTER)), text);
   }
 
+  QColor TextPen(const ControlBaseState& s) const {
+    return ToQColor(IsSet(s.text_color) ? s.text_color : Theme::kText);
+  }
+
   // The theme's face of each look, for buttons without a skin image.
   void PaintFace(QPainter& p, const QRectF& box, const ControlBaseState& s, bool hover, bool pressed) {
     const bool custom = IsSet(s.bk_color);
@@ -133,6 +138,8 @@ class SkinButton : public QAbstractButton {
         if (!isEnabled()) fill = ToQColor(Theme::kSurfaceHover);
         if (hover) fill = fill.lighter(115);
         if (pressed) fill = fill.darker(125);
+        // Light text on a light accent would be unreadable: the fill darkens just enough.
+        if (isEnabled()) fill = internal::ReadableFill(fill, TextPen(s));
         p.setPen(Qt::NoPen);
         p.setBrush(fill);
         p.drawRoundedRect(box, 4, 4);
@@ -154,7 +161,7 @@ class SkinButton : public QAbstractButton {
       fill = image_only_ && GlyphFor(s.image) == QStringLiteral("\u2715") ? ToQColor(Theme::kDanger)
                                                                           : ToQColor(Theme::kSurfaceHover);
     if (pressed) fill = Accent().darker(130);
-    p.setPen(image_only_ ? Qt::NoPen : QPen(ToQColor(Theme::kBorder)));
+    p.setPen(image_only_ ? Qt::NoPen : QPen(ToQColor(Theme::kControlEdge)));
     p.setBrush(fill);
     p.drawRoundedRect(box, 4, 4);
   }

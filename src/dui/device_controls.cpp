@@ -87,7 +87,7 @@ class DeviceListView : public ControlView, public PaintHandler {
       const QRectF card = CardRect(i, n);
       const bool hover = enabled && card.contains(painted_->hover_pos);
       if (!DrawSkin(p, card, state().image)) {
-        p.setPen(QPen(ToQColor(Theme::kBorder), 1));
+        p.setPen(QPen(ToQColor(Theme::kControlEdge), 1));
         p.setBrush(ToQColor(hover ? Theme::kSurfaceHover : Theme::kSurface));
         p.drawRoundedRect(card.adjusted(0.5, 0.5, -0.5, -0.5), 10, 10);
       } else if (hover) {

@@ -3,6 +3,7 @@
 #include <QIntValidator>
 #include <QLineEdit>
 
+#include "dui/contrast_p.h"
 #include "dui/control_p.h"
 #include "dui/painted_p.h"
 #include "dui/text_room_p.h"
@@ -34,7 +35,7 @@ class DpiStagesView : public ControlView, public PaintHandler {
     for (int i = 0; i < n; ++i) {
       const QRectF card = CardRect(i, n);
       const bool hover = enabled && card.contains(painted_->hover_pos);
-      p.setPen(QPen(i == sel && enabled ? Accent() : ToQColor(Theme::kBorder), i == sel ? 2 : 1));
+      p.setPen(QPen(i == sel && enabled ? Accent() : ToQColor(Theme::kControlEdge), i == sel ? 2 : 1));
       p.setBrush(ToQColor(i == sel || hover ? Theme::kSurfaceHover : Theme::kSurface));
       p.drawRoundedRect(card.adjusted(1, 1, -1, -1), 8, 8);
       const QRectF dot = DotRect(card);
@@ -344,8 +345,9 @@ class ReportView : public ControlView, public PaintHandler {
     for (int i = 0; i < n; ++i) {
       const QRectF r = Segment(i, n);
       const bool hover = enabled && r.contains(painted_->hover_pos);
-      p.setPen(QPen(i == sel && enabled ? Accent() : ToQColor(Theme::kBorder), 1));
-      p.setBrush(i == sel ? (enabled ? Accent().darker(150) : ToQColor(Theme::kSurfaceHover))
+      p.setPen(QPen(i == sel && enabled ? Accent() : ToQColor(Theme::kControlEdge), 1));
+      p.setBrush(i == sel ? (enabled ? ReadableFill(Accent().darker(150), ToQColor(Theme::kText))
+                                     : ToQColor(Theme::kSurfaceHover))
                           : ToQColor(hover ? Theme::kSurfaceHover : Theme::kSurface));
       p.drawRoundedRect(r.adjusted(0.5, 0.5, -0.5, -0.5), 5, 5);
       p.setPen(TextFor(enabled, state().text_color, i == sel ? Theme::kText : Theme::kTextDim));

@@ -120,7 +120,7 @@ class PaletteView : public ControlView, public PaintHandler {
     if (!w->isEnabled()) p.setOpacity(0.35);
     p.drawImage(area.topLeft(), cache_);
     p.setOpacity(1.0);
-    p.setPen(QPen(ToQColor(Theme::kBorder), 1));
+    p.setPen(QPen(ToQColor(Theme::kControlEdge), 1));
     p.setBrush(Qt::NoBrush);
     p.drawRect(QRectF(area).adjusted(-0.5, -0.5, 0.5, 0.5));
     const QPointF at = PointOf(FromRgb(palette_->GetColor()));

@@ -49,7 +49,7 @@ class ListView : public ControlView, public PaintHandler {
     }
     const ControlBaseState& s = state();
     const bool enabled = w->isEnabled();
-    p.setPen(QPen(ToQColor(Theme::kBorder), 1));
+    p.setPen(QPen(ToQColor(Theme::kControlEdge), 1));
     p.setBrush(ToQColor(IsSet(s.bk_color) ? s.bk_color : Theme::kSurface));
     p.drawRoundedRect(QRectF(w->rect()).adjusted(0.5, 0.5, -0.5, -0.5), 6, 6);
     p.setClipRect(w->rect().adjusted(1, 1, -1, -1));

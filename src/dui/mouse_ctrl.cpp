@@ -48,7 +48,7 @@ void DrawCallout(QPainter& p, const QRectF& box, int direction, int length, bool
   p.drawEllipse(end, 3, 3);
   p.setPen(QPen(selected && enabled ? Accent()
                 : hover             ? ToQColor(Theme::kTextDim)
-                                    : ToQColor(Theme::kBorder),
+                                    : ToQColor(Theme::kControlEdge),
                 selected ? 1.5 : 1));
   p.setBrush(ToQColor(selected || hover ? Theme::kSurfaceHover : Theme::kSurface));
   p.drawRoundedRect(box.adjusted(0.5, 0.5, -0.5, -0.5), 4, 4);

@@ -56,7 +56,7 @@ QString ThemeStyleSheet() {
   const QString accent = Accent().name();
   const QString surface = ToQColor(Theme::kSurface).name();
   const QString hover = ToQColor(Theme::kSurfaceHover).name();
-  const QString border = ToQColor(Theme::kBorder).name();
+  const QString border = ToQColor(Theme::kControlEdge).name();
   const QString text = ToQColor(Theme::kText).name();
   const QString disabled = ToQColor(Theme::kTextDisabled).name();
   QString css = QStringLiteral(

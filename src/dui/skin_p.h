@@ -36,9 +36,12 @@ struct Theme {
   static constexpr Color kWindow = 0xFF1B1C20;
   static constexpr Color kSurface = 0xFF26282E;
   static constexpr Color kSurfaceHover = 0xFF32353C;
+  // Edges that only divide (panels, cards' backdrops); they identify no control.
   static constexpr Color kBorder = 0xFF3C3F47;
+  // Edges that show where a control is (fields, boxes, lists, tracks): 3:1 on every surface.
+  static constexpr Color kControlEdge = 0xFF80838C;
   static constexpr Color kText = 0xFFE8E8EA;
-  static constexpr Color kTextDim = 0xFF9A9CA3;
+  static constexpr Color kTextDim = 0xFFA3A5AC;
   static constexpr Color kTextDisabled = 0xFF5E6168;
   static constexpr Color kDanger = 0xFFD9423B;
   // The keyboard focus ring: warm, so it never reads as the (blue) accent of a selection.

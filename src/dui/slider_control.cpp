@@ -34,7 +34,7 @@ class SliderView : public ControlView, public PaintHandler {
     const QRectF track = Track();
     const qreal x = XOf(value, min, max);
     p.setPen(Qt::NoPen);
-    p.setBrush(ToQColor(Theme::kBorder));
+    p.setBrush(ToQColor(Theme::kControlEdge));
     p.drawRoundedRect(track, track.height() / 2, track.height() / 2);
     const QColor fill = !enabled ? ToQColor(Theme::kTextDisabled) : IsSet(bar) ? ToQColor(bar) : Accent();
     p.setBrush(fill);
@@ -43,7 +43,7 @@ class SliderView : public ControlView, public PaintHandler {
     if (ticks && max > min && max - min <= 20) {
       for (int v = min; v <= max; ++v) {
         const qreal tx = XOf(v, min, max);
-        p.setBrush(v <= value ? fill : ToQColor(Theme::kBorder));
+        p.setBrush(v <= value ? fill : ToQColor(Theme::kControlEdge));
         p.drawEllipse(QPointF(tx, track.center().y()), 3.5, 3.5);
       }
     }
