@@ -22,6 +22,7 @@
 #include "dui/ui_thread_p.h"
 #include "dui/window_messages.h"
 #include "dui/window_p.h"
+#include "dui/window_placement_p.h"
 
 namespace DUI {
 
@@ -338,17 +339,17 @@ void MWindow::CenterWindow() {
     QWidget* widget = w->d_->widget.data();
     if (!widget) return;
     QWidget* parent = w->d_->parent ? w->d_->parent->d_->widget.data() : nullptr;
-    QRect area;
-    if (parent && parent->isVisible()) {
-      area = parent->frameGeometry();
-    } else {
-      QScreen* screen = widget->screen() ? widget->screen() : QGuiApplication::primaryScreen();
-      if (!screen) return;
-      area = screen->availableGeometry();
-    }
-    QRect frame = widget->frameGeometry();
-    frame.moveCenter(area.center());
-    widget->move(frame.topLeft());
+    QScreen* screen = parent && parent->isVisible() && parent->screen() ? parent->screen()
+                      : widget->screen()                                ? widget->screen()
+                                                                        : QGuiApplication::primaryScreen();
+    if (!screen) return;
+    const QRect available = screen->availableGeometry();
+    const QRect area = parent && parent->isVisible() ? parent->frameGeometry() : available;
+    const QRect frame = widget->frameGeometry();
+    const QRect placed = internal::PlaceCentred(frame, area, available);
+    const QSize client = placed.size() - (frame.size() - widget->size());
+    if (client != widget->size()) widget->resize(client);
+    widget->move(placed.topLeft());
     WindowAccess::Refresh(w);
   });
 }
