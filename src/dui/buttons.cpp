@@ -43,6 +43,17 @@ QString GlyphFor(const std::u16string& image) {
   return {};
 }
 
+// Check and radio boxes are at least this tall, however tight their row: a smaller target is hard to hit.
+constexpr int kMinTargetHeight = 24;
+
+// Grows a box shorter than the minimum about its middle, so its text stays where the layout put it.
+void KeepTargetHeight(QWidget* box, const Rect& r) {
+  if (r.Height() <= 0 || r.Height() >= kMinTargetHeight) return;
+  const int grow = kMinTargetHeight - r.Height();
+  const QRect target(r.left, r.top - grow / 2, std::max(0, r.Width()), kMinTargetHeight);
+  if (box->geometry() != target) box->setGeometry(target);
+}
+
 // One button widget for both kinds: skin image with hover / pressed / disabled looks, or the theme.
 class SkinButton : public QAbstractButton {
  public:
@@ -268,6 +279,7 @@ class CheckView : public ControlView {
   void SyncClass() override {
     box_->setText(ToQ(state().title));
     box_->setChecked(check_->GetCheck());
+    KeepTargetHeight(box_, state().rect);
     if (IsSet(state().text_color)) box_->setStyleSheet(QStringLiteral("color: %1;").arg(TextColor(0).name()));
   }
 
@@ -308,6 +320,7 @@ class RadioView : public ControlView {
   void SyncClass() override {
     box_->setText(ToQ(state().title));
     box_->setChecked(radio_->GetCheck());
+    KeepTargetHeight(box_, state().rect);
     if (IsSet(state().text_color)) box_->setStyleSheet(QStringLiteral("color: %1;").arg(TextColor(0).name()));
   }
 

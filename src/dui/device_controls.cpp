@@ -102,7 +102,13 @@ class DeviceListView : public ControlView, public PaintHandler {
       const QRectF picture(card.left() + 16, card.top() + 16, card.width() - 32, card.height() * 0.55 - 16);
       const QPixmap image = SkinPixmap(item.image);
       if (!lit) p.setOpacity(0.45);
-      if (!image.isNull()) {
+      // The vector drawing, when the skin has one, stays sharp at any size and scale.
+      const qreal dpr = w->devicePixelRatioF();
+      const QImage vector = SkinVectorImage(item.image, (picture.size() * dpr).toSize());
+      if (!vector.isNull()) {
+        const QSizeF size = QSizeF(vector.size()) / dpr;
+        p.drawImage(QRectF(picture.center() - QPointF(size.width() / 2, size.height() / 2), size), vector);
+      } else if (!image.isNull()) {
         QSizeF size = image.size().scaled(picture.size().toSize(), Qt::KeepAspectRatio);
         p.drawPixmap(QRectF(picture.center() - QPointF(size.width() / 2, size.height() / 2), size), image,
                      QRectF(image.rect()));

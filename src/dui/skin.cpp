@@ -23,6 +23,55 @@ QPixmap SkinPixmap(std::u16string_view file) {
   return pixmap;
 }
 
+namespace {
+// The drawing's extent in a render at its own size: the transparent margins (room for callouts) go.
+QRect DrawnPart(const QImage& image) {
+  QRect r;
+  for (int y = 0; y < image.height(); ++y) {
+    const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+    for (int x = 0; x < image.width(); ++x) {
+      if (qAlpha(line[x]) > 8) r |= QRect(x, y, 1, 1);
+    }
+  }
+  return r;
+}
+}  // namespace
+
+QImage SkinVectorImage(std::u16string_view file, const QSize& box) {
+  if (file.empty() || box.isEmpty()) return {};
+  const std::filesystem::path path = Manager::SkinFile(file);
+  std::filesystem::path svg = path;
+  svg.replace_extension(".svg");
+  if (!std::filesystem::exists(svg)) {
+    std::string stem = path.stem().string();
+    if (const size_t cut = stem.rfind("_list"); cut != std::string::npos) stem.erase(cut);
+    svg = path.parent_path() / (stem + ".svg");
+  }
+  if (svg.extension() != ".svg" || !std::filesystem::exists(svg)) return {};
+  const QString name = QString::fromStdString(svg.string());
+  // Painting asks again on every hover: each size is rendered once.
+  static QHash<QString, QImage> rendered;  // UI thread only
+  const QString key = name + QStringLiteral("@%1x%2").arg(box.width()).arg(box.height());
+  if (auto it = rendered.constFind(key); it != rendered.constEnd()) return it.value();
+  if (rendered.size() > 64) rendered.clear();
+  static QHash<QString, QRect> drawn;  // UI thread only
+  if (!drawn.contains(name)) drawn.insert(name, DrawnPart(QImageReader(name).read()));
+  const QRect part = drawn.value(name);
+  if (part.isEmpty()) return {};
+  QImageReader probe(name);
+  const QSize natural = probe.size();
+  if (natural.isEmpty()) return {};
+  const QSize fitted = part.size().scaled(box, Qt::KeepAspectRatio);
+  const double scale = double(fitted.width()) / part.width();
+  QImageReader reader(name);
+  reader.setScaledSize((QSizeF(natural) * scale).toSize());
+  const QImage whole = reader.read();
+  const QRectF crop(part.left() * scale, part.top() * scale, fitted.width(), fitted.height());
+  const QImage image = whole.copy(crop.toAlignedRect());
+  rendered.insert(key, image);
+  return image;
+}
+
 QColor Accent() {
   return ToQColor(Manager::m_select_color.load());
 }

@@ -30,6 +30,10 @@ inline bool IsSet(Color argb) {
 // The image of a skin file, cached; a null pixmap when the name is empty or the file is missing or not an
 // image (logged once per name).
 QPixmap SkinPixmap(std::u16string_view file);
+// The vector drawing a skin picture was made from, when one ships beside it ("glide_list.png" from
+// "glide.svg"), cropped to its drawing and rendered to fit `box` (device pixels) with its aspect kept;
+// a null image when there is none.
+QImage SkinVectorImage(std::u16string_view file, const QSize& box);
 
 // Built-in theme.
 struct Theme {

@@ -321,3 +321,16 @@ TEST_F(ControlsTest, SkinImagesComeFromTheSkinFolderAndMissingOnesFallBack) {
 }
 
 }  // namespace
+
+namespace {
+// Check and radio boxes laid out in tight rows still offer a 24 px target, centred on their row.
+TEST_F(ControlsTest, CheckAndRadioBoxesAreAtLeastTwentyFourPixelsTall) {
+  for (const char16_t* name : {u"CCheckButton", u"CRadioButton"}) {
+    SCOPED_TRACE(WideToUtf8(name));
+    MControl* tight = dlg_.CreateControl(name, 0, Rect{10, 100, 200, 122}, u"Tight");
+    MControl* roomy = dlg_.CreateControl(name, 0, Rect{10, 140, 200, 170}, u"Roomy");
+    EXPECT_EQ(WidgetOf(tight)->geometry(), QRect(10, 99, 190, 24));
+    EXPECT_EQ(WidgetOf(roomy)->geometry(), QRect(10, 140, 190, 30));
+  }
+}
+}  // namespace
