@@ -29,11 +29,15 @@ ControlView* ViewOf(const QObject* object) {
 
 QString NameOf(const ControlView& view, const AccessNode& node, const QWidget* widget) {
   if (!node.name.isEmpty()) return node.name;
-  if (!widget->accessibleName().isEmpty()) return widget->accessibleName();
   if (!view.state().title.empty()) return ToQ(view.state().title);
-  if (!view.state().tooltip.empty()) return ToQ(view.state().tooltip);
-  QString label = LabelTextFor(widget);
+  // A slider or list is called what its label says; its tooltip (a hint) stays the description.
+  // Buttons go by their tooltip: a label beside an icon button names something else.
+  const bool labelled = node.role != QAccessible::Button && node.role != QAccessible::Link &&
+                        node.role != QAccessible::RadioButton;
+  QString label = labelled ? LabelTextFor(widget) : QString();
   if (!label.isEmpty()) return label;
+  if (!widget->accessibleName().isEmpty()) return widget->accessibleName();
+  if (!view.state().tooltip.empty()) return ToQ(view.state().tooltip);
   // A bar of page tabs with nothing to name it goes by the page it shows.
   for (const AccessItem& item : node.items) {
     if (item.selected && node.role == QAccessible::PageTabList) return item.name;
@@ -336,8 +340,9 @@ void NameFieldsByLabels(QWidget* window) {
   for (QWidget* w : window->findChildren<QWidget*>()) {
     if (!qobject_cast<QLineEdit*>(w) && !qobject_cast<QComboBox*>(w)) continue;
     ControlView* view = ViewOf(w);
-    if (!view || !view->state().tooltip.empty()) continue;
-    const QString label = LabelTextFor(w);
+    if (!view) continue;
+    QString label = LabelTextFor(w);
+    if (label.isEmpty()) label = ToQ(view->state().tooltip);
     if (w->accessibleName() != label) w->setAccessibleName(label);
   }
 }
