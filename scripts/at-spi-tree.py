@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """Prints the accessibility tree of a running program as a screen reader sees it (the AT-SPI bus) and
 flags what a screen-reader user could not use: interactive nodes without a name, and fillers or
-panels that take keyboard focus (a control that says nothing about itself).
+empty panels that take keyboard focus (a control that says nothing about itself).
 
 Run inside the program's session bus, e.g.
   dbus-run-session -- sh -c 'QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 korvane --simulate & sleep 3; scripts/at-spi-tree.py korvane'
@@ -33,7 +33,9 @@ def walk(node, depth, faults):
     print("%s%s \"%s\"%s%s" % ("  " * depth, node.getRoleName(), name, value, " [focusable]" if focusable else ""))
     if (role in INTERACTIVE or focusable) and not name.strip():
         faults.append("unnamed %s" % node.getRoleName())
-    if focusable and role in (pyatspi.ROLE_FILLER, pyatspi.ROLE_PANEL, pyatspi.ROLE_UNKNOWN):
+    # A named panel with children is a group (a row of radio choices); an empty one says nothing.
+    empty_panel = role == pyatspi.ROLE_PANEL and (not name.strip() or node.childCount == 0)
+    if focusable and (role in (pyatspi.ROLE_FILLER, pyatspi.ROLE_UNKNOWN) or empty_panel):
         faults.append("%s \"%s\" stands for a control" % (node.getRoleName(), name))
     for i in range(node.childCount):
         child = node.getChildAtIndex(i)
