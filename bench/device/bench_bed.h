@@ -12,8 +12,8 @@
 #include <memory>
 #include <vector>
 
-#include "session/device_page_sink.h"
 #include "session/device_session.h"
+#include "session/silent_page_sink.h"
 #include "sim/virtual_hid_api.h"
 #include "sim/virtual_mice.h"
 #include "store/config_store.h"
@@ -49,32 +49,10 @@ class CountingHidApi final : public device::HidApi {
 // The page sink of the benchmark: the pages are not there, except that the lighting refresh creates a
 // profile's default lighting records as the lighting page does, so that the profile switch has a
 // lighting effect to send.
-class QuietSink final : public DevicePageSink {
+class QuietSink final : public SilentPageSink {
  public:
   QuietSink(ConfigStore& store, DeviceSessionState& state) : store_(store), state_(state) {}
-  void RefreshProfiles() override {}
-  void RefreshButtons() override {}
-  void RefreshMacros() override {}
-  void RefreshDpi() override {}
   void RefreshLighting() override;
-  void RefreshPerformance() override {}
-  void ApplyDeviceFile(const DeviceDescription&) override {}
-  void SetDpiLimits(const SensorDpiLimits&) override {}
-  void ShowDpiStageCount(int) override {}
-  void ShowDpiStage(int, int) override {}
-  void ShowDpiPopup(int) override {}
-  void SetDeviceList(const DeviceListData&) override {}
-  void ShowDeviceList(bool) override {}
-  void SetBattery(int, int) override {}
-  void SetConnection(Connection) override {}
-  void ShowHomeView(HomeView) override {}
-  void ShowDevicePages(bool) override {}
-  void ShowNoDevicePanels(bool) override {}
-  void ShowAccessRefused(bool) override {}
-  void ShowFirmwareVersion(const std::u16string&, const std::u16string&) override {}
-  void ClosePopups() override {}
-  void StopMacroRecording() override {}
-  void ShowDeviceNotReady() override {}
 
  private:
   ConfigStore& store_;
