@@ -1,10 +1,13 @@
-// The commands of korvanectl after its options. Each prints to stdout (results) and stderr (errors)
-// and returns the exit code: 0 done, 1 the device or the store failed, 2 a bad request.
+// The commands of korvanectl. Each runs over a target (the device session it works on) and writes what
+// it has to say into an output: results for stdout, errors for stderr. The same commands run in the
+// tool itself and, for a request the tool hands over, in a running window over the window's session.
 #pragma once
 
 #include <functional>
 #include <string>
 #include <vector>
+
+#include "session/device_session.h"
 
 inline constexpr int kExitOk = 0;
 inline constexpr int kExitDevice = 1;
@@ -16,11 +19,39 @@ struct CtlOptions {
   bool read_settings = false;  // --read: read the mouse's settings into the store first
 };
 
-int RunList(const CtlOptions& options);
-int RunShow(const CtlOptions& options);
+// What a command works on. Used on one thread at a time: the one that owns the session.
+class CtlTarget {
+ public:
+  virtual ~CtlTarget() = default;
+  // Finds and selects the device and makes its model, store and settings known. An empty text on
+  // success, else why not.
+  virtual std::string Connect(bool read_settings) = 0;
+  virtual DeviceSession& Session() = 0;
+  virtual DeviceSessionState& State() = 0;
+};
+
+struct CtlOutput {
+  std::string out;  // results
+  std::string err;  // errors, one "korvanectl: ..." line each
+};
+
+// Adds "korvanectl: <message>" to the errors and returns code.
+int CtlFail(CtlOutput& output, int code, const std::string& message);
+
+// words: the command and its arguments. An empty text when they make a command the tool knows with the
+// right number of arguments (the values are checked when the command runs), else why not.
+std::string CheckCommand(const std::vector<std::string>& words);
+// Runs a command CheckCommand accepted; returns the exit code: 0 done, 1 the device or the store failed,
+// 2 a bad request.
+int RunCommand(CtlTarget& target, const CtlOptions& options, const std::vector<std::string>& words,
+               CtlOutput& output);
+
+int RunList(CtlTarget& target, const CtlOptions& options, CtlOutput& output);
+int RunShow(CtlTarget& target, const CtlOptions& options, CtlOutput& output);
 // args: the group and its values, as typed after "set".
-int RunSet(const CtlOptions& options, const std::vector<std::string>& args);
-int RunProfile(const CtlOptions& options, const std::string& number);
+int RunSet(CtlTarget& target, const CtlOptions& options, const std::vector<std::string>& args,
+           CtlOutput& output);
+int RunProfile(CtlTarget& target, const CtlOptions& options, const std::string& number, CtlOutput& output);
 
 // Takes the right to talk to the mice (no window may do so meanwhile); false with the reason when
 // another program has it.

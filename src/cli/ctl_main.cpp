@@ -8,6 +8,7 @@
 #include "base/log.h"
 #include "base/text.h"
 #include "cli/ctl_commands.h"
+#include "cli/ctl_session.h"
 #include "cli/hid_setup.h"
 
 namespace {
@@ -124,19 +125,8 @@ int RunCtl(int argc, const char* const* argv, const ClaimDevices& claim) {
     std::fputs(CtlUsageText().c_str(), stderr);
     return kExitUsage;
   }
-  const std::string& command = line.words[0];
-  const std::vector<std::string> args(line.words.begin() + 1, line.words.end());
-  const bool known = command == "list" || command == "show" || command == "set" || command == "profile";
-  if (!known) {
-    std::fprintf(stderr, "korvanectl: unknown command %s (list, show, set, profile)\n", command.c_str());
-    return kExitUsage;
-  }
-  if ((command == "list" || command == "show") && !args.empty()) {
-    std::fprintf(stderr, "korvanectl: %s takes no arguments\n", command.c_str());
-    return kExitUsage;
-  }
-  if (command == "profile" && args.size() != 1) {
-    std::fputs("korvanectl: profile takes one number (1 to 4)\n", stderr);
+  if (std::string error = CheckCommand(line.words); !error.empty()) {
+    std::fprintf(stderr, "korvanectl: %s\n", error.c_str());
     return kExitUsage;
   }
 
@@ -158,8 +148,10 @@ int RunCtl(int argc, const char* const* argv, const ClaimDevices& claim) {
     std::fprintf(stderr, "korvanectl: %s\n", installed.error.c_str());
     return kExitUsage;
   }
-  if (command == "list") return RunList(line.options);
-  if (command == "show") return RunShow(line.options);
-  if (command == "set") return RunSet(line.options, args);
-  return RunProfile(line.options, args[0]);
+  CtlSession session;
+  CtlOutput output;
+  const int code = RunCommand(session, line.options, line.words, output);
+  std::fputs(output.out.c_str(), stdout);
+  std::fputs(output.err.c_str(), stderr);
+  return code;
 }

@@ -1,10 +1,8 @@
 // set and profile: a value checked by the page's rules, stored in the current profile and sent.
-#include <cstdio>
 #include <string>
 
 #include "base/text.h"
 #include "cli/ctl_commands.h"
-#include "cli/ctl_session.h"
 #include "cli/value_rules.h"
 #include "session/device_settings_io.h"
 #include "store/config_store.h"
@@ -35,28 +33,24 @@ ConfigValueList ToList(const std::vector<std::pair<std::string, int>>& values) {
 
 }  // namespace
 
-int RunSet(const CtlOptions& options, const std::vector<std::string>& args) {
+int RunSet(CtlTarget& target, const CtlOptions& options, const std::vector<std::string>& args,
+           CtlOutput& output) {
   if (args.empty()) {
-    std::fputs("korvanectl: set what? (dpi, rate, liftoff, sensor, response, sleep, wake, lightsoff)\n",
-               stderr);
-    return kExitUsage;
+    return CtlFail(output, kExitUsage,
+                   "set what? (dpi, rate, liftoff, sensor, response, sleep, wake, lightsoff)");
   }
-  CtlSession ctl;
-  if (std::string error = ctl.Connect(options.read_settings); !error.empty()) {
-    std::fprintf(stderr, "korvanectl: %s\n", error.c_str());
-    return kExitDevice;
+  if (std::string error = target.Connect(options.read_settings); !error.empty()) {
+    return CtlFail(output, kExitDevice, error);
   }
-  DeviceSession& session = ctl.Session();
-  const int profile = ctl.State().current_profile;
+  DeviceSession& session = target.Session();
+  const int profile = target.State().current_profile;
   ConfigMap stored;
   session.store.GetConfigs(profile, stored);
-  const DeviceLimits limits{ctl.State().sensor_id, ctl.State().dpi_limits, ctl.State().report_rate_level};
+  const DeviceSessionState& state = target.State();
+  const DeviceLimits limits{state.sensor_id, state.dpi_limits, state.report_rate_level};
   const SettingRequest request =
       ParseSettingRequest(args[0], std::vector<std::string>(args.begin() + 1, args.end()), limits, stored);
-  if (!request.ok) {
-    std::fprintf(stderr, "korvanectl: %s\n", request.error.c_str());
-    return kExitUsage;
-  }
+  if (!request.ok) return CtlFail(output, kExitUsage, request.error);
   // The write task sends what the store holds, so the value goes in first; a write the mouse refuses
   // puts the old values back, so that the store keeps telling what the mouse has.
   ConfigValueList previous;
@@ -67,33 +61,29 @@ int RunSet(const CtlOptions& options, const std::vector<std::string>& args) {
   session.store.SetConfigs(profile, ToList(request.change.values));
   if (!Send(session, request.change.write)) {
     session.store.SetConfigs(profile, previous);
-    std::fputs("korvanectl: the mouse did not take the setting\n", stderr);
-    return kExitDevice;
+    return CtlFail(output, kExitDevice, "the mouse did not take the setting");
   }
   return kExitOk;
 }
 
-int RunProfile(const CtlOptions& options, const std::string& number) {
+int RunProfile(CtlTarget& target, const CtlOptions& options, const std::string& number, CtlOutput& output) {
   const int profile = AtoI(number);
   if (number != std::to_string(profile) || profile < 1 || profile > kProfiles) {
-    std::fprintf(stderr, "korvanectl: profile %s: the profiles are 1 to %d\n", number.c_str(), kProfiles);
-    return kExitUsage;
+    return CtlFail(output, kExitUsage,
+                   Format("profile %s: the profiles are 1 to %d", number.c_str(), kProfiles));
   }
-  CtlSession ctl;
-  if (std::string error = ctl.Connect(options.read_settings); !error.empty()) {
-    std::fprintf(stderr, "korvanectl: %s\n", error.c_str());
-    return kExitDevice;
+  if (std::string error = target.Connect(options.read_settings); !error.empty()) {
+    return CtlFail(output, kExitDevice, error);
   }
-  DeviceSession& session = ctl.Session();
-  const int before = ctl.State().current_profile;
-  ctl.State().current_profile = profile;
+  DeviceSession& session = target.Session();
+  const int before = target.State().current_profile;
+  target.State().current_profile = profile;
   session.store.SetActiveProfile(profile);
   // A profile lives in the store; switching is sending all of it.
   if (!WriteAllSettings(session)) {
-    ctl.State().current_profile = before;
+    target.State().current_profile = before;
     session.store.SetActiveProfile(before);
-    std::fputs("korvanectl: the mouse did not take the profile\n", stderr);
-    return kExitDevice;
+    return CtlFail(output, kExitDevice, "the mouse did not take the profile");
   }
   return kExitOk;
 }

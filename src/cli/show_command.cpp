@@ -1,11 +1,9 @@
 // list and show: what the devices are and what a profile holds.
-#include <cstdio>
 #include <string>
 
 #include "base/text.h"
 #include "cli/ctl_commands.h"
 #include "cli/ctl_json.h"
-#include "cli/ctl_session.h"
 #include "cli/value_rules.h"
 #include "store/config_store.h"
 #include "store/setting_keys.h"
@@ -47,7 +45,7 @@ struct ShownDevice {
   bool linked = false;
 };
 
-ShownDevice Selected(CtlSession& ctl) {
+ShownDevice Selected(CtlTarget& ctl) {
   DeviceSessionState& state = ctl.State();
   ShownDevice shown;
   {
@@ -71,15 +69,13 @@ std::string DeviceJson(const ShownDevice& device) {
 
 }  // namespace
 
-int RunList(const CtlOptions& options) {
-  CtlSession ctl;
+int RunList(CtlTarget& ctl, const CtlOptions& options, CtlOutput& output) {
   if (std::string error = ctl.Connect(options.read_settings); !error.empty()) {
     // No device is an answer for list, not a failure: a script asks to find out.
     if (ctl.Session().manager.GetConnection() != Connection::kNone) {
-      std::fprintf(stderr, "korvanectl: %s\n", error.c_str());
-      return kExitDevice;
+      return CtlFail(output, kExitDevice, error);
     }
-    std::fputs(options.json ? "[]\n" : "no device found\n", stdout);
+    output.out += options.json ? "[]\n" : "no device found\n";
     return kExitOk;
   }
   const ShownDevice selected = Selected(ctl);
@@ -109,22 +105,19 @@ int RunList(const CtlOptions& options) {
     }
   }
   if (options.json) text += "]\n";
-  std::fputs(text.c_str(), stdout);
+  output.out += text;
   return kExitOk;
 }
 
-int RunShow(const CtlOptions& options) {
-  CtlSession ctl;
+int RunShow(CtlTarget& ctl, const CtlOptions& options, CtlOutput& output) {
   if (std::string error = ctl.Connect(options.read_settings); !error.empty()) {
-    std::fprintf(stderr, "korvanectl: %s\n", error.c_str());
-    return kExitDevice;
+    return CtlFail(output, kExitDevice, error);
   }
   ConfigStore& store = ctl.Session().store;
   const int profile = options.profile > 0 ? options.profile : ctl.State().current_profile.load();
   ConfigMap settings;
   if (store.GetConfigs(profile, settings) == 0) {
-    std::fprintf(stderr, "korvanectl: profile %d: no such profile (1 to 4)\n", profile);
-    return kExitUsage;
+    return CtlFail(output, kExitUsage, Format("profile %d: no such profile (1 to 4)", profile));
   }
   std::u16string name;
   store.GetProfileName(profile, name);
@@ -176,6 +169,6 @@ int RunShow(const CtlOptions& options) {
         stages.c_str(), rate, liftoff, sensor, response, sleep, wake ? "on" : "off",
         lightsoff ? "on" : "off");
   }
-  std::fputs(text.c_str(), stdout);
+  output.out += text;
   return kExitOk;
 }
