@@ -2,10 +2,14 @@
 
 #include "base/log.h"
 
+namespace {
+constexpr int kMaxTaskCode = 28;  // DeviceTaskDispatcher::kMaxCode
+}
+
 static_assert(
     [] {
       for (DeviceTask task : kAllDeviceTasks) {
-        if (static_cast<int>(task) < 0 || static_cast<int>(task) > 27) return false;
+        if (static_cast<int>(task) < 0 || static_cast<int>(task) > kMaxTaskCode) return false;
       }
       return true;
     }(),

@@ -42,7 +42,7 @@ class DeviceTaskDispatcher {
   TaskQueue& Tasks() { return queue_; }
 
  private:
-  static constexpr int kMaxCode = 27;
+  static constexpr int kMaxCode = 28;
 
   // Takes the front code and runs its handler; false when nothing was queued.
   bool RunFrontTask();

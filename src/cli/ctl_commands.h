@@ -53,11 +53,9 @@ int RunSet(CtlTarget& target, const CtlOptions& options, const std::vector<std::
            CtlOutput& output);
 int RunProfile(CtlTarget& target, const CtlOptions& options, const std::string& number, CtlOutput& output);
 
-// Takes the right to talk to the mice (no window may do so meanwhile); false with the reason when
-// another program has it.
-using ClaimDevices = std::function<bool(std::string& why)>;
+struct CtlDevices;  // cli/ctl_handoff.h
 
-// The whole tool: options, then a command. argv as main gets it; claim runs before a command that talks
-// to a device.
-int RunCtl(int argc, const char* const* argv, const ClaimDevices& claim);
+// The whole tool: options, then a command. argv as main gets it; before a command that talks to a
+// device, devices says whether it runs here or in the window.
+int RunCtl(int argc, const char* const* argv, const CtlDevices& devices);
 std::string CtlUsageText();

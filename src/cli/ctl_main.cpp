@@ -8,6 +8,7 @@
 #include "base/log.h"
 #include "base/text.h"
 #include "cli/ctl_commands.h"
+#include "cli/ctl_handoff.h"
 #include "cli/ctl_session.h"
 #include "cli/hid_setup.h"
 
@@ -20,7 +21,8 @@ struct ParsedLine {
   CtlOptions options;
   std::string trace_option;
   std::string log_file;
-  std::vector<std::string> words;  // the command and its arguments
+  std::vector<std::string> words;        // the command and its arguments
+  std::vector<std::string> hid_options;  // the HID options given, as named on the line
   bool help = false;
   std::string error;
 };
@@ -59,12 +61,14 @@ ParsedLine Parse(int argc, const char* const* argv) {
       line.hid.simulate = true;
       line.hid.simulate_devices = std::string(arg.substr(11));
     } else if (TakeValue(arg, "--latency-us", argc, argv, i, value, line.error)) {
+      line.hid_options.emplace_back("--latency-us");
       const int us = AtoI(value);
       if (value != std::to_string(us) || us < 0 || us > kMaxLatencyUs) {
         line.error = "--latency-us " + value + ": 0 to " + std::to_string(kMaxLatencyUs);
       }
       line.hid.latency_us = us;
     } else if (TakeValue(arg, "--trace", argc, argv, i, line.trace_option, line.error)) {
+      line.hid_options.emplace_back("--trace");
     } else if (TakeValue(arg, "--log", argc, argv, i, line.log_file, line.error)) {
     } else if (arg == "--json") {
       line.options.json = true;
@@ -83,6 +87,27 @@ ParsedLine Parse(int argc, const char* const* argv) {
     }
   }
   return line;
+}
+
+// The window has the mice: it runs the request over its own session and its answer is ours. Its
+// devices are its own, so the HID options cannot change them; the user hears so rather than nothing.
+int RunInWindow(const ParsedLine& line, const CtlDevices& devices) {
+  std::string ignored;
+  // --simulate travels: only a window on virtual devices takes the request.
+  for (const std::string& option : line.hid_options) ignored += (ignored.empty() ? "" : ", ") + option;
+  if (!ignored.empty()) {
+    std::fprintf(stderr,
+                 "korvanectl: the Korvane window runs this command; %s do%s not apply to its devices "
+                 "(start korvane with them instead)\n",
+                 ignored.c_str(), ignored.find(',') == std::string::npos ? "es" : "");
+  }
+  CtlRequest request{line.options, line.hid.simulate, line.words};
+  CtlOutput output;
+  const int code = devices.hand_to_window ? devices.hand_to_window(EncodeCtlRequest(request), output)
+                                          : CtlFail(output, kExitDevice, "the Korvane window has the mouse");
+  std::fputs(output.out.c_str(), stdout);
+  std::fputs(output.err.c_str(), stderr);
+  return code;
 }
 
 }  // namespace
@@ -111,7 +136,7 @@ std::string CtlUsageText() {
          "Exit status: 0 done, 1 the device failed or is busy, 2 a bad command or value.\n";
 }
 
-int RunCtl(int argc, const char* const* argv, const ClaimDevices& claim) {
+int RunCtl(int argc, const char* const* argv, const CtlDevices& devices) {
   ParsedLine line = Parse(argc, argv);
   if (line.help) {
     std::fputs(CtlUsageText().c_str(), stdout);
@@ -138,9 +163,14 @@ int RunCtl(int argc, const char* const* argv, const ClaimDevices& claim) {
     std::fprintf(stderr, "korvanectl: cannot open log %s\n", log_file.c_str());
   }
   std::string why;
-  if (claim && !claim(why)) {
-    std::fprintf(stderr, "korvanectl: %s\n", why.c_str());
-    return kExitDevice;
+  switch (devices.claim ? devices.claim(why) : DeviceClaim::kClaimed) {
+    case DeviceClaim::kClaimed:
+      break;
+    case DeviceClaim::kBusy:
+      std::fprintf(stderr, "korvanectl: %s\n", why.c_str());
+      return kExitDevice;
+    case DeviceClaim::kWindowRuns:
+      return RunInWindow(line, devices);
   }
   line.hid.trace_file = TraceFileFrom(line.trace_option);
   InstalledHid installed = InstallHid(line.hid);

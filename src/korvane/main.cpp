@@ -4,8 +4,10 @@
 #include <memory>
 #include <optional>
 
+#include "app/device_session_host.h"
 #include "app/simulator_controls.h"
 #include "app/startup.h"
+#include "app/tool_requests.h"
 #include "base/app_paths.h"
 #include "base/files.h"
 #include "base/log.h"
@@ -22,7 +24,8 @@
 
 namespace {
 
-constexpr int kActivateTimeoutMs = 1000;
+// Also how long a start waits while korvanectl has the mice for a moment.
+constexpr int kActivateTimeoutMs = 3000;
 // A normal end of the modal loop ends with 1, as the program always has.
 constexpr int kExitAfterModalLoop = 1;
 
@@ -89,6 +92,18 @@ int main(int argc, char** argv) {
   std::unique_ptr<SimulatorControls> simulator_controls;
 
   DeviceMainDlg* window_for_requests = nullptr;
+  // korvanectl's requests, run by the window's worker; declared before the window, so it outlives it.
+  ToolRequests::Parts tool_parts;
+  tool_parts.session = [&window_for_requests]() -> DeviceSession* {
+    DeviceSessionHost* host = window_for_requests ? window_for_requests->SessionHost() : nullptr;
+    return host ? &host->Session() : nullptr;
+  };
+  tool_parts.queue_task = [&window_for_requests](int code) { window_for_requests->QueueTask(code); };
+  tool_parts.post_to_ui = [&window_for_requests](std::function<void()> fn) {
+    window_for_requests->PostToUi(std::move(fn));
+  };
+  tool_parts.simulated = simulation.has_value();
+  ToolRequests tool_requests(std::move(tool_parts));
   DeviceMainDlg::Services services;
   if (simulation) {
     services.simulated = simulation->api;  // plugging follows the virtual devices, not udev
@@ -97,15 +112,24 @@ int main(int argc, char** argv) {
       return controls->HandleKey(key, modifiers);
     };
   }
-  // The single-instance mark: from now on a second start brings this window forward.
-  services.on_ready = [&instance, &window_for_requests] {
-    bool listening = instance.Listen([&window_for_requests] {
+  // The single-instance mark: from now on a second start brings this window forward, and korvanectl
+  // hands its commands to it.
+  services.on_ready = [&instance, &window_for_requests, &tool_requests] {
+    auto on_activate = [&window_for_requests] {
       if (window_for_requests) window_for_requests->SetForegroundWindow();
-    });
-    if (!listening) Log(kLogWarn, "single instance: cannot listen on %s", instance.SocketFile().c_str());
+    };
+    auto on_ctl = [&tool_requests](const platform::InstanceRequest& request,
+                                   platform::SingleInstance::Reply reply) {
+      tool_requests.Submit(request.fields, [reply = std::move(reply)](int code, const CtlOutput& output) {
+        reply({code, output.out, output.err});
+      });
+    };
+    if (!instance.Listen(on_activate, on_ctl))
+      Log(kLogWarn, "single instance: cannot listen on %s", instance.SocketFile().c_str());
   };
   auto window = std::make_unique<DeviceMainDlg>(std::move(services));
   window_for_requests = window.get();
+  tool_requests.Register(window->Dispatcher());
 
   window->CreateMainWindow(StartsHidden(line, platform::OptionStore::Default()) ? 0 : 1);
   window->DestroyWindow();  // stops the worker, waiting at most a second

@@ -6,38 +6,57 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <QLocalServer>
-#include <QLocalSocket>
+#include <QPointer>
+#include <QSocketNotifier>
 #include <QTimer>
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
+#include <thread>
 
 #include "base/files.h"
 #include "base/log.h"
+#include "platform/local_socket.h"
 #include "platform/option_store_p.h"
 
 namespace platform {
 namespace {
 
-constexpr char kActivateRequest[] = "activate\n";
-constexpr char kActivateReply[] = "ok\n";
-constexpr int kRequestTimeoutMs = 1000;
+// From the connection to the whole request: ours write it at once, so this only cuts off the idle.
+constexpr int kRequestTimeoutMs = 2000;
+// From the answer to its last byte read by the peer.
+constexpr int kAnswerTimeoutMs = 10000;
+// Connections at once; more are closed unread, so that a flood cannot pile up work.
+constexpr size_t kMaxConnections = 8;
+constexpr int kRetryPauseMs = 100;
 
 std::filesystem::path RuntimeFolder(const std::filesystem::path& fallback) {
   if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); runtime && *runtime == '/') return runtime;
   return fallback;
 }
 
-QString ToQString(const std::filesystem::path& path) {
-  return QString::fromStdString(path.string());
-}
-
 }  // namespace
+
+struct SingleInstance::Connection {
+  int fd = -1;
+  std::string in;
+  std::string out;
+  size_t sent = 0;
+  QSocketNotifier* read = nullptr;  // children of the instance, deleted later: they may be signalling
+  QSocketNotifier* write = nullptr;
+  QTimer* timer = nullptr;
+};
 
 SingleInstance::SingleInstance(const std::string& name, const std::filesystem::path& fallback_folder)
     : name_(internal::SafeFileComponent(name)), folder_(RuntimeFolder(fallback_folder)) {}
 
 SingleInstance::~SingleInstance() {
-  if (server_) server_->close();  // removes the socket file while we still own the lock
+  while (!connections_.empty()) Close(connections_.begin()->first);
+  if (listen_fd_ >= 0) {
+    ::close(listen_fd_);
+    ::unlink(SocketFile().c_str());  // while we still own the lock
+  }
+  if (client_fd_ >= 0) ::close(client_fd_);
   if (lock_fd_ >= 0) ::close(lock_fd_);
 }
 
@@ -62,93 +81,233 @@ SingleInstance::Claim SingleInstance::TryClaim() {
   return Claim::kFirst;
 }
 
-SingleInstance::Activation SingleInstance::ActivateFirst(int timeout_ms) {
-  struct stat info {};
-  if (::lstat(SocketFile().c_str(), &info) != 0) return Activation::kNotListening;
-  if (info.st_uid != ::geteuid()) return Activation::kNotOurs;
-  if (!S_ISSOCK(info.st_mode)) return Activation::kNotListening;  // a left-over file of ours
-  QLocalSocket socket;
-  socket.connectToServer(ToQString(SocketFile()));
-  if (!socket.waitForConnected(timeout_ms)) return Activation::kNotListening;
-  // The file could be swapped between the look and the connect: ask the kernel who accepted.
-  ucred peer{};
-  socklen_t peer_length = sizeof peer;
-  if (::getsockopt(static_cast<int>(socket.socketDescriptor()), SOL_SOCKET, SO_PEERCRED, &peer,
-                   &peer_length) != 0 ||
-      peer.uid != ::geteuid())
-    return Activation::kNotOurs;
-  socket.write(kActivateRequest);
-  if (!socket.waitForBytesWritten(timeout_ms)) return Activation::kNotListening;
-  // The answer tells us the first instance took the request, not merely that the kernel queued it.
-  while (!socket.canReadLine()) {
-    if (!socket.waitForReadyRead(timeout_ms)) return Activation::kNotListening;
-  }
-  return socket.readLine() == kActivateReply ? Activation::kActivated : Activation::kNotListening;
+LocalConnect SingleInstance::ConnectFirst(int timeout_ms) {
+  if (client_fd_ >= 0) ::close(client_fd_);
+  client_fd_ = -1;
+  return ConnectLocal(SocketFile(), timeout_ms, client_fd_);
 }
 
-bool SingleInstance::Listen(std::function<void()> on_activate) {
-  if (server_) return true;
-  on_activate_ = std::move(on_activate);
-  auto* server = new QLocalServer(this);
-  server->setSocketOptions(QLocalServer::UserAccessOption);
+SingleInstance::Activation SingleInstance::ActivateFirst(int timeout_ms) {
+  switch (ConnectFirst(timeout_ms)) {
+    case LocalConnect::kConnected:
+      break;
+    case LocalConnect::kNotOurs:
+      return Activation::kNotOurs;
+    case LocalConnect::kNotListening:
+      return Activation::kNotListening;
+  }
+  // The answer tells us the first instance took the request, not merely that the kernel queued it.
+  std::string reply;
+  const bool sent = SendAll(client_fd_, EncodeRequest({kActivateVerb, {}}), timeout_ms);
+  const ReadEnd end = sent ? ReadUntilClosed(client_fd_, 64, timeout_ms, reply) : ReadEnd::kFailed;
+  ::close(client_fd_);
+  client_fd_ = -1;
+  // A peer that closes with our bytes unread resets the connection; what it wrote before still counts.
+  const bool answered = end == ReadEnd::kClosed || end == ReadEnd::kFailed;
+  return answered && reply == kActivateReply ? Activation::kActivated : Activation::kNotListening;
+}
+
+SingleInstance::Exchange SingleInstance::Send(const InstanceRequest& request, int answer_timeout_ms,
+                                              InstanceAnswer& answer) {
+  if (client_fd_ < 0) return Exchange::kNotConnected;
+  const int fd = client_fd_;
+  client_fd_ = -1;
+  const std::string bytes = EncodeRequest(request);
+  if (bytes.empty()) {
+    ::close(fd);
+    return Exchange::kNotFramed;
+  }
+  std::string reply;
+  const bool sent = SendAll(fd, bytes, kRequestTimeoutMs);
+  const ReadEnd end =
+      sent ? ReadUntilClosed(fd, kMaxAnswerBytes, answer_timeout_ms, reply) : ReadEnd::kFailed;
+  ::close(fd);
+  if (end == ReadEnd::kTimedOut) return Exchange::kTimedOut;
+  if (end == ReadEnd::kTooLong || !ParseAnswer(reply, answer)) return Exchange::kNoAnswer;
+  return Exchange::kAnswered;
+}
+
+bool SingleInstance::Listen(std::function<void()> on_activate,
+                            std::function<void(const InstanceRequest&, Reply)> on_ctl) {
+  if (listen_fd_ >= 0) return true;
   // Holding the lock means any socket file left here belongs to a dead owner.
-  QLocalServer::removeServer(ToQString(SocketFile()));
-  if (!server->listen(ToQString(SocketFile()))) {
-    delete server;
+  std::string error;
+  listen_fd_ = ListenLocal(SocketFile(), error);
+  if (listen_fd_ < 0) {
+    Log(kLogWarn, "single instance: cannot listen on %s: %s", SocketFile().c_str(), error.c_str());
     return false;
   }
-  server_ = server;
-  connect(server_, &QLocalServer::newConnection, this, &SingleInstance::OnNewConnection);
+  on_activate_ = std::move(on_activate);
+  on_ctl_ = std::move(on_ctl);
+  listen_notifier_ = new QSocketNotifier(listen_fd_, QSocketNotifier::Read, this);
+  connect(listen_notifier_, &QSocketNotifier::activated, this, &SingleInstance::OnNewConnection);
   return true;
 }
 
 void SingleInstance::OnNewConnection() {
-  while (QLocalSocket* socket = server_->nextPendingConnection()) {
-    connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-    connect(socket, &QLocalSocket::readyRead, this, [this, socket] {
-      if (!socket->canReadLine()) {
-        if (socket->bytesAvailable() > 64) socket->abort();  // not one of ours
-        return;
-      }
-      bool request = socket->readLine(64) == kActivateRequest;
-      if (request) {
-        socket->write(kActivateReply);
-        socket->flush();
-      }
-      socket->disconnectFromServer();
-      if (request && on_activate_) on_activate_();
+  for (;;) {
+    const int fd = ::accept4(listen_fd_, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
+    if (fd < 0) return;  // nothing more waiting (or the peer gave up already)
+    uid_t uid = 0;
+    if (!PeerUid(fd, uid) || uid != ::geteuid()) {
+      Log(kLogWarn, "single instance: ignored a connection of uid %d", PeerUid(fd, uid) ? int(uid) : -1);
+      ::close(fd);
+      continue;
+    }
+    if (connections_.size() >= kMaxConnections) {
+      Log(kLogWarn, "single instance: too many connections at once; one closed unread");
+      ::close(fd);
+      continue;
+    }
+    const int id = next_connection_++;
+    auto connection = std::make_unique<Connection>();
+    connection->fd = fd;
+    connection->read = new QSocketNotifier(fd, QSocketNotifier::Read, this);
+    connect(connection->read, &QSocketNotifier::activated, this, [this, id] { OnReadable(id); });
+    // A client that connects and never speaks, or dribbles, must not hold a connection for long.
+    connection->timer = new QTimer(this);
+    connection->timer->setSingleShot(true);
+    connect(connection->timer, &QTimer::timeout, this, [this, id] {
+      Log(kLogInfo, "single instance: a connection timed out");
+      Close(id);
     });
-    // A client that connects and never speaks must not hold a connection forever.
-    QTimer::singleShot(kRequestTimeoutMs, socket, [socket] { socket->abort(); });
+    connection->timer->start(kRequestTimeoutMs);
+    connections_[id] = std::move(connection);
   }
 }
 
+void SingleInstance::OnReadable(int id) {
+  auto it = connections_.find(id);
+  if (it == connections_.end()) return;
+  Connection& connection = *it->second;
+  char buffer[4096];
+  bool closed = false;
+  // Never more than one byte past the limit: that is enough to know the request is too long.
+  while (connection.in.size() <= kMaxRequestBytes) {
+    const size_t room = std::min(sizeof buffer, kMaxRequestBytes + 1 - connection.in.size());
+    const ssize_t got = ::recv(connection.fd, buffer, room, MSG_DONTWAIT);
+    if (got > 0) {
+      connection.in.append(buffer, static_cast<size_t>(got));
+      continue;
+    }
+    if (got == 0 || (errno != EAGAIN && errno != EINTR)) closed = true;
+    if (got == 0 || errno != EINTR) break;
+  }
+  const RequestParse parse = ParseRequest(connection.in);
+  if (parse.status == ParseStatus::kIncomplete) {
+    if (closed) Close(id);  // it hung up half-way: nobody to answer
+    return;
+  }
+  connection.read->setEnabled(false);  // one request per connection: read no further
+  Dispatch(id, parse);
+}
+
+void SingleInstance::Dispatch(int id, const RequestParse& parse) {
+  if (parse.status == ParseStatus::kBad || (parse.request.verb == kCtlVerb && !on_ctl_)) {
+    const std::string why = parse.status == ParseStatus::kBad ? parse.error : "no such request here";
+    Log(kLogWarn, "single instance: refused a request: %s", why.c_str());
+    Answer(id, EncodeAnswer({2, "", name_ + ": the request was refused: " + why + "\n"}));
+    return;
+  }
+  if (parse.request.verb == kActivateVerb) {
+    Answer(id, kActivateReply);
+    if (on_activate_) on_activate_();
+    return;
+  }
+  // The command may take long (a firmware update): no time limit until it answers.
+  connections_[id]->timer->stop();
+  QPointer<SingleInstance> self(this);
+  on_ctl_(parse.request, [self, id](const InstanceAnswer& answer) {
+    if (self) self->Answer(id, EncodeAnswer(answer));
+  });
+}
+
+void SingleInstance::Answer(int id, std::string bytes) {
+  auto it = connections_.find(id);
+  if (it == connections_.end() || it->second->write) return;  // gone, or answered already
+  Connection& connection = *it->second;
+  connection.out = std::move(bytes);
+  connection.write = new QSocketNotifier(connection.fd, QSocketNotifier::Write, this);
+  connect(connection.write, &QSocketNotifier::activated, this, [this, id] { OnWritable(id); });
+  connection.timer->start(kAnswerTimeoutMs);
+  OnWritable(id);
+}
+
+void SingleInstance::OnWritable(int id) {
+  auto it = connections_.find(id);
+  if (it == connections_.end()) return;
+  Connection& connection = *it->second;
+  while (connection.sent < connection.out.size()) {
+    const ssize_t sent = ::send(connection.fd, connection.out.data() + connection.sent,
+                                connection.out.size() - connection.sent, MSG_NOSIGNAL | MSG_DONTWAIT);
+    if (sent > 0) {
+      connection.sent += static_cast<size_t>(sent);
+    } else if (sent < 0 && errno == EINTR) {
+      continue;
+    } else if (sent < 0 && errno == EAGAIN) {
+      return;  // the notifier calls again when the peer has read
+    } else {
+      break;  // the peer went away
+    }
+  }
+  Close(id);
+}
+
+void SingleInstance::Close(int id) {
+  auto it = connections_.find(id);
+  if (it == connections_.end()) return;
+  std::unique_ptr<Connection> connection = std::move(it->second);
+  connections_.erase(it);
+  for (QObject* part :
+       std::initializer_list<QObject*>{connection->read, connection->write, connection->timer}) {
+    if (!part) continue;
+    if (auto* notifier = qobject_cast<QSocketNotifier*>(part)) notifier->setEnabled(false);
+    if (auto* timer = qobject_cast<QTimer*>(part)) timer->stop();
+    part->disconnect(this);
+    part->deleteLater();
+  }
+  ::close(connection->fd);
+}
+
 InstanceDecision ClaimOrActivate(SingleInstance& instance, int timeout_ms) {
-  switch (instance.TryClaim()) {
-    case SingleInstance::Claim::kFirst:
-      return InstanceDecision::kRunAsFirst;
-    case SingleInstance::Claim::kError:
-      // Refusing to start because a lock file cannot be made would lock the user out for good.
-      Log(kLogWarn, "single instance: cannot open %s", instance.LockFile().c_str());
-      return InstanceDecision::kRunAsFirst;
-    case SingleInstance::Claim::kNotOurs:
-      Log(kLogWarn, "single instance: %s is a link or another user's file, not our lock; starting",
-          instance.LockFile().c_str());
-      return InstanceDecision::kRunAsFirst;
-    case SingleInstance::Claim::kOtherRunning:
-      break;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
+  auto remaining_ms = [&deadline] {
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    return std::max(0, static_cast<int>(left.count()));
+  };
+  for (;;) {
+    switch (instance.TryClaim()) {
+      case SingleInstance::Claim::kFirst:
+        return InstanceDecision::kRunAsFirst;
+      case SingleInstance::Claim::kError:
+        // Refusing to start because a lock file cannot be made would lock the user out for good.
+        Log(kLogWarn, "single instance: cannot open %s", instance.LockFile().c_str());
+        return InstanceDecision::kRunAsFirst;
+      case SingleInstance::Claim::kNotOurs:
+        Log(kLogWarn, "single instance: %s is a link or another user's file, not our lock; starting",
+            instance.LockFile().c_str());
+        return InstanceDecision::kRunAsFirst;
+      case SingleInstance::Claim::kOtherRunning:
+        break;
+    }
+    switch (instance.ActivateFirst(std::max(1, remaining_ms()))) {
+      case SingleInstance::Activation::kActivated:
+        Log(kLogInfo, "SetForegroundWindow");
+        return InstanceDecision::kEndActivated;
+      case SingleInstance::Activation::kNotOurs:
+        Log(kLogWarn, "single instance: %s is not served by this user's instance; starting",
+            instance.SocketFile().c_str());
+        return InstanceDecision::kRunAsFirst;
+      case SingleInstance::Activation::kNotListening:
+        break;
+    }
+    // The holder shows no window: one still starting, or korvanectl, which is usually done in a moment.
+    if (remaining_ms() == 0) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(std::min(kRetryPauseMs, remaining_ms())));
   }
-  switch (instance.ActivateFirst(timeout_ms)) {
-    case SingleInstance::Activation::kActivated:
-      Log(kLogInfo, "SetForegroundWindow");
-      return InstanceDecision::kEndActivated;
-    case SingleInstance::Activation::kNotOurs:
-      Log(kLogWarn, "single instance: %s is not served by this user's instance; starting",
-          instance.SocketFile().c_str());
-      return InstanceDecision::kRunAsFirst;
-    case SingleInstance::Activation::kNotListening:
-      break;
-  }
+  Log(kLogInfo, "single instance: another program holds %s and shows no window; ending",
+      instance.LockFile().c_str());
   return InstanceDecision::kEndNotListening;
 }
 

@@ -51,6 +51,8 @@ const char* DeviceTaskName(int code) {
       return "DownloadSoftwareUpdate";
     case DeviceTask::DownloadAndFlashFirmware:
       return "DownloadAndFlashFirmware";
+    case DeviceTask::ToolRequest:
+      return "ToolRequest";
   }
   return "?";
 }

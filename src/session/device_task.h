@@ -26,6 +26,8 @@ enum class DeviceTask : int {
   CheckFirmwareUpdate = 24,
   DownloadSoftwareUpdate = 26,
   DownloadAndFlashFirmware = 27,
+  // A korvanectl command handed to the window: run whole, as one task, over the window's session.
+  ToolRequest = 28,
 };
 
 // Every code that has a handler, in ascending order.
@@ -40,6 +42,7 @@ inline constexpr DeviceTask kAllDeviceTasks[] = {
     DeviceTask::FactoryReset,           DeviceTask::ApplyPointerSettings,
     DeviceTask::CheckSoftwareUpdate,    DeviceTask::CheckFirmwareUpdate,
     DeviceTask::DownloadSoftwareUpdate, DeviceTask::DownloadAndFlashFirmware,
+    DeviceTask::ToolRequest,
 };
 
 // The task of a code; nullopt for a code outside the table.

@@ -32,11 +32,11 @@ TEST_F(DispatcherTest, EveryCodeOfTheTableReachesItsOwnHandler) {
   for (DeviceTask task : kAllDeviceTasks) expected.push_back(static_cast<int>(task));
   EXPECT_EQ(ran_, expected);
   EXPECT_EQ(expected,
-            (std::vector<int>{1, 2, 3, 4, 5, 6, 8, 9, 10, 11, 12, 13, 17, 18, 20, 22, 23, 24, 26, 27}));
+            (std::vector<int>{1, 2, 3, 4, 5, 6, 8, 9, 10, 11, 12, 13, 17, 18, 20, 22, 23, 24, 26, 27, 28}));
 }
 
 TEST_F(DispatcherTest, OneTaskPerStepInOrderAndUnknownCodesConsumed) {
-  for (int code : {5, 14, 9, 9, -3, 1000, 7, 28, 0, 23}) dispatcher_.Queue(code);
+  for (int code : {5, 14, 9, 9, -3, 1000, 7, 29, 0, 23}) dispatcher_.Queue(code);
   std::vector<std::vector<int>> after_each;
   for (int step = 0; step < 10; ++step) {
     dispatcher_.RunStep();
@@ -46,7 +46,7 @@ TEST_F(DispatcherTest, OneTaskPerStepInOrderAndUnknownCodesConsumed) {
   EXPECT_EQ(after_each[1], (std::vector<int>{5}));  // 14 consumed, nothing ran
   EXPECT_EQ(after_each[2], (std::vector<int>{5, 9}));
   EXPECT_EQ(after_each[3], (std::vector<int>{5, 9, 9}));  // the same code twice runs twice
-  EXPECT_EQ(after_each[8], (std::vector<int>{5, 9, 9}));  // -3, 1000, 7, 28, 0 consumed
+  EXPECT_EQ(after_each[8], (std::vector<int>{5, 9, 9}));  // -3, 1000, 7, 29, 0 consumed
   EXPECT_EQ(after_each[9], (std::vector<int>{5, 9, 9, 23}));
   EXPECT_TRUE(dispatcher_.Tasks().Empty());
 }

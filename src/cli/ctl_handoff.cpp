@@ -1,0 +1,65 @@
+#include "cli/ctl_handoff.h"
+
+#include "base/text.h"
+
+namespace {
+
+constexpr char kEndOfOptions[] = "--";
+constexpr char kProfileField[] = "--profile=";
+
+}  // namespace
+
+std::vector<std::string> EncodeCtlRequest(const CtlRequest& request) {
+  // Every option travels: one added to CtlOptions stops the build here until it does.
+  const auto& [json, profile, read_settings] = request.options;
+  std::vector<std::string> fields;
+  if (json) fields.emplace_back("--json");
+  if (read_settings) fields.emplace_back("--read");
+  if (profile > 0) fields.push_back(kProfileField + std::to_string(profile));
+  if (request.simulate) fields.emplace_back("--simulate");
+  fields.emplace_back(kEndOfOptions);
+  fields.insert(fields.end(), request.words.begin(), request.words.end());
+  return fields;
+}
+
+bool DecodeCtlRequest(const std::vector<std::string>& fields, CtlRequest& request, std::string& error) {
+  CtlRequest decoded;
+  size_t i = 0;
+  for (; i < fields.size() && fields[i] != kEndOfOptions; ++i) {
+    const std::string& field = fields[i];
+    if (field == "--json") {
+      decoded.options.json = true;
+    } else if (field == "--read") {
+      decoded.options.read_settings = true;
+    } else if (field == "--simulate") {
+      decoded.simulate = true;
+    } else if (field.rfind(kProfileField, 0) == 0) {
+      const std::string number = field.substr(sizeof kProfileField - 1);
+      decoded.options.profile = AtoI(number);
+      if (number != std::to_string(decoded.options.profile) || decoded.options.profile < 1 ||
+          decoded.options.profile > 4) {
+        error = "--profile " + number + ": the profiles are 1 to 4";
+        return false;
+      }
+    } else {
+      error = "unknown option field";
+      return false;
+    }
+  }
+  if (i == fields.size()) {
+    error = "no command";
+    return false;
+  }
+  decoded.words.assign(fields.begin() + static_cast<std::ptrdiff_t>(i) + 1, fields.end());
+  if (std::string why = CheckCommand(decoded.words); !why.empty()) {
+    error = why;
+    return false;
+  }
+  request = std::move(decoded);
+  return true;
+}
+
+bool CommandChangesSettings(const CtlOptions& options, const std::vector<std::string>& words) {
+  if (options.read_settings) return true;  // the mouse's settings were read into the store
+  return words.empty() || (words[0] != "list" && words[0] != "show");
+}
