@@ -39,7 +39,7 @@ class Korvanectl : public testing::Test {
   std::filesystem::path Data() const { return home_.path() / "data"; }
   std::filesystem::path Trace() const { return home_.path() / "trace.txt"; }
 
-  Result Run(QStringList args) {
+  QProcessEnvironment Environment() const {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("HOME", QString::fromStdString(home_.path().string()));
     env.insert("XDG_CONFIG_HOME", QString::fromStdString((home_.path() / "config").string()));
@@ -47,6 +47,11 @@ class Korvanectl : public testing::Test {
     env.insert("XDG_RUNTIME_DIR", QString::fromStdString(home_.path().string()));
     env.remove("KORVANE_LOG");
     env.remove("KORVANE_TRACE");
+    return env;
+  }
+
+  Result Run(QStringList args) {
+    QProcessEnvironment env = Environment();
     QProcess process;
     process.setProcessEnvironment(env);
     args.prepend("--latency-us=0");
@@ -274,15 +279,62 @@ TEST_F(Korvanectl, DeviceAndUsageErrors) {
   EXPECT_EQ(Run({"--help"}).code, 0);
 }
 
-TEST_F(Korvanectl, ARunningWindowKeepsTheMouse) {
-  // The test holds the lock as a running window does.
+TEST_F(Korvanectl, AWindowRunningCarriesOutTheCommand) {
+  QProcess window;
+  QProcessEnvironment env = Environment();
+  env.insert("QT_QPA_PLATFORM", "offscreen");
+  window.setProcessEnvironment(env);
+  const std::filesystem::path log = home_.path() / "window.log";
+  window.start(QString(KORVANE_BINARY),
+               {"--simulate", "--latency-us", "0", "-hide", "--trace",
+                QString::fromStdString(Trace().string()), "--log", QString::fromStdString(log.string())});
+  ASSERT_TRUE(window.waitForStarted(5000));
+  // It listens once its window is made; the mouse is read by then or soon after.
+  bool listening = false;
+  for (int i = 0; i < 400 && !listening; ++i) {
+    listening = std::filesystem::is_socket(home_.path() / "Korvane.socket");
+    if (!listening) window.waitForFinished(50);
+  }
+  ASSERT_TRUE(listening) << window.readAllStandardError().toStdString();
+  const size_t reports_before = TraceReports().size();
+
+  Result set = Run({"set", "rate", "250"});
+  EXPECT_EQ(set.code, 0) << set.err;
+  EXPECT_NE(set.err.find("--latency-us does not apply"), std::string::npos) << set.err;
+  // The window's virtual mouse got the write (in the window's own trace), and its store holds it.
+  std::vector<TracedReport> reports = TraceReports();
+  bool written = false;
+  for (size_t i = reports_before; i < reports.size(); ++i) {
+    written |= reports[i].direction == 'W' && reports[i].bytes.size() > 5 && reports[i].bytes[1] == 0x02 &&
+               reports[i].bytes[5] == 4;
+  }
+  EXPECT_TRUE(written) << "no rate write of 250 Hz by the window";
+  EXPECT_EQ(Stored()["report_rate"], "4");
+
+  Result shown = Run({"show"});
+  EXPECT_EQ(shown.code, 0) << shown.err;
+  EXPECT_NE(shown.out.find("rate      250 Hz"), std::string::npos) << shown.out;
+  // Its refusals and exit codes come through as the tool's own.
+  Result bad = Run({"set", "rate", "333"});
+  EXPECT_EQ(bad.code, 2);
+  EXPECT_NE(bad.err.find("125, 250, 500, 1000"), std::string::npos) << bad.err;
+
+  std::string logged;
+  ReadFileBytes(log, logged);
+  EXPECT_NE(logged.find("korvanectl: set rate 250: exit 0"), std::string::npos) << logged;
+  window.terminate();
+  EXPECT_TRUE(window.waitForFinished(10000));
+}
+
+TEST_F(Korvanectl, ALockWithoutAWindowIsBusy) {
+  // The test holds the lock as another korvanectl, or a window still starting, does.
   setenv("XDG_RUNTIME_DIR", home_.path().c_str(), 1);
-  platform::SingleInstance window("Korvane", home_.path());
-  ASSERT_EQ(window.TryClaim(), platform::SingleInstance::Claim::kFirst);
+  platform::SingleInstance holder("Korvane", home_.path());
+  ASSERT_EQ(holder.TryClaim(), platform::SingleInstance::Claim::kFirst);
   Result result =
       Run({"--simulate", "--trace", QString::fromStdString(Trace().string()), "set", "rate", "500"});
   EXPECT_EQ(result.code, 1);
-  EXPECT_NE(result.err.find("window is running"), std::string::npos) << result.err;
+  EXPECT_NE(result.err.find("another Korvane program is using the mouse"), std::string::npos) << result.err;
   EXPECT_TRUE(TraceReports().empty()) << "no report may reach the mouse";
   unsetenv("XDG_RUNTIME_DIR");
 }

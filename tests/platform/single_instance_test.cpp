@@ -10,15 +10,20 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <thread>
 
 #include <QCoreApplication>
+#include <QEventLoop>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QString>
 
 #include "base/files.h"
+#include "platform/local_socket.h"
 #include "test_support/temp_dir.h"
 
 namespace {
@@ -202,6 +207,158 @@ TEST(SingleInstance, ASocketServedByAnotherUserIsNotOurs) {
   close(ready[0]);
   close(ready[1]);
   unsetenv("XDG_RUNTIME_DIR");
+}
+
+// A start while the lock's holder shows no window (korvanectl at work) waits a moment for it, and
+// runs as first once the holder let go.
+TEST(SingleInstance, AStartWaitsBrieflyForAHolderThatShowsNoWindow) {
+  using namespace std::chrono_literals;
+  TempDir dir;
+  setenv("XDG_RUNTIME_DIR", dir.path().c_str(), 1);
+  auto holder = std::make_unique<platform::SingleInstance>(kName, dir.path());
+  ASSERT_EQ(holder->TryClaim(), platform::SingleInstance::Claim::kFirst);
+  std::thread release([&holder] {
+    std::this_thread::sleep_for(300ms);
+    holder.reset();
+  });
+  platform::SingleInstance second(kName, dir.path());
+  const auto before = std::chrono::steady_clock::now();
+  EXPECT_EQ(platform::ClaimOrActivate(second, 5000), platform::InstanceDecision::kRunAsFirst);
+  EXPECT_GE(std::chrono::steady_clock::now() - before, 250ms);
+  release.join();
+  unsetenv("XDG_RUNTIME_DIR");
+}
+
+// The listener in this process, its peers on a thread, as korvanectl and strangers of this user would
+// connect.
+class InstanceListener : public testing::Test {
+ protected:
+  void SetUp() override {
+    setenv("XDG_RUNTIME_DIR", dir_.path().c_str(), 1);
+    ASSERT_EQ(instance_.TryClaim(), platform::SingleInstance::Claim::kFirst);
+    ASSERT_TRUE(
+        instance_.Listen([this] { ++activations_; },
+                         [](const platform::InstanceRequest& request, platform::SingleInstance::Reply reply) {
+                           std::string words;
+                           for (const std::string& field : request.fields) words += "[" + field + "]";
+                           reply({0, words, ""});
+                         }));
+  }
+  void TearDown() override { unsetenv("XDG_RUNTIME_DIR"); }
+
+  // Runs peer on a thread while this thread serves; false when it did not end within 15 s.
+  bool WhileServing(const std::function<void()>& peer) {
+    std::atomic<bool> done{false};
+    std::thread thread([&] {
+      peer();
+      done = true;
+    });
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(15);
+    while (!done && std::chrono::steady_clock::now() < end)
+      QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    thread.join();
+    return done;
+  }
+
+  // Sends raw bytes and reads what comes back until the listener closes; "closed" when nothing came.
+  std::string RawExchange(const std::string& bytes) {
+    int fd = -1;
+    if (platform::ConnectLocal(instance_.SocketFile(), 2000, fd) != platform::LocalConnect::kConnected)
+      return "no connection";
+    platform::SendAll(fd, bytes, 2000);
+    std::string reply;
+    // A listener that stopped reading resets the connection after its answer: the answer still counts.
+    platform::ReadUntilClosed(fd, platform::kMaxAnswerBytes, 5000, reply);
+    ::close(fd);
+    return reply.empty() ? "closed" : reply;
+  }
+
+  TempDir dir_;
+  platform::SingleInstance instance_{kName, dir_.path()};
+  int activations_ = 0;
+};
+
+TEST_F(InstanceListener, HostileRequestsNeitherCrashNorBlockIt) {
+  int silent = -1;
+  ASSERT_TRUE(WhileServing([&] {
+    // A peer that connects and says nothing, held open the whole time: it must not hold up the others.
+    ASSERT_EQ(platform::ConnectLocal(instance_.SocketFile(), 2000, silent),
+              platform::LocalConnect::kConnected);
+    const struct {
+      const char* name;
+      std::string bytes;
+    } refused[] = {
+        {"unknown verb", "shutdown\n"},
+        {"binary", std::string("\x7f\x45\x4c\x46\x02\x01\x01\x00\n", 9)},
+        {"oversized", "ctl\n1\n16000\n" + std::string(platform::kMaxRequestBytes + 4096, 'x')},
+        {"too many words", "ctl\n200\n"},
+        {"extra bytes", "activate\nmore"},
+    };
+    for (const auto& c : refused) {
+      platform::InstanceAnswer answer;
+      const std::string reply = RawExchange(c.bytes);
+      ASSERT_TRUE(platform::ParseAnswer(reply, answer)) << c.name << ": " << reply;
+      EXPECT_EQ(answer.code, 2) << c.name;
+      EXPECT_NE(answer.err.find("refused"), std::string::npos) << c.name;
+    }
+    // Half a request, then hanging up: nothing to answer, nothing run.
+    EXPECT_EQ(RawExchange("ctl\n2\n3\nset"), "closed");
+
+    // The next good request still works, over the client korvanectl uses.
+    platform::SingleInstance client(kName, dir_.path());
+    ASSERT_EQ(client.ConnectFirst(2000), platform::LocalConnect::kConnected);
+    platform::InstanceAnswer answer;
+    ASSERT_EQ(client.Send({platform::kCtlVerb, {"--", "set", "rate\n500"}}, 5000, answer),
+              platform::SingleInstance::Exchange::kAnswered);
+    EXPECT_EQ(answer.code, 0);
+    EXPECT_EQ(answer.out, "[--][set][rate\n500]");
+    EXPECT_EQ(client.ActivateFirst(2000), platform::SingleInstance::Activation::kActivated);
+
+    // The silent peer is dropped after a short while, without anything sent to it.
+    std::string nothing;
+    EXPECT_EQ(platform::ReadUntilClosed(silent, 64, 5000, nothing), platform::ReadEnd::kClosed);
+    EXPECT_EQ(nothing, "");
+    ::close(silent);
+  }));
+  EXPECT_EQ(activations_, 1);
+}
+
+// Past the folder and the file mode (opened up here on purpose), a process of another user still gets
+// nothing: the listener asks the kernel who connected.
+TEST_F(InstanceListener, AConnectionOfAnotherUserIsIgnored) {
+  struct passwd* nobody = getpwnam("nobody");
+  if (geteuid() != 0 || nobody == nullptr) GTEST_SKIP() << "no second user to connect";
+  ASSERT_EQ(::chmod(dir_.path().c_str(), 0755), 0);
+  ASSERT_EQ(::chmod(instance_.SocketFile().c_str(), 0777), 0);
+  std::string reply;
+  ASSERT_TRUE(WhileServing([&] {
+    int result[2];
+    ASSERT_EQ(pipe(result), 0);
+    const pid_t child = fork();
+    if (child == 0) {
+      if (setgroups(0, nullptr) != 0 || setgid(nobody->pw_gid) != 0 || setuid(nobody->pw_uid) != 0) _exit(3);
+      const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+      sockaddr_un address{};
+      address.sun_family = AF_UNIX;
+      std::snprintf(address.sun_path, sizeof address.sun_path, "%s", instance_.SocketFile().c_str());
+      if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) _exit(4);
+      platform::SendAll(fd, "activate\n", 2000);
+      std::string got;
+      platform::ReadUntilClosed(fd, 64, 5000, got);
+      if (write(result[1], got.data(), got.size()) < 0) _exit(5);
+      _exit(0);
+    }
+    close(result[1]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    char buffer[64];
+    const ssize_t got = read(result[0], buffer, sizeof buffer);
+    if (got > 0) reply.assign(buffer, static_cast<size_t>(got));
+    close(result[0]);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the other user could not even connect";
+  }));
+  EXPECT_EQ(reply, "");
+  EXPECT_EQ(activations_, 0);
 }
 
 }  // namespace
