@@ -133,6 +133,8 @@ std::string CtlUsageText() {
          "  --latency-us=N            answer time of the virtual devices per report (default 1000)\n"
          "  --trace FILE              append every HID report to FILE (also: KORVANE_TRACE=FILE)\n"
          "  --log FILE                append diagnostic lines to FILE (also: KORVANE_LOG=FILE)\n"
+         "While the Korvane window runs, it carries out the command on its mouse (--latency-us and\n"
+         "--trace do not apply there; --simulate only to a window started with it).\n"
          "Exit status: 0 done, 1 the device failed or is busy, 2 a bad command or value.\n";
 }
 
