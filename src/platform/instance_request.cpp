@@ -41,7 +41,9 @@ class Reader {
     std::string_view line;
     const ParseStatus status = Line(kMaxNumberDigits, line, error);
     if (status != ParseStatus::kComplete) return status;
-    if (line.empty() || !std::all_of(line.begin(), line.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+    // One spelling per number (no sign, no leading zero), so that one request has one form.
+    if (line.empty() || (line.size() > 1 && line[0] == '0') ||
+        !std::all_of(line.begin(), line.end(), [](char c) { return c >= '0' && c <= '9'; })) {
       error = "a number is not a number";
       return ParseStatus::kBad;
     }

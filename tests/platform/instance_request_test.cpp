@@ -53,6 +53,7 @@ TEST(InstanceRequest, HostileBytesAreRefused) {
       {"count not a number", "ctl\n-1\n"},
       {"count with a sign", "ctl\n+2\n"},
       {"length not a number", "ctl\n1\n0x10\n"},
+      {"length with a leading zero", "ctl\n1\n03\nset"},
       {"empty count line", "ctl\n\n"},
       {"extra bytes after activate", "activate\nactivate\n"},
       {"extra field after the count", fine + "4\nshow"},
@@ -89,7 +90,8 @@ TEST(InstanceAnswer, RoundTripCutAndMalformed) {
   ASSERT_TRUE(platform::ParseAnswer(platform::EncodeAnswer({300, "", ""}), back));
   EXPECT_EQ(back.code, 1) << "no exit code beyond 255";
 
-  for (const std::string bad : {"", "0\n", "0\n3\nab", "256\n0\n0\n", "0\n0\n0\nextra", "x\n0\n0\n"}) {
+  for (const std::string bad :
+       {"", "0\n", "0\n3\nab", "256\n0\n0\n", "0\n0\n0\nextra", "x\n0\n0\n", "00\n0\n0\n"}) {
     EXPECT_FALSE(platform::ParseAnswer(bad, back)) << bad;
   }
 }
