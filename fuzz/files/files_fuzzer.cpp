@@ -4,8 +4,8 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "features/macro_file.h"
-#include "features/profile_file.h"
+#include "exchange/macro_file.h"
+#include "exchange/profile_file.h"
 
 namespace {
 

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <span>
 
 #include "catalogue/language.h"
 #include "dui/common_controls.h"
@@ -11,6 +10,7 @@
 #include "dui/manager.h"
 #include "dui/mouse_ctrl.h"
 #include "features/page_ids.h"
+#include "protocol/button_functions.h"
 
 using namespace page_ids;
 
@@ -36,19 +36,6 @@ constexpr Choice kChoices[] = {
     {kChoiceRepeatedClick, 161, 0},
     {kChoiceDisabled, 139, 0},
 };
-
-// A list item: language text and function number.
-struct Item {
-  int text_id;
-  int data;
-};
-constexpr Item kMouseItems[] = {{106, 1}, {107, 3}, {108, 2}, {109, 5},
-                                {110, 6}, {180, 4}, {112, 7}, {113, 8}};
-constexpr Item kMultimediaItems[] = {{117, 6}, {118, 7}, {119, 8}, {120, 1},
-                                     {121, 2}, {122, 4}, {123, 5}, {124, 3}};
-constexpr Item kWindowsItems[] = {{127, 1}, {128, 2}, {129, 3}, {130, 4}, {131, 5}, {132, 6},
-                                  {133, 7}, {134, 8}, {31, 9},  {36, 11}, {32, 10}};
-constexpr Item kSpecialItems[] = {{151, 1}, {181, 2}};
 
 struct Modifier {
   int id;
@@ -79,20 +66,20 @@ void ButtonPage::InitUI() {
     }
     if (choice.list) Make(u"MComboBox2", choice.list);
   }
-  auto fill = [this](int list, std::span<const Item> items) {
+  for (auto [list, type] :
+       {std::pair{kMouseFunctionList, kAssignMouse}, std::pair{kMultimediaList, kAssignMultimedia},
+        std::pair{kWindowsFunctionList, kAssignWindows}, std::pair{kDpiFunctionList, kAssignDpi},
+        std::pair{kSpecialFunctionList, kAssignSpecial}}) {
     auto* combo = Dialog().GetControlAs<DUI::MComboBox>(list);
-    for (const Item& item : items) AddTextItem(combo, item.text_id, item.data);
-    if (combo) combo->SetCurSel(0);
-  };
-  fill(kMouseFunctionList, kMouseItems);
-  fill(kMultimediaList, kMultimediaItems);
-  fill(kWindowsFunctionList, kWindowsItems);
-  fill(kSpecialFunctionList, kSpecialItems);
-  if (auto* dpi = Dialog().GetControlAs<DUI::MComboBox>(kDpiFunctionList)) {
-    AddTextItem(dpi, 142, 3);
-    dpi->AddItem(u"DPI +", 1);
-    dpi->AddItem(u"DPI -", 2);
-    dpi->SetCurSel(0);
+    if (!combo) continue;
+    for (const ButtonFunctionChoice& choice : ButtonFunctionChoices(type)) {
+      if (choice.text_id != 0) {
+        AddTextItem(combo, choice.text_id, choice.value);
+      } else {
+        combo->AddItem(choice.fixed_text, choice.value);
+      }
+    }
+    combo->SetCurSel(0);
   }
 
   // The key panel: shown over the mouse picture while a keyboard or repeated-click function is edited.

@@ -10,7 +10,7 @@
 #include "dui/dialog.h"
 #include "dui/list_controls.h"
 #include "dui/mouse_ctrl.h"
-#include "features/button_functions.h"
+#include "protocol/button_functions.h"
 #include "features/button_page.h"
 #include "features/key_capture.h"
 #include "features/page_ids.h"

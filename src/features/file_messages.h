@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "features/file_result.h"
+#include "exchange/file_result.h"
 
 class PageHost;
 

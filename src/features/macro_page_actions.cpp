@@ -11,7 +11,7 @@
 #include "dui/dialog.h"
 #include "dui/list_controls.h"
 #include "dui/menu_wnd.h"
-#include "features/button_functions.h"
+#include "protocol/button_functions.h"
 #include "features/key_capture.h"
 #include "features/macro_page.h"
 #include "features/page_ids.h"

@@ -7,7 +7,7 @@
 #include <functional>
 #include <string>
 
-#include "features/profile_file.h"
+#include "exchange/profile_file.h"
 
 class PageHost;
 

@@ -37,8 +37,4 @@ struct QtKeyInput {
 // False (out: kind 0, no name) for a key with no virtual-key code (a dead key, a media key, ...).
 bool DecodeRawKeyboardInput(const QtKeyInput& input, KeyEvent& out);
 
-// The name shown for a virtual-key code when the layout gives none (fixed names, English key names,
-// the US layout's characters); empty for an unknown code.
-std::u16string KeyName(unsigned key_code);
-
 }  // namespace platform

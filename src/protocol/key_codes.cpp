@@ -1,6 +1,7 @@
 #include "protocol/key_codes.h"
 
 #include <cstdint>
+#include <string>
 
 namespace {
 struct KeyRow {
@@ -57,4 +58,117 @@ bool IsModifierUsage(unsigned usage) {
 
 bool IsModifierVirtualKey(unsigned code) {
   return (code >= 160 && code <= 165) || code == 91 || code == 92;
+}
+
+std::u16string KeyName(unsigned code) {
+  switch (code) {
+    case 8:
+      return u"Backspace";
+    case 9:
+      return u"Tab";
+    case 13:
+      return u"Enter";
+    case 19:
+      return u"Pause";
+    case 20:
+      return u"Caps Lock";
+    case 27:
+      return u"Esc";
+    case 32:
+      return u"Space";
+    case 33:
+      return u"Page Up";
+    case 34:
+      return u"Page Down";
+    case 35:
+      return u"End";
+    case 36:
+      return u"Home";
+    case 37:
+      return u"Left";
+    case 38:
+      return u"Up";
+    case 39:
+      return u"Right";
+    case 40:
+      return u"Down";
+    case 44:
+      return u"Print Screen";
+    case 45:
+      return u"Insert";
+    case 46:
+      return u"Delete";
+    case 91:
+      return u"Windows";
+    case 92:
+      return u"RWindows";
+    case 93:
+      return u"Application";
+    case 106:
+      return u"Num *";
+    case 107:
+      return u"Num +";
+    case 108:
+      return u"Num Enter";
+    case 109:
+      return u"Num -";
+    case 110:
+      return u"Num Del";
+    case 111:
+      return u"Num /";
+    case 137:
+      return u"\uFFE5";
+    case 144:
+      return u"Num Lock";
+    case 145:
+      return u"Scroll Lock";
+    case 160:
+      return u"Shift";
+    case 161:
+      return u"RShift";
+    case 162:
+      return u"Ctrl";
+    case 163:
+      return u"RCtrl";
+    case 164:
+      return u"Alt";
+    case 165:
+      return u"RAlt";
+    case 186:
+      return u";";
+    case 187:
+      return u"=";
+    case 188:
+      return u",";
+    case 189:
+      return u"-";
+    case 190:
+      return u".";
+    case 191:
+      return u"/";
+    case 192:
+      return u"`";
+    case 219:
+      return u"[";
+    case 220:
+      return u"\\";
+    case 221:
+      return u"]";
+    case 222:
+      return u"'";
+    case 226:
+      return u"\\";
+    default:
+      break;
+  }
+  if ((code >= 48 && code <= 57) || (code >= 65 && code <= 90)) return std::u16string(1, char16_t(code));
+  if (code >= 96 && code <= 105) return u"Num " + std::u16string(1, char16_t(u'0' + (code - 96)));
+  if (code >= 112 && code <= 135) {
+    const unsigned n = code - 111;
+    std::u16string name = u"F";
+    if (n >= 10) name += char16_t(u'0' + n / 10);
+    name += char16_t(u'0' + n % 10);
+    return name;
+  }
+  return {};
 }

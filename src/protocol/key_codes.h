@@ -3,6 +3,8 @@
 // the HID modifier byte. Pure functions; any thread.
 #pragma once
 
+#include <string>
+
 // HID keyboard usage of a virtual-key code; 0 for a code with no usage.
 unsigned VirtualKeyToHidUsage(unsigned code);
 
@@ -16,3 +18,7 @@ bool IsModifierUsage(unsigned usage);
 
 // The eight modifier keys as virtual-key codes: 160..165 (left/right Shift, Ctrl, Alt), 91 and 92 (Windows).
 bool IsModifierVirtualKey(unsigned code);
+
+// The name shown for a virtual-key code when the keyboard layout gives none (fixed names, English key
+// names, the US layout's characters); empty for an unknown code.
+std::u16string KeyName(unsigned key_code);

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "features/button_functions.h"
+#include "protocol/button_functions.h"
 #include "features/macro_events.h"
 
 namespace {

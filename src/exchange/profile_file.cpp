@@ -1,4 +1,4 @@
-#include "features/profile_file.h"
+#include "exchange/profile_file.h"
 
 #include <algorithm>
 #include <array>
@@ -6,7 +6,7 @@
 
 #include "base/files.h"
 #include "base/text.h"
-#include "features/file_values_p.h"
+#include "exchange/file_values_p.h"
 #include "store/config_store.h"
 #include "store/setting_keys.h"
 #include "xml/xml_document.h"

@@ -1,6 +1,6 @@
 // Macro files: both layouts as written, the round trip of one macro and of the set, importing twice,
 // and hostile files of which nothing out of range is stored.
-#include "features/macro_file.h"
+#include "exchange/macro_file.h"
 
 #include <gtest/gtest.h>
 

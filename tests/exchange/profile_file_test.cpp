@@ -1,6 +1,6 @@
 // Profile files: the written layout, the round trip into another profile, the import's edge cases, and
 // hostile files, of which nothing out of range reaches the store and a failure keeps nothing at all.
-#include "features/profile_file.h"
+#include "exchange/profile_file.h"
 
 #include <unistd.h>
 

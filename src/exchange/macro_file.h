@@ -13,7 +13,7 @@
 #include <string_view>
 #include <vector>
 
-#include "features/file_result.h"
+#include "exchange/file_result.h"
 #include "store/config_records.h"
 
 class ConfigStore;

@@ -2,7 +2,7 @@
 #include <string>
 
 #include "base/text.h"
-#include "features/file_values_p.h"
+#include "exchange/file_values_p.h"
 #include "xml/xml_document.h"
 
 namespace file_values {

@@ -2,6 +2,7 @@
 // to them. Pure; any thread.
 #pragma once
 
+#include <span>
 #include <string>
 
 inline constexpr int kAssignMouse = 1;
@@ -33,3 +34,15 @@ std::u16string KeyboardDescription(unsigned modifier_bits, const std::u16string&
 // Left and right Shift, Ctrl and Alt (virtual-key codes 160 to 165): the key box leaves them to the
 // modifier boxes.
 bool IsSideModifierKey(unsigned key_code);
+
+// One choice of a function list on the button page: its text (a language text id, or, with text_id 0,
+// a fixed text) and the macro_value it stores.
+struct ButtonFunctionChoice {
+  int text_id;
+  const char16_t* fixed_text;
+  int value;
+};
+
+// The choices of a kind with a fixed list (kAssignMouse, kAssignMultimedia, kAssignWindows, kAssignDpi,
+// kAssignSpecial) in the page's order; empty for the other kinds.
+std::span<const ButtonFunctionChoice> ButtonFunctionChoices(int type);

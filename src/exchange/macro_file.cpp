@@ -1,7 +1,7 @@
-#include "features/macro_file.h"
+#include "exchange/macro_file.h"
 
 #include "base/files.h"
-#include "features/file_values_p.h"
+#include "exchange/file_values_p.h"
 #include "store/config_store.h"
 #include "xml/xml_document.h"
 
