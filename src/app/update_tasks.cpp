@@ -271,8 +271,7 @@ int UpdateTasks::FlashFirmware() {
     return FailureText(package.failure);
   }
 
-  // Five blanks before the hyphen: the name the mouse's packages use; any other name is not flashed.
-  const fs::path image_file = folder / ("firmware     -" + WideToUtf8(version) + ".bin");
+  const fs::path image_file = folder / (kFirmwareImagePrefix + WideToUtf8(version) + kFirmwareImageSuffix);
   std::string image;
   const bool read = IsUnpackedFile(image_file) && ReadFileBytes(image_file, image, kMaxFirmwareImageBytes);
   std::error_code ignored;

@@ -17,6 +17,7 @@ struct CtlOptions {
   bool json = false;
   int profile = 0;             // show --profile N; 0: the active profile
   bool read_settings = false;  // --read: read the mouse's settings into the store first
+  bool yes = false;            // --yes, or the question answered: reset may go ahead
 };
 
 // What a command works on. Used on one thread at a time: the one that owns the session.
@@ -33,7 +34,12 @@ class CtlTarget {
 struct CtlOutput {
   std::string out;  // results
   std::string err;  // errors, one "korvanectl: ..." line each
+  // Progress of a long command (flash), one line each as it happens; when empty they go to err.
+  std::function<void(const std::string& line)> progress;
 };
+
+// Hands a progress line to output.progress, or adds it to the errors.
+void CtlProgress(CtlOutput& output, const std::string& line);
 
 // Adds "korvanectl: <message>" to the errors and returns code.
 int CtlFail(CtlOutput& output, int code, const std::string& message);
@@ -52,6 +58,24 @@ int RunShow(CtlTarget& target, const CtlOptions& options, CtlOutput& output);
 int RunSet(CtlTarget& target, const CtlOptions& options, const std::vector<std::string>& args,
            CtlOutput& output);
 int RunProfile(CtlTarget& target, const CtlOptions& options, const std::string& number, CtlOutput& output);
+// args as typed after "set button" and "set lighting".
+int RunSetButton(CtlTarget& target, const CtlOptions& options, const std::vector<std::string>& args,
+                 CtlOutput& output);
+int RunSetLighting(CtlTarget& target, const CtlOptions& options, const std::vector<std::string>& args,
+                   CtlOutput& output);
+// args as typed after "export" and "import": the kind (profile, macro, macros) and its names and files.
+int RunExport(CtlTarget& target, const CtlOptions& options, const std::vector<std::string>& args,
+              CtlOutput& output);
+int RunImport(CtlTarget& target, const CtlOptions& options, const std::vector<std::string>& args,
+              CtlOutput& output);
+// Checks the package's signature against the model's firmware key, then writes its image into the mouse.
+int RunFlash(CtlTarget& target, const CtlOptions& options, const std::string& package, CtlOutput& output);
+// The factory reset; refused unless options.yes.
+int RunReset(CtlTarget& target, const CtlOptions& options, CtlOutput& output);
+
+// The words of a command with its file arguments made absolute against the current working directory,
+// so that the command means the same files wherever it runs.
+std::vector<std::string> WithAbsoluteFiles(const std::vector<std::string>& words);
 
 struct CtlDevices;  // cli/ctl_handoff.h
 

@@ -1,4 +1,6 @@
 // korvanectl's command line: the options every command takes, then the command.
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -74,6 +76,8 @@ ParsedLine Parse(int argc, const char* const* argv) {
       line.options.json = true;
     } else if (arg == "--read") {
       line.options.read_settings = true;
+    } else if (arg == "--yes" || arg == "-y") {
+      line.options.yes = true;
     } else if (!in_set && TakeValue(arg, "--profile", argc, argv, i, value, line.error)) {
       line.options.profile = AtoI(value);
       if (value != std::to_string(line.options.profile) || line.options.profile < 1 ||
@@ -125,10 +129,24 @@ std::string CtlUsageText() {
          "  set sleep MINUTES         1, 2, 5, 6, 10, 15, 20 or 30\n"
          "  set wake on|off           wake up on movement\n"
          "  set lightsoff on|off      lights off while moving\n"
+         "  set button N FUNCTION     button N of the button page's list (1 is the left button):\n"
+         "                            a function by name (\"Middle click\", \"Volume up\", \"DPI +\", ...),\n"
+         "                            key [MOD+]KEY (ctrl+c, f5), macro NAME, repeat INTERVAL COUNT,\n"
+         "                            disable, or default\n"
+         "  set lighting EFFECT [BRIGHTNESS] [SPEED] [RRGGBB[,RRGGBB...]]\n"
+         "                            an effect by name, brightness and speed 0 to 4, colours in hex\n"
          "  profile N                 make profile N (1 to 4) active and send it to the mouse\n"
+         "  export profile FILE       write a profile (--profile N, else the active one) to FILE\n"
+         "  export macro NAME FILE    write a macro to FILE; export macros FILE writes every macro\n"
+         "  import profile FILE       read FILE into a profile (--profile N, else the active one, which\n"
+         "                            is then sent to the mouse)\n"
+         "  import macro FILE         add the macros of FILE\n"
+         "  flash FILE.zip            write the firmware of a signed package (FILE.zip.sig beside it)\n"
+         "  reset [--yes]             factory reset of the mouse and every profile; asks unless --yes\n"
          "Options:\n"
          "  --json                    list and show print JSON\n"
          "  --read                    read the mouse's settings into the store before the command\n"
+         "  --yes, -y                 reset without asking\n"
          "  --simulate[=DEVICES]      virtual devices: both (default), cable, receiver or none\n"
          "  --latency-us=N            answer time of the virtual devices per report (default 1000)\n"
          "  --trace FILE              append every HID report to FILE (also: KORVANE_TRACE=FILE)\n"
@@ -156,6 +174,23 @@ int RunCtl(int argc, const char* const* argv, const CtlDevices& devices) {
     std::fprintf(stderr, "korvanectl: %s\n", error.c_str());
     return kExitUsage;
   }
+  // Files are the ones the user means here, whichever process runs the command.
+  line.words = WithAbsoluteFiles(line.words);
+  // Asked here, before anything is sent or handed over: the terminal is the tool's.
+  if (line.words[0] == "reset" && !line.options.yes) {
+    if (!isatty(STDIN_FILENO)) {
+      std::fputs("korvanectl: reset asks first; without a terminal to ask on, pass --yes\n", stderr);
+      return kExitUsage;
+    }
+    std::fputs("Reset the mouse and every profile to the factory settings? [y/N] ", stderr);
+    std::fflush(stderr);
+    char answer[16] = {};
+    if (!std::fgets(answer, sizeof answer, stdin) || (answer[0] != 'y' && answer[0] != 'Y')) {
+      std::fputs("korvanectl: nothing was reset\n", stderr);
+      return kExitUsage;
+    }
+    line.options.yes = true;
+  }
 
   std::string log_file = line.log_file;
   if (log_file.empty()) {
@@ -182,6 +217,10 @@ int RunCtl(int argc, const char* const* argv, const CtlDevices& devices) {
   }
   CtlSession session;
   CtlOutput output;
+  output.progress = [](const std::string& progress) {
+    std::fprintf(stderr, "%s\n", progress.c_str());
+    std::fflush(stderr);
+  };
   const int code = RunCommand(session, line.options, line.words, output);
   std::fputs(output.out.c_str(), stdout);
   std::fputs(output.err.c_str(), stderr);

@@ -3,6 +3,7 @@
 #include "base/app_paths.h"
 #include "base/files.h"
 #include "catalogue/device_catalogue.h"
+#include "catalogue/language.h"
 #include "session/device_discovery.h"
 #include "session/device_settings_io.h"
 #include "store/config_store.h"
@@ -10,6 +11,9 @@
 
 CtlSession::CtlSession()
     : session_{state_, sink_, HidDeviceManager::Instance(), ConfigStore::Instance(), {}} {
+  // The tool speaks English, whatever language the window was set to: names typed in scripts and the
+  // messages it prints stay the same on every machine.
+  SetCurrentLanguageId(kLanguageEnglish);
   DeviceCatalogue catalogue;
   catalogue_read_ = ReadDeviceCatalogue(ConfigFilePath(), {}, catalogue);
   state_.device_list.Reset(catalogue.models);

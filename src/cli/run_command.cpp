@@ -2,21 +2,45 @@
 #include "base/text.h"
 #include "cli/ctl_commands.h"
 
+namespace {
+constexpr char kCommands[] = "list, show, set, profile, export, import, flash, reset";
+}  // namespace
+
 int CtlFail(CtlOutput& output, int code, const std::string& message) {
   output.err += "korvanectl: " + message + "\n";
   return code;
 }
 
+void CtlProgress(CtlOutput& output, const std::string& line) {
+  if (output.progress) {
+    output.progress(line);
+  } else {
+    output.err += line + "\n";
+  }
+}
+
 std::string CheckCommand(const std::vector<std::string>& words) {
-  if (words.empty()) return "no command (list, show, set, profile)";
+  if (words.empty()) return std::string("no command (") + kCommands + ")";
   const std::string& command = words[0];
   const size_t args = words.size() - 1;
-  if (command == "list" || command == "show") {
+  const std::string kind = args >= 1 ? words[1] : "";
+  if (command == "list" || command == "show" || command == "reset") {
     return args == 0 ? "" : command + " takes no arguments";
   }
   if (command == "set") return "";  // the groups check their own values
   if (command == "profile") return args == 1 ? "" : "profile takes one number (1 to 4)";
-  return "unknown command " + command + " (list, show, set, profile)";
+  if (command == "export") {
+    if ((kind == "profile" || kind == "macros") && args == 2) return "";
+    if (kind == "macro" && args == 3) return "";
+    return "export profile FILE, export macro NAME FILE or export macros FILE";
+  }
+  if (command == "import") {
+    if ((kind == "profile" || kind == "macro" || kind == "macros") && args == 2) return "";
+    return "import profile FILE or import macro FILE";
+  }
+  if (command == "flash")
+    return args == 1 ? "" : "flash takes one package (FILE.zip, its signature FILE.zip.sig beside it)";
+  return "unknown command " + command + " (" + kCommands + ")";
 }
 
 int RunCommand(CtlTarget& target, const CtlOptions& options, const std::vector<std::string>& words,
@@ -27,5 +51,9 @@ int RunCommand(CtlTarget& target, const CtlOptions& options, const std::vector<s
   if (command == "list") return RunList(target, options, output);
   if (command == "show") return RunShow(target, options, output);
   if (command == "set") return RunSet(target, options, args, output);
+  if (command == "export") return RunExport(target, options, args, output);
+  if (command == "import") return RunImport(target, options, args, output);
+  if (command == "flash") return RunFlash(target, options, args[0], output);
+  if (command == "reset") return RunReset(target, options, output);
   return RunProfile(target, options, args[0], output);
 }

@@ -37,8 +37,12 @@ int RunSet(CtlTarget& target, const CtlOptions& options, const std::vector<std::
            CtlOutput& output) {
   if (args.empty()) {
     return CtlFail(output, kExitUsage,
-                   "set what? (dpi, rate, liftoff, sensor, response, sleep, wake, lightsoff)");
+                   "set what? (dpi, rate, liftoff, sensor, response, sleep, wake, lightsoff, button, "
+                   "lighting)");
   }
+  const std::vector<std::string> rest(args.begin() + 1, args.end());
+  if (args[0] == "button") return RunSetButton(target, options, rest, output);
+  if (args[0] == "lighting") return RunSetLighting(target, options, rest, output);
   if (std::string error = target.Connect(options.read_settings); !error.empty()) {
     return CtlFail(output, kExitDevice, error);
   }

@@ -193,5 +193,5 @@ SettingRequest ParseSettingRequest(const std::string& group, const std::vector<s
   }
   std::string names;
   for (const std::string& known : SettingGroups()) names += (names.empty() ? "" : ", ") + known;
-  return Fail("unknown setting group " + group + " (" + names + ")");
+  return Fail("unknown setting group " + group + " (" + names + ", button, lighting)");
 }

@@ -1,8 +1,6 @@
 #include "features/lighting_page.h"
 
 #include <algorithm>
-#include <array>
-#include <mutex>
 
 #include "base/text.h"
 #include "catalogue/language.h"
@@ -11,6 +9,7 @@
 #include "dui/dialog.h"
 #include "dui/light_controls.h"
 #include "features/page_ids.h"
+#include "protocol/lighting_defaults.h"
 #include "session/device_session.h"
 #include "session/device_settings_io.h"
 #include "session/device_task.h"
@@ -30,27 +29,12 @@ constexpr int kBlueLabel = kLightingLabels + 7;
 constexpr int kSlotSize = 40;
 constexpr int kSlotStep = 52;
 
-// config_func bits: what an effect offers.
-constexpr int kHasBrightness = 1;
-constexpr int kHasSpeed = 2;
-constexpr int kHasColourPanel = 16;
-constexpr int kHasSlots = 0x800;
-
-constexpr int kMaxBrightness = 4;
-constexpr int kMaxSpeed = 4;
 constexpr int kProfilesCleared = 5;  // 1 to 4 and the spare profile 5
 constexpr int kTwoButtons = 4;
 constexpr int kFirstButton = 1;
 
 int Channel(int rgb, int shift) {
   return (rgb >> shift) & 0xFF;
-}
-
-int* SlotField(LightEffect& record, int slot) {
-  std::array<int*, kColourSlotCount> fields = {
-      &record.color_value1, &record.color_value2, &record.color_value3, &record.color_value4,
-      &record.color_value5, &record.color_value6, &record.color_value7};
-  return fields[static_cast<size_t>(std::clamp(slot, 0, kColourSlotCount - 1))];
 }
 
 std::u16string Filled(int text_id, std::u16string_view separator, std::u16string_view value) {
@@ -61,7 +45,7 @@ std::u16string Filled(int text_id, std::u16string_view separator, std::u16string
 
 std::u16string LightingPage::BrightnessLabel(int brightness) {
   static constexpr const char16_t* kPercent[] = {u"0%", u"25%", u"50%", u"75%", u"100%"};
-  return Filled(text_id::kBrightness, u": ", kPercent[std::clamp(brightness, 0, kMaxBrightness)]);
+  return Filled(text_id::kBrightness, u": ", kPercent[std::clamp(brightness, 0, kMaxLightBrightness)]);
 }
 
 std::u16string LightingPage::SpeedLabel(int speed, bool dragging) {
@@ -71,11 +55,11 @@ std::u16string LightingPage::SpeedLabel(int speed, bool dragging) {
 void LightingPage::InitUI() {
   Label(kEffectLabel, text_id::kLightingEffect, 16);
   MakeAs<DUI::MComboBox>(u"MComboBox", kLightEffect);
-  Label(kBrightnessLabel, 0, 16)->SetTitle(BrightnessLabel(kMaxBrightness));
+  Label(kBrightnessLabel, 0, 16)->SetTitle(BrightnessLabel(kMaxLightBrightness));
   if (auto* slider = MakeAs<DUI::LightSlider>(u"LightSlider", kBrightness))
-    slider->SetRange(0, kMaxBrightness);
+    slider->SetRange(0, kMaxLightBrightness);
   Label(kSpeedLabel, 0, 16)->SetTitle(SpeedLabel(2, false));
-  if (auto* slider = MakeAs<DUI::LightSlider>(u"LightSlider", kSpeed)) slider->SetRange(0, kMaxSpeed);
+  if (auto* slider = MakeAs<DUI::LightSlider>(u"LightSlider", kSpeed)) slider->SetRange(0, kMaxLightSpeed);
   Label(kSlotsLabel, text_id::kColourSlots, 16);
   for (int i = 0; i < kColourSlotCount; ++i) {
     Make(u"CColorButton", kColourSlot0 + i);
@@ -137,15 +121,7 @@ void LightingPage::FillEffects() {
 void LightingPage::Refresh() {
   ConfigStore& store = Host().Store();
   const int profile = Profile();
-  if (store.CountLights(profile) < 1) {
-    std::array<bool, 6> zones{};
-    {
-      DeviceSessionState& state = Host().SessionState();
-      std::lock_guard lock(state.model_mutex);
-      if (state.description.light_zones) zones = *state.description.light_zones;
-    }
-    AddDefaultLightRecords(store, profile, zones);
-  }
+  EnsureLightRecords(store, Host().SessionState(), profile);
   FillEffects();
   const int mode = store.GetActiveLightMode(profile);
   if (auto* effects = dynamic_cast<DUI::MComboBox*>(Control(kLightEffect))) effects->SelectData(mode);
@@ -177,30 +153,30 @@ bool LightingPage::ShowMode(int mode) {
   const int bits = record.config_func;
   config_func_ = bits;
 
-  const bool brightness = (bits & kHasBrightness) != 0;
+  const bool brightness = (bits & kLightHasBrightness) != 0;
   for (int id : {kBrightnessLabel, kBrightness}) Control(id)->SetVisible(brightness);
   if (auto* slider = dynamic_cast<DUI::LightSlider*>(Control(kBrightness)))
-    slider->SetPos(std::clamp(record.brightness, 0, kMaxBrightness));
+    slider->SetPos(std::clamp(record.brightness, 0, kMaxLightBrightness));
   Control(kBrightnessLabel)->SetTitle(BrightnessLabel(record.brightness));
 
-  const bool speed = (bits & kHasSpeed) != 0;
+  const bool speed = (bits & kLightHasSpeed) != 0;
   for (int id : {kSpeedLabel, kSpeed}) Control(id)->SetVisible(speed);
   if (auto* slider = dynamic_cast<DUI::LightSlider*>(Control(kSpeed)))
-    slider->SetPos(std::clamp(record.speed, 0, kMaxSpeed));
+    slider->SetPos(std::clamp(record.speed, 0, kMaxLightSpeed));
   Control(kSpeedLabel)->SetTitle(SpeedLabel(record.speed, false));
 
-  const bool slots = (bits & kHasSlots) != 0;
+  const bool slots = (bits & kLightHasSlots) != 0;
   Control(kSlotsLabel)->SetVisible(slots);
   for (int i = 0; i < kColourSlotCount; ++i) {
     Control(kColourSlot0 + i)->SetVisible(slots);
     if (auto* slot = dynamic_cast<DUI::CColorButton*>(Control(kColourSlot0 + i)))
-      slot->SetColor(*SlotField(record, i));
+      slot->SetColor(LightColourSlot(record, i));
   }
   SelectSlot(0);
   if (!slots)
     for (int i = 0; i < kColourSlotCount; ++i) Control(kColourMark0 + i)->SetVisible(false);
 
-  const bool panel = (bits & kHasColourPanel) != 0;
+  const bool panel = (bits & kLightHasColourPanel) != 0;
   for (int id : {kColourLabel, kPalette, kRedLabel, kGreenLabel, kBlueLabel, kRed, kGreen, kBlue})
     Control(id)->SetVisible(panel);
   if (auto* palette = dynamic_cast<DUI::MPalette*>(Control(kPalette))) palette->SetColor(record.color_value1);
@@ -229,13 +205,13 @@ void LightingPage::ApplyColour(int rgb) {
   LightEffect record;
   if (!store.GetLight(profile, mode, record)) return;
   record.color_value1 = rgb;
-  if ((record.config_func & kHasSlots) != 0) {
+  if ((record.config_func & kLightHasSlots) != 0) {
     // The slot takes the colour; then every slot as shown is the effect's colours.
     if (auto* slot = dynamic_cast<DUI::CColorButton*>(Control(kColourSlot0 + selected_slot_)))
       slot->SetColor(rgb);
     for (int i = 0; i < kColourSlotCount; ++i) {
       if (auto* slot = dynamic_cast<DUI::CColorButton*>(Control(kColourSlot0 + i)))
-        *SlotField(record, i) = slot->GetColor();
+        LightColourSlot(record, i) = slot->GetColor();
     }
   }
   store.UpdateLight(mode, record);

@@ -1,5 +1,9 @@
 #include "protocol/lighting_defaults.h"
 
+#include <algorithm>
+
+#include "store/config_records.h"
+
 namespace {
 struct ModeRow {
   const char16_t* name;
@@ -30,4 +34,11 @@ std::vector<LightDefaultRecord> DefaultLightRecords(const std::array<bool, 6>& e
     records.push_back(record);
   }
   return records;
+}
+
+int& LightColourSlot(LightEffect& record, int slot) {
+  std::array<int*, kLightColourSlots> fields = {
+      &record.color_value1, &record.color_value2, &record.color_value3, &record.color_value4,
+      &record.color_value5, &record.color_value6, &record.color_value7};
+  return *fields[static_cast<size_t>(std::clamp(slot, 0, kLightColourSlots - 1))];
 }

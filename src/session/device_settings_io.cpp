@@ -475,10 +475,10 @@ void RefreshSettingPages(DeviceSession& session) {
   if (session.state.lighting_supported) session.sink.RefreshLighting();
 }
 
-void FactoryReset(DeviceSession& session) {
+bool FactoryReset(DeviceSession& session) {
   DeviceSessionState& state = session.state;
   CommandReport reset = BuildResetDevice();
-  Send(session, reset);  // the device's answer to a reset carries nothing the program uses
+  const bool taken = Send(session, reset);  // the answer's content carries nothing the program uses
 
   LoadProfiles(session);
   if (const std::optional<ModelDefaults> defaults = LoadedModelDefaults(session, true)) {
@@ -503,7 +503,7 @@ void FactoryReset(DeviceSession& session) {
   WriteModelDefaults(session, true);
   RefreshDpiPage(session);
 
-  if (!lights) return;
+  if (!lights) return taken;
   session.Pause(100);
   SendResetLighting(session, LightingReset::Factory);
   session.Pause(100);
@@ -520,6 +520,7 @@ void FactoryReset(DeviceSession& session) {
     }
   }
   session.sink.RefreshLighting();
+  return taken;
 }
 
 void ReadLighting(DeviceSession& session) {
@@ -560,4 +561,14 @@ void AddDefaultLightRecords(ConfigStore& store, int profile, const std::array<bo
     store.AddLight(record);
   }
   store.SetActiveLight(profile, kDefaultActiveLightMode);
+}
+
+void EnsureLightRecords(ConfigStore& store, DeviceSessionState& state, int profile) {
+  if (store.CountLights(profile) >= 1) return;
+  std::array<bool, 6> zones{};
+  {
+    std::lock_guard lock(state.model_mutex);
+    if (state.description.light_zones) zones = *state.description.light_zones;
+  }
+  AddDefaultLightRecords(store, profile, zones);
 }

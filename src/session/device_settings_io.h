@@ -38,7 +38,8 @@ bool SendMacro(DeviceSession& session, int key_code, int macro_id);
 bool WriteAllSettings(DeviceSession& session);
 
 // Resets the device and every stored profile to the model's defaults; the lighting mode ends as 4.
-void FactoryReset(DeviceSession& session);
+// True when the device answered the reset command (the store is reset either way).
+bool FactoryReset(DeviceSession& session);
 // Lighting reset on the device, then its lighting effect read into the current profile.
 void ReadLighting(DeviceSession& session);
 // The model's default DPI stages into the current profile, then stages and colours sent.
@@ -65,3 +66,7 @@ void ShowDeviceBattery(DeviceSession& session);
 // Stores the default lighting records of a profile (one per enabled zone, as DefaultLightRecords gives
 // them) and makes the default mode active. Used when a profile has no lighting records yet.
 void AddDefaultLightRecords(ConfigStore& store, int profile, const std::array<bool, 6>& enabled_zones);
+
+// The profile's default lighting records (AddDefaultLightRecords over the selected model's zones) when
+// it has none yet; a profile that has them keeps them.
+void EnsureLightRecords(ConfigStore& store, DeviceSessionState& state, int profile);

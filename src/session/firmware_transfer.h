@@ -17,6 +17,11 @@
 
 class HidDeviceManager;
 
+// The name the mouse's packages give their image (five blanks before the hyphen): prefix, version,
+// suffix. A file of any other name is not flashed.
+inline constexpr char kFirmwareImagePrefix[] = "firmware     -";
+inline constexpr char kFirmwareImageSuffix[] = ".bin";
+
 // Largest image the block numbers (16 bits, 16 bytes each) can address.
 inline constexpr size_t kMaxFirmwareImageBytes = size_t(65536) * 16;
 

@@ -4,24 +4,42 @@
 
 namespace {
 
-PackageResult Refuse(const PackageRequest& request, PackageFailure failure, std::string reason) {
-  std::error_code ignored;
-  std::filesystem::remove(request.package_file, ignored);
+PackageResult Failed(PackageFailure failure, std::string reason) {
   PackageResult result;
   result.failure = failure;
   result.reason = std::move(reason);
   return result;
 }
 
+PackageResult Refuse(const PackageRequest& request, PackageFailure failure, std::string reason) {
+  std::error_code ignored;
+  std::filesystem::remove(request.package_file, ignored);
+  return Failed(failure, std::move(reason));
+}
+
+PackageResult NoKey() {
+  return Failed(PackageFailure::kNoKey, "no public key is configured for this package");
+}
+
+// Checked and unpacked from the same bytes in memory, so nothing can change the file in between.
+PackageResult VerifyAndUnpack(const std::string& package, std::string_view signature,
+                              const std::optional<PublicKey>& key, const std::filesystem::path& folder,
+                              const std::function<void()>& before_extract, const ExtractLimits& limits) {
+  const std::span<const uint8_t> bytes(reinterpret_cast<const uint8_t*>(package.data()), package.size());
+  const SignatureCheck check = VerifyPackageSignature(bytes, signature, key);
+  if (!check.valid) return Failed(PackageFailure::kSignature, check.reason);
+  if (before_extract) before_extract();
+  ExtractResult extracted = ExtractPackage(bytes, folder, limits);
+  if (!extracted.ok) return Failed(PackageFailure::kExtract, extracted.reason);
+  PackageResult result;
+  result.files = std::move(extracted.files);
+  return result;
+}
+
 }  // namespace
 
 PackageResult DownloadVerifiedPackage(const PackageRequest& request) {
-  if (!request.key) {
-    PackageResult result;
-    result.failure = PackageFailure::kNoKey;
-    result.reason = "no public key is configured for this package";
-    return result;
-  }
+  if (!request.key) return NoKey();
   const FetchResult fetched =
       FetchFile(request.url, request.package_file, request.progress, request.package_limits);
   if (!fetched.ok()) return Refuse(request, PackageFailure::kDownload, fetched.reason);
@@ -31,21 +49,28 @@ PackageResult DownloadVerifiedPackage(const PackageRequest& request) {
   if (!signature_fetched.ok()) {
     return Refuse(request, PackageFailure::kSignature, "no signature: " + signature_fetched.reason);
   }
-  // Checked and unpacked from the same bytes in memory, so nothing can change the file in between.
   std::string package;
   if (!ReadFileBytes(request.package_file, package, request.package_limits.max_bytes)) {
     return Refuse(request, PackageFailure::kDownload, "the downloaded package cannot be read back");
   }
-  const std::span<const uint8_t> bytes(reinterpret_cast<const uint8_t*>(package.data()), package.size());
-  const SignatureCheck check = VerifyPackageSignature(bytes, signature, request.key);
-  if (!check.valid) return Refuse(request, PackageFailure::kSignature, check.reason);
-
-  if (request.before_extract) request.before_extract();
-  ExtractResult extracted = ExtractPackage(bytes, request.folder, request.extract_limits);
-  if (!extracted.ok) return Refuse(request, PackageFailure::kExtract, extracted.reason);
+  PackageResult result = VerifyAndUnpack(package, signature, request.key, request.folder,
+                                         request.before_extract, request.extract_limits);
   std::error_code ignored;
   std::filesystem::remove(request.package_file, ignored);
-  PackageResult result;
-  result.files = std::move(extracted.files);
   return result;
+}
+
+PackageResult UnpackVerifiedFile(const std::filesystem::path& package_file,
+                                 const std::optional<PublicKey>& key, const std::filesystem::path& folder,
+                                 const ExtractLimits& extract_limits) {
+  if (!key) return NoKey();
+  std::string package;
+  if (!ReadFileBytes(package_file, package, PackageFetchLimits().max_bytes))
+    return Failed(PackageFailure::kDownload, package_file.string() + " cannot be read");
+  std::filesystem::path signature_file = package_file;
+  signature_file += ".sig";
+  std::string signature;
+  if (!ReadFileBytes(signature_file, signature, TextFetchLimits().max_bytes))
+    return Failed(PackageFailure::kSignature, "no signature: " + signature_file.string() + " cannot be read");
+  return VerifyAndUnpack(package, signature, key, folder, {}, extract_limits);
 }

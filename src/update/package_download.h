@@ -44,3 +44,11 @@ struct PackageResult {
 };
 
 PackageResult DownloadVerifiedPackage(const PackageRequest& request);
+
+// A package the user has as a file: its signature read from "<package>.sig" beside it, checked in memory
+// against `key`, and those same bytes unpacked into `folder`. The user's files are left as they are.
+// kDownload here means the package or its signature file cannot be read (or is larger than the
+// download limits allow).
+PackageResult UnpackVerifiedFile(const std::filesystem::path& package_file,
+                                 const std::optional<PublicKey>& key, const std::filesystem::path& folder,
+                                 const ExtractLimits& extract_limits = {});

@@ -1,0 +1,100 @@
+// flash: a firmware package the user has, checked against the model's firmware key as the window checks
+// a downloaded one, and its image written into the mouse through the update interface.
+#include <mutex>
+#include <optional>
+
+#include "base/files.h"
+#include "base/text.h"
+#include "catalogue/catalogue_values.h"
+#include "cli/ctl_commands.h"
+#include "session/firmware_transfer.h"
+#include "transport/hid_device_manager.h"
+#include "update/download_folder.h"
+#include "update/package_download.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+bool IsImageName(const std::string& name) {
+  const std::string prefix = kFirmwareImagePrefix;
+  const std::string suffix = kFirmwareImageSuffix;
+  return name.size() > prefix.size() + suffix.size() && name.compare(0, prefix.size(), prefix) == 0 &&
+         name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0;
+}
+
+// The package's one image, read; false with the reason.
+bool TakeImage(const std::vector<fs::path>& files, std::string& image, std::string& why) {
+  std::optional<fs::path> found;
+  for (const fs::path& file : files) {
+    if (!IsImageName(file.filename().string())) continue;
+    if (found) {
+      why = "the package holds more than one firmware image";
+      return false;
+    }
+    found = file;
+  }
+  if (!found) {
+    why = std::string("the package holds no firmware image (\"") + kFirmwareImagePrefix + "VERSION" +
+          kFirmwareImageSuffix + "\")";
+    return false;
+  }
+  if (!ReadFileBytes(*found, image, kMaxFirmwareImageBytes) || image.empty()) {
+    why = "the package's firmware image is empty or too large";
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+int RunFlash(CtlTarget& target, const CtlOptions& options, const std::string& package, CtlOutput& output) {
+  if (std::string error = target.Connect(options.read_settings); !error.empty()) {
+    return CtlFail(output, kExitDevice, error);
+  }
+  DeviceSessionState& state = target.State();
+  std::u16string key_text;
+  {
+    std::lock_guard lock(state.model_mutex);
+    key_text = state.description.firmware_public_key;
+  }
+  PublicKey key{};
+  if (!ParsePublicKeyHex(key_text, key)) {
+    return CtlFail(output, kExitUsage,
+                   "flash: this model has no firmware key (its device file's firmware public_key), so no "
+                   "package can be checked; nothing was flashed");
+  }
+  const fs::path data_folder(state.data_folder);
+  if (!ResetDownloadFolder(data_folder))
+    return CtlFail(output, kExitDevice, "the unpack folder in the data folder cannot be made");
+  CtlProgress(output, "checking " + package);
+  const PackageResult unpacked = UnpackVerifiedFile(package, key, DownloadFolder(data_folder));
+  std::string image;
+  std::string why;
+  const bool taken = unpacked.ok() && TakeImage(unpacked.files, image, why);
+  // Nothing of a package is kept once its image was read.
+  ResetDownloadFolder(data_folder);
+  if (!unpacked.ok()) return CtlFail(output, kExitUsage, "flash refused: " + unpacked.reason);
+  if (!taken) return CtlFail(output, kExitUsage, "flash refused: " + why);
+
+  DeviceSession& session = target.Session();
+  const std::optional<std::pair<uint16_t, uint16_t>> ids = session.manager.GetActiveIds();
+  std::shared_ptr<device::HidDevice> device =
+      ids ? OpenUpdateInterface(session.manager, ids->first, ids->second) : nullptr;
+  if (!device) return CtlFail(output, kExitDevice, "the mouse shows no update interface");
+  FirmwareTransferHooks hooks;
+  int shown = -1;
+  hooks.progress = [&output, &shown](int percent) {
+    if (percent == shown) return;
+    shown = percent;
+    CtlProgress(output, Format("flashing: %d%%", percent));
+  };
+  const std::span<const uint8_t> bytes(reinterpret_cast<const uint8_t*>(image.data()), image.size());
+  const FirmwareTransferResult result = SendFirmwareImage(device.get(), bytes, hooks);
+  if (!result.ok) return CtlFail(output, kExitDevice, "flash failed: " + result.reason);
+  // The mouse runs its new firmware: its settings are read again at the next connect.
+  state.firmware_version.clear();
+  state.devices_read.erase(state.selected_device_type);
+  output.out += Format("firmware written (%zu bytes)\n", image.size());
+  return kExitOk;
+}
