@@ -1,6 +1,5 @@
 #include "cli/button_rules.h"
 
-#include <charconv>
 #include <optional>
 #include <string_view>
 
@@ -8,6 +7,7 @@
 #include "catalogue/display_name.h"
 #include "catalogue/language.h"
 #include "catalogue/text_ids.h"
+#include "cli/value_rules.h"
 #include "protocol/button_functions.h"
 #include "protocol/key_codes.h"
 
@@ -24,26 +24,6 @@ ButtonRequest Fail(std::string error) {
   ButtonRequest request;
   request.error = std::move(error);
   return request;
-}
-
-std::optional<int> Number(std::string_view text) {
-  int value = 0;
-  const char* end = text.data() + text.size();
-  auto [ptr, error] = std::from_chars(text.data(), end, value);
-  if (text.empty() || error != std::errc() || ptr != end) return std::nullopt;
-  return value;
-}
-
-// The form names are compared in: ASCII lower case, without blanks and underscores, and without '-'
-// except at the end ("DPI -" stays apart from "DPI +").
-std::string Folded(std::string_view text) {
-  std::string folded;
-  for (size_t i = 0; i < text.size(); ++i) {
-    const char c = text[i];
-    if (c == ' ' || c == '\t' || c == '_' || (c == '-' && i + 1 < text.size())) continue;
-    folded += (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-  }
-  return folded;
 }
 
 std::string Joined(const std::vector<std::string>& words, size_t from, const char* separator) {
@@ -86,8 +66,8 @@ ButtonRequest ParseKey(const std::string& chord) {
   std::vector<std::string> pieces;
   size_t start = 0;
   for (size_t plus; (plus = chord.find('+', start)) != std::string::npos; start = plus + 1)
-    pieces.push_back(Folded(chord.substr(start, plus - start)));
-  pieces.push_back(Folded(chord.substr(start)));
+    pieces.push_back(FoldedName(chord.substr(start, plus - start)));
+  pieces.push_back(FoldedName(chord.substr(start)));
   // A chord ending in '+' names a key with a plus in its name ("num+").
   if (pieces.size() > 1 && pieces.back().empty()) {
     pieces.pop_back();
@@ -103,7 +83,7 @@ ButtonRequest ParseKey(const std::string& chord) {
     }
     if (i + 1 != pieces.size() || pieces[i].empty()) return Fail(usage + ", not " + chord);
     for (unsigned code = 1; code <= kLargestKeyCode && key == 0; ++code) {
-      if (VirtualKeyToHidUsage(code) != 0 && Folded(WideToUtf8(KeyName(code))) == pieces[i]) key = code;
+      if (VirtualKeyToHidUsage(code) != 0 && FoldedName(WideToUtf8(KeyName(code))) == pieces[i]) key = code;
     }
     if (key == 0) return Fail("key " + chord + ": no key is named " + pieces[i] + "; " + usage);
     if (IsSideModifierKey(key))
@@ -143,8 +123,8 @@ ButtonRequest ParseRepeat(const std::vector<std::string>& words) {
                               " to " + std::to_string(kRepeatIntervalMax) + ", the count " +
                               std::to_string(kRepeatCountMin) + " to " + std::to_string(kRepeatCountMax);
   if (words.size() != 3) return Fail(allowed);
-  std::optional<int> interval = Number(words[1]);
-  std::optional<int> count = Number(words[2]);
+  std::optional<int> interval = WholeNumber(words[1]);
+  std::optional<int> count = WholeNumber(words[2]);
   if (!interval || *interval < kRepeatIntervalMin || *interval > kRepeatIntervalMax || !count ||
       *count < kRepeatCountMin || *count > kRepeatCountMax)
     return Fail(allowed);
@@ -158,11 +138,11 @@ ButtonRequest ParseRepeat(const std::vector<std::string>& words) {
 }
 
 ButtonRequest ParseListed(const std::string& name) {
-  const std::string folded = Folded(name);
+  const std::string folded = FoldedName(name);
   for (int kind : kListKinds) {
     for (const ButtonFunctionChoice& choice : ButtonFunctionChoices(kind)) {
-      if (Folded(WideToUtf8(ChoiceText(choice, true))) != folded &&
-          Folded(WideToUtf8(ChoiceText(choice, false))) != folded)
+      if (FoldedName(WideToUtf8(ChoiceText(choice, true))) != folded &&
+          FoldedName(WideToUtf8(ChoiceText(choice, false))) != folded)
         continue;
       ButtonRequest request;
       request.ok = true;
@@ -213,7 +193,7 @@ ButtonRequest ParseButtonRequest(const std::vector<std::string>& args,
   if (buttons.empty()) return Fail("this mouse has no buttons to assign");
   const std::string allowed = "the buttons are " + list;
   if (args.empty()) return Fail("button: which one? " + allowed);
-  std::optional<int> number = Number(args[0]);
+  std::optional<int> number = WholeNumber(args[0]);
   if (!number || *number < 1 || *number > static_cast<int>(buttons.size()))
     return Fail("button " + args[0] + ": " + allowed);
   if (args.size() < 2) return Fail("button " + args[0] + ": which function? " + FunctionNames());

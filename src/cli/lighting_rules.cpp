@@ -6,6 +6,7 @@
 
 #include "base/text.h"
 #include "catalogue/language.h"
+#include "cli/value_rules.h"
 #include "protocol/lighting_defaults.h"
 
 namespace {
@@ -18,15 +19,6 @@ LightingRequest Fail(std::string error) {
   return request;
 }
 
-std::string Folded(std::string_view text) {
-  std::string folded;
-  for (char c : text) {
-    if (c == ' ' || c == '-' || c == '_') continue;
-    folded += (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-  }
-  return folded;
-}
-
 std::string EnglishName(const LightEffect& effect) {
   return WideToUtf8(GetLanTextIn(kLanguageEnglish, effect.reserved));
 }
@@ -35,9 +27,9 @@ std::string EnglishName(const LightEffect& effect) {
 std::optional<int> Step(std::string_view text, bool percent_allowed, int maximum) {
   const bool percent = percent_allowed && !text.empty() && text.back() == '%';
   if (percent) text.remove_suffix(1);
-  int value = 0;
-  auto [ptr, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (text.empty() || error != std::errc() || ptr != text.data() + text.size()) return std::nullopt;
+  std::optional<int> number = WholeNumber(text);
+  if (!number) return std::nullopt;
+  int value = *number;
   if (percent) {
     if (value % kPercentStep != 0) return std::nullopt;
     value /= kPercentStep;
@@ -101,8 +93,9 @@ LightingRequest ParseLightingRequest(const std::vector<std::string>& args, const
   if (args.empty()) return Fail("lighting: which effect? " + names);
   const LightEffect* found = nullptr;
   for (const auto& effect : effects) {
-    const std::string wanted = Folded(args[0]);
-    if (wanted == Folded(EnglishName(*effect)) || wanted == Folded(WideToUtf8(GetLanText(effect->reserved))))
+    const std::string wanted = FoldedName(args[0]);
+    if (wanted == FoldedName(EnglishName(*effect)) ||
+        wanted == FoldedName(WideToUtf8(GetLanText(effect->reserved))))
       found = effect.get();
   }
   if (!found) return Fail("lighting " + args[0] + ": the effects are " + names);

@@ -16,15 +16,6 @@ constexpr int kResponseMin = kMinResponseTime;
 constexpr int kResponseMax = kMaxResponseTime;
 constexpr int kSensorOptionBits = 4 | 8 | 16;
 
-// A whole decimal number and nothing else; "08" is 8, "8x", "" and "+8" are not numbers.
-std::optional<int> Number(std::string_view text) {
-  int value = 0;
-  const char* end = text.data() + text.size();
-  auto [ptr, error] = std::from_chars(text.data(), end, value);
-  if (text.empty() || error != std::errc() || ptr != end) return std::nullopt;
-  return value;
-}
-
 std::optional<int> OnOff(std::string_view text) {
   if (text == "on" || text == "1" || text == "yes") return 1;
   if (text == "off" || text == "0" || text == "no") return 0;
@@ -73,7 +64,7 @@ SettingRequest ParseDpi(const std::vector<std::string>& args, const DeviceLimits
     const std::string& arg = args[i];
     if (arg == "--current" || arg == "--count") {
       if (i + 1 >= args.size()) return Fail(arg + " needs a number");
-      std::optional<int> n = Number(args[++i]);
+      std::optional<int> n = WholeNumber(args[++i]);
       if (!n || *n < 1 || *n > kStagesSent) return Fail(arg + ": " + stage_range);
       if (arg == "--current") {
         current = *n;
@@ -86,8 +77,8 @@ SettingRequest ParseDpi(const std::vector<std::string>& args, const DeviceLimits
     const size_t equals = arg.find('=');
     if (equals == std::string::npos)
       return Fail("dpi: expected STAGE=DPI, --current STAGE or --count N, not " + arg);
-    std::optional<int> stage = Number(std::string_view(arg).substr(0, equals));
-    std::optional<int> dpi = Number(std::string_view(arg).substr(equals + 1));
+    std::optional<int> stage = WholeNumber(std::string_view(arg).substr(0, equals));
+    std::optional<int> dpi = WholeNumber(std::string_view(arg).substr(equals + 1));
     if (!stage || *stage < 1 || *stage > kStagesSent) return Fail("dpi " + arg + ": " + stage_range);
     if (!dpi || *dpi < low || *dpi > high) {
       return Fail("dpi " + arg + ": the DPI of this mouse is " + std::to_string(low) + " to " +
@@ -119,7 +110,7 @@ SettingRequest ParseOne(const std::string& group, const std::vector<std::string>
   const std::string& text = args[0];
   if (group == "rate") {
     const auto rates = ReportRates(limits.report_rate_level);
-    std::optional<int> hz = Number(text);
+    std::optional<int> hz = WholeNumber(text);
     for (const auto& [rate, code] : rates) {
       if (hz && *hz == rate) {
         return Done(SettingWrite::kReportRate,
@@ -129,20 +120,20 @@ SettingRequest ParseOne(const std::string& group, const std::vector<std::string>
     return Fail("rate " + text + ": this mouse reports at " + Choices(rates) + " Hz");
   }
   if (group == "liftoff") {
-    std::optional<int> mm = Number(text);
+    std::optional<int> mm = WholeNumber(text);
     if (!mm || (*mm != 1 && *mm != 2))
       return Fail("liftoff " + text + ": the lift-off distance is 1 or 2 (mm)");
     return Done(SettingWrite::kLiftOffAndSensor, {{setting_key::kLiftOffHeight, *mm}});
   }
   if (group == "sensor") {
-    std::optional<int> flags = Number(text);
+    std::optional<int> flags = WholeNumber(text);
     if (!flags || *flags < 0 || (*flags & ~kSensorOptionBits) != 0) {
       return Fail("sensor " + text + ": the sensor options are a sum of 4, 8 and 16 (0 to 28)");
     }
     return Done(SettingWrite::kLiftOffAndSensor, {{setting_key::kSensorFlag, *flags}});
   }
   if (group == "response") {
-    std::optional<int> ms = Number(text);
+    std::optional<int> ms = WholeNumber(text);
     if (!ms || *ms < kResponseMin || *ms > kResponseMax) {
       return Fail("response " + text + ": the button response time is " + std::to_string(kResponseMin) +
                   " to " + std::to_string(kResponseMax));
@@ -150,7 +141,7 @@ SettingRequest ParseOne(const std::string& group, const std::vector<std::string>
     return Done(SettingWrite::kPowerSaving, {{setting_key::kButtonResponseTime, *ms}});
   }
   if (group == "sleep") {
-    std::optional<int> minutes = Number(text);
+    std::optional<int> minutes = WholeNumber(text);
     for (const auto& [shown, stored] : SleepChoices()) {
       if (minutes && *minutes == shown)
         return Done(SettingWrite::kPowerSaving, {{setting_key::kSleepLight, stored}});
@@ -164,6 +155,24 @@ SettingRequest ParseOne(const std::string& group, const std::vector<std::string>
 }
 
 }  // namespace
+
+std::optional<int> WholeNumber(std::string_view text) {
+  int value = 0;
+  const char* end = text.data() + text.size();
+  auto [ptr, error] = std::from_chars(text.data(), end, value);
+  if (text.empty() || error != std::errc() || ptr != end) return std::nullopt;
+  return value;
+}
+
+std::string FoldedName(std::string_view text) {
+  std::string folded;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c == ' ' || c == '\t' || c == '_' || (c == '-' && i + 1 < text.size())) continue;
+    folded += (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+  }
+  return folded;
+}
 
 const std::vector<std::string>& SettingGroups() {
   static const std::vector<std::string> kGroups = {"dpi",      "rate",  "liftoff", "sensor",

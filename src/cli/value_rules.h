@@ -3,7 +3,9 @@
 // the command set use. Pure; any thread.
 #pragma once
 
+#include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -43,3 +45,9 @@ const std::vector<std::string>& SettingGroups();
 std::vector<std::pair<int, int>> ReportRates(int report_rate_level);
 // Sleep choices in minutes and the stored value of each (units of 10 s).
 const std::vector<std::pair<int, int>>& SleepChoices();
+
+// A whole decimal number and nothing else: "08" is 8; "8x", "", "+8" and numbers beyond int are not.
+std::optional<int> WholeNumber(std::string_view text);
+// The form names typed by a user are compared in: ASCII lower case, without blanks and underscores, and
+// without '-' except at the end ("DPI -" stays apart from "DPI +", "rainbow-wave" is "Rainbow wave").
+std::string FoldedName(std::string_view text);

@@ -3,8 +3,8 @@
 
 #include "dui/dialog.h"
 #include "dui/list_controls.h"
-#include "features/file_messages.h"
 #include "exchange/macro_file.h"
+#include "features/file_messages.h"
 #include "features/page_host.h"
 #include "features/page_ids.h"
 #include "store/config_store.h"

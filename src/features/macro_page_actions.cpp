@@ -11,10 +11,10 @@
 #include "dui/dialog.h"
 #include "dui/list_controls.h"
 #include "dui/menu_wnd.h"
-#include "protocol/button_functions.h"
 #include "features/key_capture.h"
 #include "features/macro_page.h"
 #include "features/page_ids.h"
+#include "protocol/button_functions.h"
 #include "session/device_session.h"
 #include "store/config_store.h"
 

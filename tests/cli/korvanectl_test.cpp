@@ -1,6 +1,10 @@
 // korvanectl as a process over the virtual devices: what each command prints, the exit codes, the
 // reports the virtual mouse received (from the HID trace) and the settings the store holds afterwards.
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <pty.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <QCoreApplication>
 #include <QJsonArray>
@@ -8,7 +12,9 @@
 #include <QJsonObject>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <array>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,6 +23,7 @@
 #include "platform/single_instance.h"
 #include "store/config_store.h"
 #include "test_support/temp_dir.h"
+#include "test_support/update_fixtures.h"
 
 namespace {
 
@@ -50,12 +57,15 @@ class Korvanectl : public testing::Test {
     return env;
   }
 
-  Result Run(QStringList args) {
+  // The tool (or the copy `binary`) run in `folder`, with stdin a pipe.
+  Result Run(QStringList args, const std::filesystem::path& folder = {},
+             const std::filesystem::path& binary = KORVANECTL_BINARY) {
     QProcessEnvironment env = Environment();
     QProcess process;
     process.setProcessEnvironment(env);
+    if (!folder.empty()) process.setWorkingDirectory(QString::fromStdString(folder.string()));
     args.prepend("--latency-us=0");
-    process.start(QString(KORVANECTL_BINARY), args);
+    process.start(QString::fromStdString(binary.string()), args);
     Result result;
     if (!process.waitForStarted(5000) || !process.waitForFinished(20000)) {
       process.kill();
@@ -65,6 +75,46 @@ class Korvanectl : public testing::Test {
     result.out = process.readAllStandardOutput().toStdString();
     result.err = process.readAllStandardError().toStdString();
     result.code = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    return result;
+  }
+
+  // The tool on a pseudo-terminal that types `typed` once the question is out; out holds everything the
+  // terminal showed.
+  Result RunOnTerminal(std::vector<std::string> args, const std::string& typed) {
+    QProcessEnvironment env = Environment();
+    std::vector<std::string> environment;
+    for (const QString& entry : env.toStringList()) environment.push_back(entry.toStdString());
+    args.insert(args.begin(), {KORVANECTL_BINARY, "--latency-us=0"});
+    std::vector<char*> argv;
+    for (std::string& arg : args) argv.push_back(arg.data());
+    argv.push_back(nullptr);
+    std::vector<char*> envp;
+    for (std::string& entry : environment) envp.push_back(entry.data());
+    envp.push_back(nullptr);
+    int terminal = -1;
+    const pid_t child = forkpty(&terminal, nullptr, nullptr, nullptr);
+    if (child == 0) {
+      execve(KORVANECTL_BINARY, argv.data(), envp.data());
+      _exit(127);
+    }
+    Result result;
+    if (child < 0) return result;
+    bool answered = false;
+    char buffer[512];
+    for (int waited = 0; waited < 200; ++waited) {
+      pollfd fd{terminal, POLLIN, 0};
+      if (poll(&fd, 1, 100) <= 0) continue;
+      const ssize_t got = read(terminal, buffer, sizeof buffer);
+      if (got <= 0) break;  // the tool ended and closed the terminal
+      result.out.append(buffer, static_cast<size_t>(got));
+      if (!answered && result.out.find("[y/N]") != std::string::npos) {
+        answered = write(terminal, typed.data(), typed.size()) == static_cast<ssize_t>(typed.size());
+      }
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    close(terminal);
+    result.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return result;
   }
 
@@ -93,6 +143,50 @@ class Korvanectl : public testing::Test {
       reports.push_back(std::move(report));
     }
     return reports;
+  }
+
+  // Whether the trace holds a write of `command` that the mouse acknowledged, with `bytes` (index with
+  // the report id at 0, value) in the first such write.
+  void ExpectAcknowledgedWrite(int command, const std::vector<std::pair<size_t, int>>& bytes) {
+    std::vector<TracedReport> reports = TraceReports();
+    bool acknowledged = false;
+    for (size_t i = 0; i + 1 < reports.size() && !acknowledged; ++i) {
+      const TracedReport& write = reports[i];
+      if (write.direction != 'W' || write.bytes.size() < 9 || write.bytes[1] != command) continue;
+      for (const auto& [index, value] : bytes) EXPECT_EQ(write.bytes[index], value) << "byte " << index;
+      const TracedReport& answer = reports[i + 1];
+      acknowledged = answer.direction == 'R' && answer.bytes.size() > 1 && answer.bytes[0] == command &&
+                     answer.bytes[1] == 0;
+    }
+    EXPECT_TRUE(acknowledged) << "no acknowledged write of command " << command;
+  }
+
+  int Writes(int command) {
+    int writes = 0;
+    for (const TracedReport& report : TraceReports())
+      writes += report.direction == 'W' && report.bytes.size() > 1 && report.bytes[1] == command;
+    return writes;
+  }
+
+  QStringList Traced(QStringList args) {
+    return QStringList{"--simulate", "--trace", QString::fromStdString(Trace().string())} + args;
+  }
+
+  // The stored assignment of a button slot in a profile; macro_type 0 when there is none.
+  KeyAssignment StoredButton(int key_code, int profile = 1) {
+    ConfigStore store;
+    KeyAssignment record;
+    if (store.OpenForModel(Utf8ToWide((Data() / "Korvane Files").string() + "/"), u"glide"))
+      store.GetKeyAssignment(profile, key_code, record);
+    return record;
+  }
+
+  LightEffect StoredLight(int mode, int profile = 1) {
+    ConfigStore store;
+    LightEffect record;
+    if (store.OpenForModel(Utf8ToWide((Data() / "Korvane Files").string() + "/"), u"glide"))
+      store.GetLight(profile, mode, record);
+    return record;
   }
 
   static std::vector<std::string> SplitLines(const std::string& text) {
@@ -172,24 +266,12 @@ class KorvanectlSet : public Korvanectl, public testing::WithParamInterface<SetC
 
 TEST_P(KorvanectlSet, ReachesTheMouseAndTheStore) {
   const SetCase& c = GetParam();
-  QStringList args = {"--simulate", "--trace", QString::fromStdString(Trace().string()), "set"};
-  Result result = Run(args + c.args);
+  Result result = Run(Traced(QStringList{"set"} + c.args));
   ASSERT_EQ(result.code, 0) << result.err;
 
   std::map<std::string, std::string> stored = Stored();
   for (const auto& [key, value] : c.stored) EXPECT_EQ(stored[key], value) << key;
-
-  std::vector<TracedReport> reports = TraceReports();
-  bool acknowledged = false;
-  for (size_t i = 0; i + 1 < reports.size() && !acknowledged; ++i) {
-    const TracedReport& write = reports[i];
-    if (write.direction != 'W' || write.bytes.size() < 9 || write.bytes[1] != c.command) continue;
-    for (const auto& [index, value] : c.bytes) EXPECT_EQ(write.bytes[index], value) << "byte " << index;
-    const TracedReport& answer = reports[i + 1];
-    acknowledged = answer.direction == 'R' && answer.bytes.size() > 1 && answer.bytes[0] == c.command &&
-                   answer.bytes[1] == 0;
-  }
-  EXPECT_TRUE(acknowledged) << "no acknowledged write of command " << c.command;
+  ExpectAcknowledgedWrite(c.command, c.bytes);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -212,6 +294,156 @@ INSTANTIATE_TEST_SUITE_P(
         SetCase{"Wake", {"wake", "off"}, {{"move_wakeup", "0"}}, 0x07, {{6, 0}}},
         SetCase{"LightsOff", {"lightsoff", "on"}, {{"move_closelight", "1"}}, 0x07, {{7, 1}}}),
     [](const testing::TestParamInfo<SetCase>& param) { return std::string(param.param.name); });
+
+// Buttons by their place in the button page's list (1 left, 2 right, 3 wheel, 4 DPI, 5 forward, 6 back on
+// this model), functions by the names the page shows; the slot's entry in the button table the mouse
+// gets sits at 5 + 3 x slot.
+struct ButtonCase {
+  const char* name;
+  QStringList args;
+  int slot;
+  int type;  // stored macro_type; 0: no row (the model's own function)
+  int value;
+  int value2;
+  const char* desc;
+  std::array<int, 3> entry;
+};
+
+class KorvanectlButton : public Korvanectl, public testing::WithParamInterface<ButtonCase> {};
+
+TEST_P(KorvanectlButton, ReachesTheMouseAndTheStore) {
+  const ButtonCase& c = GetParam();
+  Result result = Run(Traced(QStringList{"set", "button"} + c.args));
+  ASSERT_EQ(result.code, 0) << result.err;
+  const KeyAssignment stored = StoredButton(c.slot);
+  EXPECT_EQ(stored.macro_type, c.type);
+  EXPECT_EQ(stored.macro_value, c.value);
+  EXPECT_EQ(stored.macro_value2, c.value2);
+  EXPECT_EQ(WideToUtf8(stored.macro_desc), c.desc);
+  const size_t at = 5 + 3 * static_cast<size_t>(c.slot);
+  ExpectAcknowledgedWrite(0x09, {{at, c.entry[0]}, {at + 1, c.entry[1]}, {at + 2, c.entry[2]}});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Functions, KorvanectlButton,
+    testing::Values(
+        ButtonCase{"MouseByName", {"3", "Middle click"}, 2, 1, 2, 0, "Middle click", {0x10, 0x04, 0x00}},
+        // Case, blanks and hyphens do not matter; one word or several.
+        ButtonCase{"NameFolded", {"6", "middle-CLICK"}, 3, 1, 2, 0, "Middle click", {0x10, 0x04, 0x00}},
+        ButtonCase{"Multimedia", {"5", "volume", "up"}, 4, 3, 6, 0, "Volume up", {0x80, 0xE9, 0x00}},
+        ButtonCase{"Shortcut", {"2", "Show desktop"}, 1, 8, 7, 0, "Show desktop", {0x70, 0x08, 0x07}},
+        ButtonCase{"DpiUp", {"6", "dpi+"}, 3, 5, 1, 0, "DPI +", {0x40, 0x02, 0x00}},
+        ButtonCase{"DpiDownNotUp", {"6", "DPI -"}, 3, 5, 2, 0, "DPI -", {0x40, 0x03, 0x00}},
+        ButtonCase{
+            "Special", {"4", "Switch report rate"}, 5, 6, 2, 0, "Switch report rate", {0x60, 0x01, 0x00}},
+        // Keys as the key box names them; usage 6 is C, modifier bit 1 Ctrl.
+        ButtonCase{"KeyChord", {"4", "key", "ctrl+c"}, 5, 2, 6, 1, "Ctrl + C", {0x70, 0x01, 0x06}},
+        ButtonCase{"KeyNamedInWords",
+                   {"4", "key", "shift+Page", "Up"},
+                   5,
+                   2,
+                   0x4B,
+                   2,
+                   "Shift + Page Up",
+                   {0x70, 0x02, 0x4B}},
+        ButtonCase{"KeyWithPlusInItsName",
+                   {"4", "key", "alt+num+"},
+                   5,
+                   2,
+                   0x57,
+                   4,
+                   "Alt + Num +",
+                   {0x70, 0x04, 0x57}},
+        ButtonCase{
+            "ModifiersOnly", {"4", "key", "ctrl+shift"}, 5, 2, 0, 3, "Shift+ Ctrl", {0x70, 0x03, 0x00}},
+        ButtonCase{"FunctionKey", {"4", "key", "F5"}, 5, 2, 0x3E, 0, "F5", {0x70, 0x00, 0x3E}},
+        ButtonCase{"Repeat", {"5", "repeat", "20", "3"}, 4, 7, 20, 3, "Repeated click", {0x30, 20, 3}},
+        ButtonCase{"Disable", {"2", "disable"}, 1, 9, 1, 0, "Disable", {0x60, 0x00, 0x00}},
+        // The left button keeps its function, but default is allowed on it.
+        ButtonCase{"DefaultOnTheLeftButton", {"1", "default"}, 0, 0, 0, 0, "", {0x10, 0x01, 0x00}}),
+    [](const testing::TestParamInfo<ButtonCase>& param) { return std::string(param.param.name); });
+
+TEST_F(Korvanectl, ButtonDefaultGivesTheModelsFunctionBack) {
+  ASSERT_EQ(Run({"--simulate", "set", "button", "2", "disable"}).code, 0);
+  ASSERT_EQ(StoredButton(1).macro_type, 9);
+  Result result = Run(Traced({"set", "button", "2", "default"}));
+  ASSERT_EQ(result.code, 0) << result.err;
+  EXPECT_EQ(StoredButton(1).macro_type, 0);
+  ExpectAcknowledgedWrite(0x09, {{8, 0x10}, {9, 0x02}, {10, 0x00}});
+}
+
+TEST_F(Korvanectl, ButtonMacroByNameSendsTheMacroThenTheTable) {
+  ASSERT_EQ(Run({"--simulate", "show"}).code, 0);
+  {
+    ConfigStore store;
+    ASSERT_TRUE(store.OpenForModel(Utf8ToWide((Data() / "Korvane Files").string() + "/"), u"glide"));
+    const int id = store.CreateMacro(u"Combo");
+    ASSERT_GT(id, 0);
+    MacroEvent event;
+    event.macro_id = id;
+    event.type = 2;
+    event.value = 65;
+    ASSERT_GT(store.AddMacroEvent(event), 0);
+    store.Close();
+  }
+  Result result = Run(Traced({"set", "button", "5", "macro", "Combo"}));
+  ASSERT_EQ(result.code, 0) << result.err;
+  EXPECT_EQ(StoredButton(4).macro_type, 4);
+  EXPECT_EQ(Writes(0x08), 1);
+  // Played once: 0x20 plus the slot, then the count.
+  ExpectAcknowledgedWrite(0x09, {{17, 0x90}, {18, 0x24}, {19, 1}});
+
+  Result unknown = Run({"--simulate", "set", "button", "5", "macro", "Other"});
+  EXPECT_EQ(unknown.code, 2);
+  EXPECT_NE(unknown.err.find("the macros are Combo"), std::string::npos) << unknown.err;
+}
+
+// Lighting: the effect's record in the store and the SetLightEffect write (mode at 5, brightness and
+// speed at 6, colours from 8 as red, green, blue).
+struct LightCase {
+  const char* name;
+  QStringList args;
+  int mode;
+  int brightness;
+  int speed;
+  std::vector<int> colours;  // stored slots from the first (red in the low byte)
+  std::vector<std::pair<size_t, int>> bytes;
+};
+
+class KorvanectlLighting : public Korvanectl, public testing::WithParamInterface<LightCase> {};
+
+TEST_P(KorvanectlLighting, ReachesTheMouseAndTheStore) {
+  const LightCase& c = GetParam();
+  Result result = Run(Traced(QStringList{"set", "lighting"} + c.args));
+  ASSERT_EQ(result.code, 0) << result.err;
+  LightEffect stored = StoredLight(c.mode);
+  EXPECT_EQ(stored.status, 1) << "the effect is the active one";
+  EXPECT_EQ(stored.brightness, c.brightness);
+  EXPECT_EQ(stored.speed, c.speed);
+  const int stored_slots[] = {stored.color_value1, stored.color_value2, stored.color_value3};
+  for (size_t i = 0; i < c.colours.size(); ++i) EXPECT_EQ(stored_slots[i], c.colours[i]) << "slot " << i;
+  ExpectAcknowledgedWrite(0x05, c.bytes);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Effects, KorvanectlLighting,
+    testing::Values(LightCase{"BreathingWithSlots",
+                              {"breathing", "3", "1", "ff0000,#00ff00"},
+                              2,
+                              3,
+                              1,
+                              {0x0000FF, 0x00FF00, 0xFF0000},  // the third slot keeps its blue
+                              {{5, 2}, {6, 0x31}, {8, 0xFF}, {9, 0}, {10, 0}, {11, 0}, {12, 0xFF}, {13, 0}}},
+                    LightCase{"SteadyPercentAndColour",
+                              {"Steady", "50%", "102030"},
+                              3,
+                              2,
+                              2,
+                              {0x302010},
+                              {{5, 3}, {6, 0x22}, {7, 0x10}, {8, 0x20}, {9, 0x30}}},
+                    LightCase{"NameFolded", {"rainbow-wave", "4", "0"}, 5, 4, 0, {}, {{5, 5}, {6, 0x40}}},
+                    LightCase{"Off", {"off"}, 0, 4, 2, {}, {{5, 0}}}),
+    [](const testing::TestParamInfo<LightCase>& param) { return std::string(param.param.name); });
 
 TEST_F(Korvanectl, SetThenShowReflectsIt) {
   ASSERT_EQ(Run({"--simulate", "set", "dpi", "1=800", "2=1600", "--current", "2"}).code, 0);
@@ -240,20 +472,41 @@ TEST_P(KorvanectlBadValue, ExitsTwoNamingTheRangeAndStoresNothing) {
 
 INSTANTIATE_TEST_SUITE_P(
     Groups, KorvanectlBadValue,
-    testing::Values(BadCase{"DpiTooHigh", {"dpi", "1=99999"}, "100 to 32000"},
-                    BadCase{"DpiTooLow", {"dpi", "1=10"}, "100 to 32000"},
-                    BadCase{"DpiNotANumber", {"dpi", "1=fast"}, "100 to 32000"},
-                    BadCase{"DpiStage", {"dpi", "7=800"}, "stages are 1 to 6"},
-                    BadCase{
-                        "DpiCurrentBeyondCount", {"dpi", "--count", "2", "--current", "3"}, "stages 1 to 2"},
-                    BadCase{"Rate", {"rate", "333"}, "125, 250, 500, 1000"},
-                    BadCase{"LiftOff", {"liftoff", "3"}, "1 or 2"},
-                    BadCase{"Sensor", {"sensor", "3"}, "sum of 4, 8 and 16"},
-                    BadCase{"Response", {"response", "25"}, "4 to 20"},
-                    BadCase{"Sleep", {"sleep", "3"}, "1, 2, 5, 6, 10, 15, 20, 30"},
-                    BadCase{"Wake", {"wake", "maybe"}, "on or off"},
-                    BadCase{"UnknownGroup", {"colour", "red"}, "unknown setting group"},
-                    BadCase{"MissingValue", {"rate"}, "takes one value"}),
+    testing::Values(
+        BadCase{"DpiTooHigh", {"dpi", "1=99999"}, "100 to 32000"},
+        BadCase{"DpiTooLow", {"dpi", "1=10"}, "100 to 32000"},
+        BadCase{"DpiNotANumber", {"dpi", "1=fast"}, "100 to 32000"},
+        BadCase{"DpiStage", {"dpi", "7=800"}, "stages are 1 to 6"},
+        BadCase{"DpiCurrentBeyondCount", {"dpi", "--count", "2", "--current", "3"}, "stages 1 to 2"},
+        BadCase{"Rate", {"rate", "333"}, "125, 250, 500, 1000"},
+        BadCase{"LiftOff", {"liftoff", "3"}, "1 or 2"},
+        BadCase{"Sensor", {"sensor", "3"}, "sum of 4, 8 and 16"},
+        BadCase{"Response", {"response", "25"}, "4 to 20"},
+        BadCase{"Sleep", {"sleep", "3"}, "1, 2, 5, 6, 10, 15, 20, 30"},
+        BadCase{"Wake", {"wake", "maybe"}, "on or off"},
+        BadCase{"UnknownGroup", {"colour", "red"}, "unknown setting group"},
+        BadCase{"ButtonNumber", {"button", "7", "disable"}, "the buttons are 1 Left button"},
+        BadCase{"ButtonFunction", {"button", "3", "fly"}, "the functions are \"Left click\""},
+        BadCase{"ButtonMissingFunction", {"button", "3"}, "which function?"},
+        BadCase{"LeftButtonLocked", {"button", "1", "disable"}, "The left button keeps its function"},
+        BadCase{"KeyUnknown", {"button", "3", "key", "ctrl+blorp"}, "no key is named blorp"},
+        BadCase{"KeySide", {"button", "3", "key", "rshift"}, "use shift, ctrl, alt"},
+        BadCase{"KeyModifierAfterKey", {"button", "3", "key", "c+x"}, "joined with '+'"},
+        BadCase{"RepeatInterval", {"button", "3", "repeat", "4", "1"}, "interval is 5 to 255"},
+        BadCase{"RepeatCount", {"button", "3", "repeat", "5", "256"}, "count 0 to 255"},
+        BadCase{"NoMacros", {"button", "3", "macro", "x"}, "there are no macros yet"},
+        BadCase{"LightingEffect", {"lighting", "disco"}, "the effects are Colour flow, Breathing"},
+        BadCase{"LightingBrightness", {"lighting", "neon", "5"}, "brightness is 0 to 4"},
+        BadCase{"LightingPercent", {"lighting", "neon", "30%"}, "brightness is 0 to 4"},
+        BadCase{"LightingSpeed", {"lighting", "neon", "1", "9"}, "speed is 0 to 4"},
+        BadCase{"LightingNoSpeed", {"lighting", "steady", "1", "2"}, "too many values"},
+        BadCase{"LightingNoColours", {"lighting", "neon", "ff0000"}, "has no colours"},
+        BadCase{"LightingOneColour", {"lighting", "steady", "ff0000,00ff00"}, "one colour"},
+        BadCase{"LightingColourDigits", {"lighting", "breathing", "ff00"}, "up to 7 colours"},
+        BadCase{"LightingEightColours",
+                {"lighting", "breathing", "000001,000002,000003,000004,000005,000006,000007,000008"},
+                "up to 7 colours"},
+        BadCase{"MissingValue", {"rate"}, "takes one value"}),
     [](const testing::TestParamInfo<BadCase>& param) { return std::string(param.param.name); });
 
 TEST_F(Korvanectl, ProfileSwitchMakesItActiveAndSendsIt) {
@@ -266,6 +519,232 @@ TEST_F(Korvanectl, ProfileSwitchMakesItActiveAndSendsIt) {
     rate_writes += report.direction == 'W' && report.bytes[1] == 0x02;
   EXPECT_EQ(rate_writes, 1);
   EXPECT_EQ(Run({"--simulate", "profile", "5"}).code, 2);
+}
+
+TEST_F(Korvanectl, ProfileExportThenImportRoundTripsAndSendsTheActiveProfile) {
+  ASSERT_EQ(Run({"--simulate", "set", "button", "4", "key", "ctrl+c"}).code, 0);
+  ASSERT_EQ(Run({"--simulate", "set", "lighting", "breathing", "2", "3", "112233"}).code, 0);
+  ASSERT_EQ(Run({"--simulate", "set", "dpi", "1=900"}).code, 0);
+  // A file named relative to the tool's working directory.
+  Result exported = Run({"--simulate", "export", "profile", "saved.xml"}, home_.path());
+  ASSERT_EQ(exported.code, 0) << exported.err;
+  ASSERT_TRUE(std::filesystem::exists(home_.path() / "saved.xml"));
+
+  // Into a profile the window never showed (it has no lighting rows yet): nothing may be left out.
+  Result into_three = Run({"--simulate", "import", "profile", "--profile", "3", "saved.xml"}, home_.path());
+  ASSERT_EQ(into_three.code, 0) << into_three.err;
+  EXPECT_EQ(into_three.err, "");
+  EXPECT_EQ(StoredButton(5, 3).macro_type, 2);
+  EXPECT_EQ(StoredButton(5, 3).macro_value2, 1);
+  EXPECT_EQ(StoredLight(2, 3).speed, 3);
+  EXPECT_EQ(StoredLight(2, 3).status, 1);
+  EXPECT_EQ(Stored(3)["dpi_group0_value"], "900");
+
+  // Into the active profile: the profile goes to the mouse whole, as after the window's import.
+  ASSERT_EQ(Run({"--simulate", "set", "button", "4", "default"}).code, 0);
+  Result into_active = Run(Traced({"import", "profile", (home_.path() / "saved.xml").c_str()}));
+  ASSERT_EQ(into_active.code, 0) << into_active.err;
+  EXPECT_EQ(StoredButton(5).macro_type, 2);
+  ExpectAcknowledgedWrite(0x09, {{20, 0x70}, {21, 0x01}, {22, 0x06}});
+  EXPECT_EQ(Writes(0x05), 1);
+  EXPECT_EQ(Writes(0x03), 1);
+}
+
+TEST_F(Korvanectl, MacroExportThenImportAddsItAgain) {
+  ASSERT_EQ(Run({"--simulate", "show"}).code, 0);
+  {
+    ConfigStore store;
+    ASSERT_TRUE(store.OpenForModel(Utf8ToWide((Data() / "Korvane Files").string() + "/"), u"glide"));
+    const int id = store.CreateMacro(u"Two keys");
+    for (int value : {65, 66}) {
+      MacroEvent event;
+      event.macro_id = id;
+      event.type = 2;
+      event.value = value;
+      ASSERT_GT(store.AddMacroEvent(event), 0);
+    }
+    store.Close();
+  }
+  const std::string file = (home_.path() / "m.xml").string();
+  Result exported = Run({"--simulate", "export", "macro", "Two keys", QString::fromStdString(file)});
+  ASSERT_EQ(exported.code, 0) << exported.err;
+  Result imported = Run({"--simulate", "import", "macro", QString::fromStdString(file)});
+  ASSERT_EQ(imported.code, 0) << imported.err;
+
+  ConfigStore store;
+  ASSERT_TRUE(store.OpenForModel(Utf8ToWide((Data() / "Korvane Files").string() + "/"), u"glide"));
+  MacroList macros;
+  ASSERT_EQ(store.ListMacros(macros), 2);
+  for (const auto& macro : macros) {
+    EXPECT_EQ(macro->name, u"Two keys");
+    MacroEventList events;
+    EXPECT_EQ(store.ListMacroEvents(macro->macro_id, events), 2);
+  }
+  EXPECT_EQ(Run({"--simulate", "export", "macro", "Three keys", QString::fromStdString(file)}).code, 2);
+}
+
+struct RefusedFile {
+  const char* name;
+  const char* kind;
+  std::string bytes;  // empty: no file at all
+  const char* reason;
+};
+
+class KorvanectlRefusedImport : public Korvanectl, public testing::WithParamInterface<RefusedFile> {};
+
+TEST_P(KorvanectlRefusedImport, ExitsTwoWithTheReasonAndChangesNothing) {
+  const RefusedFile& c = GetParam();
+  ASSERT_EQ(Run({"--simulate", "set", "button", "2", "disable"}).code, 0);
+  const std::filesystem::path file = home_.path() / "in.xml";
+  if (!c.bytes.empty()) WriteAll(file, c.bytes);
+  Result result = Run(Traced({"import", c.kind, QString::fromStdString(file.string())}));
+  EXPECT_EQ(result.code, 2);
+  EXPECT_NE(result.err.find(c.reason), std::string::npos) << result.err;
+  EXPECT_EQ(StoredButton(1).macro_type, 9);
+  EXPECT_EQ(Writes(0x09), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, KorvanectlRefusedImport,
+                         testing::Values(RefusedFile{"Missing", "profile", "", "could not be read"},
+                                         RefusedFile{"NotXml", "profile", "<profile><keyitems>", "damaged"},
+                                         RefusedFile{"MacroFileAsProfile", "profile",
+                                                     "<?xml version=\"1.0\"?><macro/>", "damaged"},
+                                         RefusedFile{"ProfileFileAsMacros", "macro",
+                                                     "<?xml version=\"1.0\"?><profile/>", "damaged"}),
+                         [](const testing::TestParamInfo<RefusedFile>& param) {
+                           return std::string(param.param.name);
+                         });
+
+TEST_F(Korvanectl, ResetAsksOnlyOnATerminal) {
+  ASSERT_EQ(Run({"--simulate", "set", "button", "2", "disable"}).code, 0);
+  // QProcess gives a pipe, not a terminal: without --yes nothing is sent.
+  Result refused = Run(Traced({"reset"}));
+  EXPECT_EQ(refused.code, 2);
+  EXPECT_NE(refused.err.find("--yes"), std::string::npos) << refused.err;
+  EXPECT_TRUE(TraceReports().empty());
+  EXPECT_EQ(StoredButton(1).macro_type, 9);
+
+  Result reset = Run(Traced({"reset", "--yes"}));
+  ASSERT_EQ(reset.code, 0) << reset.err;
+  EXPECT_EQ(Writes(0x0F), 1);
+  EXPECT_EQ(StoredButton(1).macro_type, 0);
+}
+
+TEST_F(Korvanectl, ResetQuestionOnATerminal) {
+  for (const char* answer : {"n\n", "y\n"}) {
+    std::filesystem::remove(Trace());
+    Result result = RunOnTerminal({"--simulate", "--trace", Trace().string(), "reset"}, answer);
+    EXPECT_NE(result.out.find("[y/N]"), std::string::npos) << result.out;
+    if (answer[0] == 'n') {
+      EXPECT_EQ(result.code, 2);
+      EXPECT_TRUE(TraceReports().empty()) << "nothing is sent before the answer";
+    } else {
+      EXPECT_EQ(result.code, 0) << result.out;
+      EXPECT_EQ(Writes(0x0F), 1);
+    }
+  }
+}
+
+// The tool as installed beside its data, with the model's firmware key set to a test key: the key is
+// the device file's setting, so the copy's device file carries it.
+class KorvanectlFlash : public Korvanectl {
+ protected:
+  void SetUp() override {
+    Korvanectl::SetUp();
+    namespace fs = std::filesystem;
+    const fs::path bin(KORVANE_BIN_DIR);
+    fs::create_directories(Installed());
+    fs::copy_file(KORVANECTL_BINARY, Tool());
+    fs::copy_file(bin / "config.xml", Installed() / "config.xml");
+    fs::copy(bin / "device", Installed() / "device");
+    fs::copy(bin / "language", Installed() / "language");
+    std::string device = ReadAll(Installed() / "device" / "glide.xml");
+    const size_t firmware = device.find("<firmware ");
+    ASSERT_NE(firmware, std::string::npos);
+    device.insert(firmware + 10, "public_key=\"" + key_.PublicHex() + "\" ");
+    WriteAll(Installed() / "device" / "glide.xml", device);
+  }
+
+  std::filesystem::path Installed() const { return home_.path() / "installed"; }
+  std::filesystem::path Tool() const { return Installed() / "korvanectl"; }
+
+  // A package and, unless `signature` is nullopt, its signature file beside it.
+  std::string Package(const std::string& name, const std::string& zip,
+                      const std::optional<std::string>& signature) {
+    const std::filesystem::path file = home_.path() / name;
+    WriteAll(file, zip);
+    if (signature) WriteAll(home_.path() / (name + ".sig"), *signature);
+    return file.string();
+  }
+
+  SigningKey key_ = NewSigningKey();
+};
+
+TEST_F(KorvanectlFlash, ASignedPackageReachesTheBootloaderWhole) {
+  std::string image(4000, '\0');
+  for (size_t i = 0; i < image.size(); ++i) image[i] = static_cast<char>(i * 7 + 3);
+  const std::string zip = BuildZip({{"firmware     -107.bin", image}, {"notes.txt", "what changed"}});
+  const std::string package = Package("fw.zip", zip, SignatureFile(key_, zip));
+  Result result = Run(Traced({"flash", QString::fromStdString(package)}), {}, Tool());
+  ASSERT_EQ(result.code, 0) << result.err;
+  EXPECT_NE(result.err.find("flashing: 100%"), std::string::npos) << result.err;
+
+  // The image as the bootloader received it: the 16 bytes of each 20-byte block of the data reports
+  // (report 0x05, 0x02, kind 20, 40 or 60 for one to three blocks).
+  std::string received;
+  int starts = 0;
+  int ends = 0;
+  for (const TracedReport& report : TraceReports()) {
+    if (report.direction != 'W' || report.bytes.size() < 64 || report.bytes[0] != 0x05 ||
+        report.bytes[1] != 0x02)
+      continue;
+    const int kind = report.bytes[2];
+    starts += kind == 0x02;
+    ends += kind == 0x06;
+    if (kind != 20 && kind != 40 && kind != 60) continue;
+    for (int block = 0; block < kind / 20; ++block) {
+      for (size_t i = 0; i < 16; ++i) received += static_cast<char>(report.bytes[4 + 20 * block + 2 + i]);
+    }
+  }
+  EXPECT_EQ(starts, 1);
+  EXPECT_EQ(ends, 1);
+  ASSERT_GE(received.size(), image.size());
+  EXPECT_EQ(received.substr(0, image.size()), image);
+  EXPECT_EQ(received.find_first_not_of('\xFF', image.size()), std::string::npos) << "padding only";
+}
+
+TEST_F(KorvanectlFlash, RefusedPackagesSendNothing) {
+  const std::string zip = BuildZip({{"firmware     -107.bin", std::string(480, 'x')}});
+  const std::string no_image = BuildZip({{"firmware-107.bin", std::string(480, 'x')}});
+  const SigningKey other = NewSigningKey();
+  struct Case {
+    const char* name;
+    std::string package;
+    const char* reason;
+  };
+  std::string tampered = zip;
+  tampered[tampered.size() / 2] = static_cast<char>(tampered[tampered.size() / 2] ^ 1);
+  const std::vector<Case> cases = {
+      {"unsigned", Package("unsigned.zip", zip, std::nullopt), "no signature"},
+      {"other key", Package("other.zip", zip, SignatureFile(other, zip)), "does not match"},
+      {"tampered", Package("tampered.zip", tampered, SignatureFile(key_, zip)), "does not match"},
+      {"garbled signature", Package("garbled.zip", zip, "not hex at all\n"), "signature"},
+      {"no image", Package("noimage.zip", no_image, SignatureFile(key_, no_image)), "no firmware image"},
+      {"missing", (home_.path() / "absent.zip").string(), "cannot be read"},
+  };
+  for (const Case& c : cases) {
+    std::filesystem::remove(Trace());
+    Result result = Run(Traced({"flash", QString::fromStdString(c.package)}), {}, Tool());
+    EXPECT_EQ(result.code, 2) << c.name;
+    EXPECT_NE(result.err.find(c.reason), std::string::npos) << c.name << ": " << result.err;
+    for (const TracedReport& report : TraceReports())
+      EXPECT_FALSE(report.bytes.size() > 1 && report.bytes[0] == 0x05 && report.bytes[1] == 0x02) << c.name;
+  }
+  // A model without a key: nothing can be checked, so nothing is flashed.
+  Result keyless =
+      Run({"--simulate", "flash", QString::fromStdString(Package("ok.zip", zip, SignatureFile(key_, zip)))});
+  EXPECT_EQ(keyless.code, 2);
+  EXPECT_NE(keyless.err.find("no firmware key"), std::string::npos) << keyless.err;
 }
 
 TEST_F(Korvanectl, DeviceAndUsageErrors) {

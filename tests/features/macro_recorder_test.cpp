@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "protocol/button_functions.h"
 #include "features/macro_events.h"
+#include "protocol/button_functions.h"
 
 namespace {
 
