@@ -646,8 +646,8 @@ TEST_F(Korvanectl, ResetQuestionOnATerminal) {
 }
 
 // The tool as installed beside its data, with the model's firmware key set to a test key: the key is
-// the device file's setting, so the copy's device file carries it.
-class KorvanectlFlash : public Korvanectl {
+// the device file's setting, so the copy's device file carries it (and a test may change the rest).
+class KorvanectlInstalled : public Korvanectl {
  protected:
   void SetUp() override {
     Korvanectl::SetUp();
@@ -680,7 +680,7 @@ class KorvanectlFlash : public Korvanectl {
   SigningKey key_ = NewSigningKey();
 };
 
-TEST_F(KorvanectlFlash, ASignedPackageReachesTheBootloaderWhole) {
+TEST_F(KorvanectlInstalled, ASignedPackageReachesTheBootloaderWhole) {
   std::string image(4000, '\0');
   for (size_t i = 0; i < image.size(); ++i) image[i] = static_cast<char>(i * 7 + 3);
   const std::string zip = BuildZip({{"firmware     -107.bin", image}, {"notes.txt", "what changed"}});
@@ -713,7 +713,7 @@ TEST_F(KorvanectlFlash, ASignedPackageReachesTheBootloaderWhole) {
   EXPECT_EQ(received.find_first_not_of('\xFF', image.size()), std::string::npos) << "padding only";
 }
 
-TEST_F(KorvanectlFlash, RefusedPackagesSendNothing) {
+TEST_F(KorvanectlInstalled, RefusedPackagesSendNothing) {
   const std::string zip = BuildZip({{"firmware     -107.bin", std::string(480, 'x')}});
   const std::string no_image = BuildZip({{"firmware-107.bin", std::string(480, 'x')}});
   const SigningKey other = NewSigningKey();
@@ -745,6 +745,18 @@ TEST_F(KorvanectlFlash, RefusedPackagesSendNothing) {
       Run({"--simulate", "flash", QString::fromStdString(Package("ok.zip", zip, SignatureFile(key_, zip)))});
   EXPECT_EQ(keyless.code, 2);
   EXPECT_NE(keyless.err.find("no firmware key"), std::string::npos) << keyless.err;
+}
+
+TEST_F(KorvanectlInstalled, LightingOnAModelWithoutLightsIsRefused) {
+  std::string device = ReadAll(Installed() / "device" / "glide.xml");
+  const size_t menu = device.find("<menu light=\"1\"/>");
+  ASSERT_NE(menu, std::string::npos);
+  device.replace(menu, 17, "<menu light=\"0\"/>");
+  WriteAll(Installed() / "device" / "glide.xml", device);
+  Result result = Run(Traced({"set", "lighting", "steady"}), {}, Tool());
+  EXPECT_EQ(result.code, 2);
+  EXPECT_NE(result.err.find("this mouse has no lights"), std::string::npos) << result.err;
+  EXPECT_EQ(Writes(0x05), 0);
 }
 
 TEST_F(Korvanectl, DeviceAndUsageErrors) {
