@@ -11,10 +11,11 @@ constexpr char kProfileField[] = "--profile=";
 
 std::vector<std::string> EncodeCtlRequest(const CtlRequest& request) {
   // Every option travels: one added to CtlOptions stops the build here until it does.
-  const auto& [json, profile, read_settings] = request.options;
+  const auto& [json, profile, read_settings, yes] = request.options;
   std::vector<std::string> fields;
   if (json) fields.emplace_back("--json");
   if (read_settings) fields.emplace_back("--read");
+  if (yes) fields.emplace_back("--yes");
   if (profile > 0) fields.push_back(kProfileField + std::to_string(profile));
   if (request.simulate) fields.emplace_back("--simulate");
   fields.emplace_back(kEndOfOptions);
@@ -31,6 +32,8 @@ bool DecodeCtlRequest(const std::vector<std::string>& fields, CtlRequest& reques
       decoded.options.json = true;
     } else if (field == "--read") {
       decoded.options.read_settings = true;
+    } else if (field == "--yes") {
+      decoded.options.yes = true;
     } else if (field == "--simulate") {
       decoded.simulate = true;
     } else if (field.rfind(kProfileField, 0) == 0) {

@@ -5,7 +5,8 @@
 //   "activate\n"
 //   "ctl\n" "3\n" "3\n" "set" "4\n" "rate" "3\n" "500"
 // Lengths frame the fields, so no byte inside one (a newline, a quote) can start another. Numbers are
-// plain decimal digits without a leading zero. The whole request is at most kMaxRequestBytes; a field holds no NUL byte.
+// plain decimal digits without a leading zero. The whole request is at most kMaxRequestBytes; a field holds
+// no NUL byte.
 //
 // Answer to "ctl" (and to any refused request): the exit code, then the two texts, each framed by its
 // length:  "0\n" "6\n" "done.\n" "0\n". The answer to "activate" stays the line "ok\n".
