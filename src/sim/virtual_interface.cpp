@@ -116,6 +116,14 @@ int VirtualInterface::HostWrite(std::span<const uint8_t> report, int64_t attachm
     }
     ++write_count_;
     written_.emplace_back(report.begin(), report.end());
+    // A host that writes again has given up on what it asked before: an answer held back for later
+    // reads is there for the new transaction, whether or not the old one read while it waited.
+    bool released = false;
+    for (Pending& pending : input_) {
+      released = released || pending.missed_reads_left > 0;
+      pending.missed_reads_left = 0;
+    }
+    if (released) SignalLocked();
     handler = output_handler_;
   }
   // Outside the lock: the handler queues the answer on this interface.

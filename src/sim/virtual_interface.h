@@ -37,8 +37,9 @@ class VirtualInterface {
 
   // ---- device side ----
   // Queues an input report. It becomes readable after delay (0: now) and, when missed_reads > 0, only
-  // once that many host reads have ended without it (timed out or took another report): an answer too
-  // late for the transaction that asked, which lands in whichever read follows.
+  // once that many host reads have ended without it (timed out or took another report) or the host
+  // writes again: an answer too late for the transaction that asked, which lands in whichever read
+  // follows.
   void QueueInput(std::vector<uint8_t> report, std::chrono::microseconds delay = {}, int missed_reads = 0);
   void ClearInput();
   size_t PendingInput() const;

@@ -85,7 +85,8 @@ class VirtualMouse {
   void SetLatency(std::chrono::microseconds latency);
   // The next `reports` reports (kAlways: every report until cleared) suffer the fault. kNone clears.
   void InjectFault(Fault fault, int reports = 1);
-  // Host reads a late answer misses before it becomes readable; default 50, one whole transaction.
+  // Host reads a late answer misses before it becomes readable; default 50, one whole transaction. The
+  // host's next write makes it readable sooner.
   void SetLateAnswerMissedReads(int reads);
   // The report kNotificationFirst and kFlood put before the answer; empty (the default): the DPI
   // notification of the present stage, [0xC2, stage << 4 | count].

@@ -1,10 +1,12 @@
 #include "transport/hid_device_manager.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 
 #include "base/log.h"
 #include "transport/command_report.h"
+#include "transport/input_wait.h"
 #include "transport/system_hid_api.h"
 
 namespace {
@@ -94,8 +96,22 @@ bool HidDeviceManager::AwaitAnswer(const std::shared_ptr<device::HidDevice>& dev
   const int timeout_ms = read_timeout_ms_.load();
   std::vector<uint8_t> report(buffer.size());
   int passed_over = 0;
+  // Once a try has waited its whole timeout for nothing, the rest of the tries' time is waited out on
+  // the interface's input instead of in further timed reads: a device that does not answer (a receiver
+  // whose mouse is out of reach) would otherwise wake the worker once per timeout for 1.5 s. A mouse
+  // that answers in time is read exactly as before; each report read still counts as a try. Without a
+  // descriptor the wait is ready at once and every try is a timed read.
+  using Clock = std::chrono::steady_clock;
+  const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(kAnswerReadTries * timeout_ms);
+  device::HidDevice* const waited[] = {device.get()};
+  bool silent = false;
   for (int attempt = 0; attempt < kAnswerReadTries; ++attempt) {
+    if (silent) {
+      const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now()).count();
+      if (!device::WaitForInput(waited, {}, static_cast<int>(std::max<long long>(left, 0))).ready[0]) break;
+    }
     const int read = device->ReadTimeout(report, timeout_ms);
+    silent = read == 0;
     if (read < 0) {
       Log(kLogWarn, "command 0x%02X: the device went away while its answer was awaited", command);
       return false;

@@ -59,7 +59,8 @@ struct HidDeviceEntry {
 
 class HidDeviceManager {
  public:
-  // Number of reads a transaction makes before it gives up, and the default timeout of each.
+  // Reports a transaction reads before it gives up, and the default timeout of one try: a device that
+  // stays silent is given kAnswerReadTries timeouts in all, waited out on its input after the first.
   static constexpr int kAnswerReadTries = 50;
   static constexpr int kAnswerReadTimeoutMs = 30;
 
@@ -81,13 +82,13 @@ class HidDeviceManager {
 
   // One command transaction with the active interface. buffer holds a request of length bytes (33 or 65;
   // at least 33): byte 32 receives the checksum, the request is padded or cut to the interface's output
-  // report length (never below 33 bytes) and written, then up to kAnswerReadTries reads wait for the
-  // command's answer (IsAnswerTo: the echoed command, status 0, a whole report). A late answer to an
-  // earlier command or a fragment counts as one try and is dropped; a notification report is kept for
-  // ReadNotification. On return the buffer holds the answer with zeros after it (true), or the last
-  // report read or the request (false). False without touching the buffer when the manager is not open,
-  // there is no active interface, or length < 33. A failed write returns false without reading; a failed
-  // read (the device is gone) ends the wait at once.
+  // report length (never below 33 bytes) and written, then up to kAnswerReadTries reads (or, once a
+  // read found nothing, as long as that many timeouts) wait for the command's answer (IsAnswerTo: the echoed
+  // command, status 0, a whole report). A late answer to an earlier command or a fragment counts as one try
+  // and is dropped; a notification report is kept for ReadNotification. On return the buffer holds the answer
+  // with zeros after it (true), or the last report read or the request (false). False without touching the
+  // buffer when the manager is not open, there is no active interface, or length < 33. A failed write returns
+  // false without reading; a failed read (the device is gone) ends the wait at once.
   bool SendCommand(uint8_t* buffer, size_t length);
 
   // The identity request GetDeviceInfo (0x10) to the given entry's interface (which need not be in the

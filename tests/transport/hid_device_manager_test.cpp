@@ -4,6 +4,7 @@
 
 #include <array>
 #include <atomic>
+#include <chrono>
 #include <string>
 #include <thread>
 #include <vector>
@@ -219,15 +220,19 @@ TEST_F(HidDeviceManagerTest, RequestIsPaddedOrCutToTheOutputReport) {
   }
 }
 
-TEST_F(HidDeviceManagerTest, UnacceptedAnswersReadFiftyTimes) {
+// Each report that is not the answer uses one of the 50 tries; silence gets the time of all of them but,
+// after one read that found nothing, is waited out on the interface: a receiver whose mouse is out of
+// reach used to wake the worker once per try.
+TEST_F(HidDeviceManagerTest, UnansweredTransactionWaitsOutItsTriesReadingOnlyWhatCame) {
   struct Case {
     const char* name;
     sim::Fault fault;
+    int reads;                  // the fault affects one report: after it, silence
     bool buffer_holds_request;  // else the last report read
   };
   const Case cases[] = {
-      {"non-zero status is not an answer", sim::Fault::kBadStatus, false},
-      {"no answer at all", sim::Fault::kNoAnswer, true},
+      {"non-zero status is not an answer", sim::Fault::kBadStatus, 2, false},
+      {"no answer at all", sim::Fault::kNoAnswer, 1, true},
   };
   AddCable();
   manager_.SetSelectedType(kType);
@@ -238,8 +243,10 @@ TEST_F(HidDeviceManagerTest, UnacceptedAnswersReadFiftyTimes) {
     cable_->Mouse().InjectFault(c.fault);
     CommandReport report = CommandReport::Request(0x13);
     report.bytes[5] = 9;
+    const auto start = std::chrono::steady_clock::now();
     EXPECT_FALSE(manager_.SendCommand(report.data(), report.size()));
-    EXPECT_EQ(interface->ReadCount(), 50);
+    EXPECT_EQ(interface->ReadCount(), c.reads);
+    EXPECT_GE(std::chrono::steady_clock::now() - start, milliseconds(50 * 5)) << "the tries' whole time";
     if (c.buffer_holds_request) {
       EXPECT_EQ(report.bytes[0], 0);
       EXPECT_EQ(report.bytes[1], 0x13);
@@ -328,13 +335,13 @@ TEST_F(HidDeviceManagerTest, NotificationsDuringACommandAreKeptInOrder) {
       << "the kept ones, then what was left unread on the wire, then the answer";
 }
 
-TEST_F(HidDeviceManagerTest, AnswerSlowerThanOneReadIsTakenByALaterTry) {
+TEST_F(HidDeviceManagerTest, AnswerSlowerThanOneTryIsReadWhenItComes) {
   AddCable();
   manager_.SetSelectedType(kType);
-  cable_->Mouse().SetLatency(milliseconds(12));  // beyond the 5 ms of one read
+  cable_->Mouse().SetLatency(milliseconds(50));  // ten times the 5 ms of one try
   CommandReport report = CommandReport::Request(0x12);
   EXPECT_TRUE(manager_.SendCommand(report.data(), report.size()));
-  EXPECT_GE(cable_->CommandInterface()->ReadCount(), 2);
+  EXPECT_LE(cable_->CommandInterface()->ReadCount(), 2) << "one try in vain, then the answer";
   EXPECT_EQ(report.bytes[0], 0x12);
 }
 
@@ -349,7 +356,6 @@ TEST_F(HidDeviceManagerTest, EachTryWaitsThirtyMillisecondsForTheAnswer) {
   manager.AddEntry(entry);
   manager.SetOpen(true);
   manager.SetSelectedType(kType);
-  cable_->Mouse().SetLateAnswerMissedReads(2);
   auto timeouts = [&] {
     std::vector<int> waits;
     for (const auto& read : cable_->CommandInterface()->Reads()) waits.push_back(read.timeout_ms);
@@ -360,11 +366,12 @@ TEST_F(HidDeviceManagerTest, EachTryWaitsThirtyMillisecondsForTheAnswer) {
   CommandReport report = CommandReport::Request(0x12);
   ASSERT_TRUE(manager.SendCommand(report.data(), report.size()));
   EXPECT_EQ(timeouts(), (std::vector<int>{30}));
-  // An answer that misses two reads is taken by the third.
-  cable_->Mouse().InjectFault(sim::Fault::kLateAnswer);
+  // An answer later than one try: the try in vain, then the read of the answer when it comes.
+  cable_->Mouse().SetLatency(milliseconds(45));
   report = CommandReport::Request(0x12);
   ASSERT_TRUE(manager.SendCommand(report.data(), report.size()));
-  EXPECT_EQ(timeouts(), (std::vector<int>{30, 30, 30}));
+  EXPECT_EQ(timeouts(), (std::vector<int>{30, 30}));
+  cable_->Mouse().SetLatency({});
   // The identity request waits the same way.
   ASSERT_TRUE(manager.ReadDeviceInfo(entry));
   EXPECT_EQ(timeouts(), (std::vector<int>{30}));
@@ -443,7 +450,7 @@ TEST_F(HidDeviceManagerTest, ReadDeviceInfoFailsWithoutMouseOrDevice) {
   HidDeviceEntry entry;
   ASSERT_TRUE(manager_.OpenEntry(receiver_->CommandInterface()->Info(), 0, 1, &entry));
   EXPECT_FALSE(manager_.ReadDeviceInfo(entry));
-  EXPECT_EQ(receiver_->CommandInterface()->ReadCount(), 50);
+  EXPECT_EQ(receiver_->CommandInterface()->ReadCount(), 1) << "after one try the silence is waited out";
 
   HidDeviceEntry unopened;
   EXPECT_FALSE(manager_.ReadDeviceInfo(unopened));
