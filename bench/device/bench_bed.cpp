@@ -89,12 +89,17 @@ void QuietSink::RefreshLighting() {
   AddDefaultLightRecords(store_, profile, enabled);
 }
 
-Hardware::Hardware()
+Hardware::Hardware(std::shared_ptr<device::HidTraceFile> trace)
     : api(std::make_shared<sim::VirtualHidApi>()),
       cable(std::make_shared<sim::CableMouse>()),
       counters(std::make_shared<IoCounters>()),
-      counting_api(std::make_shared<CountingHidApi>(api, counters)) {
+      counting_api(
+          std::make_shared<CountingHidApi>(trace ? device::TraceHidApi(api, trace) : api, counters)) {
   api->Plug(cable);
+}
+
+std::vector<std::vector<uint8_t>> FloorTransactions(const Hardware& hardware) {
+  return hardware.cable->Mouse().ReceivedReports();
 }
 
 void Hardware::SetLatency(std::chrono::nanoseconds latency) {

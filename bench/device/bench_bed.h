@@ -19,6 +19,7 @@
 #include "store/config_store.h"
 #include "transport/hid_api.h"
 #include "transport/hid_device_manager.h"
+#include "transport/hid_trace.h"
 
 namespace bench {
 
@@ -59,9 +60,11 @@ class QuietSink final : public SilentPageSink {
   DeviceSessionState& state_;
 };
 
-// The virtual hardware, kept for the whole run: one cable mouse plugged into a VirtualHidApi.
+// The virtual hardware, kept for the whole run: one cable mouse plugged into a VirtualHidApi. With a
+// trace, every report the host writes and reads is also recorded there (a test holds the reports the
+// floor replays against it; the benchmark itself runs without one).
 struct Hardware {
-  Hardware();
+  explicit Hardware(std::shared_ptr<device::HidTraceFile> trace = nullptr);
   // Latency of every answer of the mouse.
   void SetLatency(std::chrono::nanoseconds latency);
 
@@ -70,6 +73,10 @@ struct Hardware {
   std::shared_ptr<IoCounters> counters;
   std::shared_ptr<CountingHidApi> counting_api;
 };
+
+// What the floor of connect-and-read-all replays: every report the mouse received since it was last
+// cleared, each one request answered by one report.
+std::vector<std::vector<uint8_t>> FloorTransactions(const Hardware& hardware);
 
 // One start of the program's device side: a fresh manager, session state and store over the hardware,
 // with the data folder given (its db folder holds the model's database, created on first start).

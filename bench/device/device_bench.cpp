@@ -86,7 +86,7 @@ struct Operation {
   void Add(double s, bench::Hardware& hw, const std::vector<int>& run_pauses) {
     seconds.push_back(s);
     io_seconds.push_back(static_cast<double>(hw.counters->io_nanoseconds.load()) * 1e-9);
-    reports = hw.cable->Mouse().ReceivedReports();
+    reports = bench::FloorTransactions(hw);
     timed_out_reads += hw.counters->timed_out_reads.load();
     timed_out_seconds += static_cast<double>(hw.counters->timed_out_nanoseconds.load()) * 1e-9;
     refused_answers += hw.counters->refused_answers.load();
@@ -209,7 +209,7 @@ void PrintConnectBreakdown(bench::Hardware& hw, const std::filesystem::path& roo
       }
       total[i].push_back(s);
       rest[i].push_back(s - static_cast<double>(hw.counters->io_nanoseconds.load()) * 1e-9);
-      transactions[i] = hw.cable->Mouse().ReceivedReports().size();
+      transactions[i] = bench::FloorTransactions(hw).size();
     }
   }
   std::printf("    breakdown of connect-and-read-all, %s (median of %d):\n",
