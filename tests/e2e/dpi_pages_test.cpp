@@ -281,16 +281,17 @@ TEST_F(DpiPagesLevelSix, RefreshShowsTheStoreWithTheLevelTheMouseReports) {
   store_.SetConfig(1, u"sensor_flag", u"8");
   store_.SetConfig(1, u"dpi_count", u"9");
   store_.SetConfig(1, u"sleep_light", u"12");
+  auto* sleep = Get<DUI::MComboBox>(kSleepTime);
   window_->QueueTask(DeviceTask::ReloadSettings);
+  // The refresh reaches the pages in more than one post: wait for the last of them too.
   ASSERT_TRUE(Eventually([&] { return rates->GetCurSel() == -1; })) << "2000 Hz stored, not offered";
+  ASSERT_TRUE(Eventually([&] { return sleep->GetCurData() == 12; }));
   EXPECT_EQ(rates->GetCount(), 4);
   EXPECT_TRUE(Get<DUI::CRadioButton>(kLiftOffLow)->GetCheck()) << "\"02\" is not exactly \"2\"";
   EXPECT_FALSE(Get<DUI::CCheckButton>(kSensorOption1)->GetCheck());
   EXPECT_TRUE(Get<DUI::CCheckButton>(kSensorOption2)->GetCheck());
   EXPECT_EQ(Stages()->GetCount(), 6) << "a damaged count still shows a usable list";
 
-  auto* sleep = Get<DUI::MComboBox>(kSleepTime);
-  EXPECT_EQ(sleep->GetCurData(), 12);
   SetCurrentLanguageId(2052);
   window_->ApplyLanguage();
   EXPECT_EQ(sleep->GetCurData(), 12) << "a language change keeps what the controls show";
