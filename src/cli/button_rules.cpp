@@ -183,7 +183,79 @@ ButtonRequest ParseFunction(const std::vector<std::string>& words, const MacroLi
   return ParseListed(Joined(words, 0, " "));
 }
 
+std::vector<std::string> KeyWords(const KeyAssignment& stored) {
+  const auto bits = static_cast<unsigned>(stored.macro_value2);
+  std::string chord;
+  unsigned named = 0;  // a bit's first name is the one typed ("ctrl", not "control")
+  for (const Modifier& modifier : kModifiers) {
+    if (!(bits & modifier.bit) || (named & modifier.bit)) continue;
+    named |= modifier.bit;
+    chord += std::string(chord.empty() ? "" : "+") + modifier.name;
+  }
+  if (stored.macro_value != 0) {
+    std::string key;
+    for (unsigned code = 1; code <= kLargestKeyCode && key.empty(); ++code) {
+      if (VirtualKeyToHidUsage(code) == static_cast<unsigned>(stored.macro_value) && !IsSideModifierKey(code))
+        key = FoldedName(WideToUtf8(KeyName(code)));
+    }
+    if (key.empty()) return {};
+    chord += (chord.empty() ? "" : "+") + key;
+  }
+  if (chord.empty()) return {};
+  return {"key", chord};
+}
+
+// The words a user would type for a stored function; they are checked by parsing them back.
+std::vector<std::string> FunctionWords(const KeyAssignment* stored, const MacroList& macros) {
+  if (stored == nullptr) return {"default"};
+  switch (stored->macro_type) {
+    case kAssignKeyboard:
+      return KeyWords(*stored);
+    case kAssignMacro:
+      for (const auto& macro : macros)
+        if (macro->macro_id == stored->macro_value) return {"macro", WideToUtf8(macro->name)};
+      return {};
+    case kAssignRepeatedClick:
+      return {"repeat", std::to_string(stored->macro_value), std::to_string(stored->macro_value2)};
+    case kAssignDisabled:
+      return {"disable"};
+    default:
+      for (const ButtonFunctionChoice& choice : ButtonFunctionChoices(stored->macro_type))
+        if (choice.value == stored->macro_value) return {WideToUtf8(ChoiceText(choice, true))};
+      return {};
+  }
+}
+
 }  // namespace
+
+std::vector<ButtonShown> ShownButtons(const std::vector<DeviceButton>& buttons,
+                                      const KeyAssignmentList& stored, const MacroList& macros) {
+  std::vector<ButtonShown> shown;
+  for (size_t i = 0; i < buttons.size(); ++i) {
+    const DeviceButton& button = buttons[i];
+    const KeyAssignment* row = nullptr;
+    for (const auto& assignment : stored)
+      if (assignment->key_code == button.key_value) row = assignment.get();
+    ButtonShown entry;
+    entry.name = WideToUtf8(GetLanText(button.name_text_id));
+    entry.function = WideToUtf8(row ? FunctionDisplayName(row->macro_type, row->macro_value, row->macro_desc)
+                                    : GetLanText(button.func_desc_text_id));
+    entry.words = FunctionWords(row, macros);
+    if (!entry.words.empty()) {
+      // Words that set something else (a macro name two macros share, a locked left button) are none.
+      std::vector<std::string> args{std::to_string(i + 1)};
+      args.insert(args.end(), entry.words.begin(), entry.words.end());
+      const ButtonRequest again = ParseButtonRequest(args, buttons, macros);
+      const bool same = again.ok && (row ? again.record.macro_type == row->macro_type &&
+                                               again.record.macro_value == row->macro_value &&
+                                               again.record.macro_value2 == row->macro_value2
+                                         : again.record.macro_value == 0 && again.record.macro_value2 == 0);
+      if (!same) entry.words.clear();
+    }
+    shown.push_back(std::move(entry));
+  }
+  return shown;
+}
 
 ButtonRequest ParseButtonRequest(const std::vector<std::string>& args,
                                  const std::vector<DeviceButton>& buttons, const MacroList& macros) {

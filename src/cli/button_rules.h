@@ -24,6 +24,19 @@ struct ButtonRequest {
   std::string shown;     // the button and its new function, for the tool's answer
 };
 
+// A button of the page's list as it is in a profile.
+struct ButtonShown {
+  std::string name;                // the button's caption
+  std::string function;            // its function as the button page names it
+  std::vector<std::string> words;  // what follows `set button N` to give it this function again; empty
+                                   // when no words do (a function only the window or a file can set)
+};
+
+// buttons: the model's, in the page's order; stored: the profile's assignments (layer 0); macros: those
+// an assignment may name. One entry per button, in that order.
+std::vector<ButtonShown> ShownButtons(const std::vector<DeviceButton>& buttons,
+                                      const KeyAssignmentList& stored, const MacroList& macros);
+
 // args: the button number (1-based, in the page's list order) and the function words. buttons: the
 // model's, in that order; macros: those a function may name.
 ButtonRequest ParseButtonRequest(const std::vector<std::string>& args,

@@ -70,18 +70,25 @@ std::string Hex(int stored) {
   return Format("%06x", rgb);
 }
 
+std::vector<std::string> ColourTexts(const LightEffect& record) {
+  LightEffect copy = record;
+  std::vector<std::string> colours;
+  if (record.config_func & kLightHasSlots) {
+    for (int slot = 0; slot < kLightColourSlots; ++slot) colours.push_back(Hex(LightColourSlot(copy, slot)));
+  } else if (record.config_func & kLightHasColourPanel) {
+    colours.push_back(Hex(record.color_value1));
+  }
+  return colours;
+}
+
 std::string Shown(const LightEffect& record) {
   std::string text = EnglishName(record);
   const int bits = record.config_func;
   if (bits & kLightHasBrightness) text += Format(", brightness %d", record.brightness);
   if (bits & kLightHasSpeed) text += Format(", speed %d", record.speed);
-  if (bits & kLightHasSlots) {
-    text += ", colours";
-    LightEffect copy = record;
-    for (int slot = 0; slot < kLightColourSlots; ++slot) text += " " + Hex(LightColourSlot(copy, slot));
-  } else if (bits & kLightHasColourPanel) {
-    text += ", colour " + Hex(record.color_value1);
-  }
+  const std::vector<std::string> colours = ColourTexts(record);
+  if (!colours.empty()) text += colours.size() == 1 ? ", colour" : ", colours";
+  for (const std::string& colour : colours) text += " " + colour;
   return text;
 }
 
@@ -142,4 +149,27 @@ LightingRequest ParseLightingRequest(const std::vector<std::string>& args, const
   request.ok = true;
   request.shown = Shown(record);
   return request;
+}
+
+LightingShown ShownLighting(const LightEffect& active, const LightEffectList& effects) {
+  LightingShown shown;
+  shown.effect = EnglishName(active);
+  shown.text = Shown(active);
+  shown.colours = ColourTexts(active);
+  shown.words = {shown.effect};
+  if (active.config_func & kLightHasBrightness) {
+    shown.brightness = active.brightness;
+    shown.words.push_back(std::to_string(active.brightness));
+  }
+  if (active.config_func & kLightHasSpeed) {
+    shown.speed = active.speed;
+    shown.words.push_back(std::to_string(active.speed));
+  }
+  std::string colours;
+  for (const std::string& colour : shown.colours) colours += (colours.empty() ? "" : ",") + colour;
+  if (!colours.empty()) shown.words.push_back(colours);
+  // Values outside what the page offers (a damaged row) cannot be typed back.
+  const LightingRequest again = ParseLightingRequest(shown.words, effects);
+  if (!again.ok || again.record.mode != active.mode) shown.words.clear();
+  return shown;
 }

@@ -9,6 +9,7 @@
 //               panel, up to seven, slot by slot from the first, for an effect with colour slots
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,3 +23,15 @@ struct LightingRequest {
 };
 
 LightingRequest ParseLightingRequest(const std::vector<std::string>& args, const LightEffectList& effects);
+
+// The active effect of a profile as it is.
+struct LightingShown {
+  std::string effect;                // its English name, as `set lighting` takes it
+  std::string text;                  // the effect and its values, as `set lighting` answers
+  std::optional<int> brightness;     // 0 to 4; nullopt for an effect without one
+  std::optional<int> speed;          // likewise
+  std::vector<std::string> colours;  // RRGGBB of each colour it has: its slots, or its colour panel's
+  std::vector<std::string> words;    // what follows `set lighting` to make it so again
+};
+
+LightingShown ShownLighting(const LightEffect& active, const LightEffectList& effects);

@@ -1,10 +1,15 @@
 // list and show: what the devices are and what a profile holds.
+#include <mutex>
+#include <optional>
 #include <string>
 
 #include "base/text.h"
+#include "cli/button_rules.h"
 #include "cli/ctl_commands.h"
 #include "cli/ctl_json.h"
+#include "cli/lighting_rules.h"
 #include "cli/value_rules.h"
+#include "session/device_settings_io.h"
 #include "store/config_store.h"
 #include "store/setting_keys.h"
 #include "transport/hid_device_manager.h"
@@ -65,6 +70,72 @@ std::string DeviceJson(const ShownDevice& device) {
   return Format("{\"model\": %s, \"connection\": %s, \"version\": %s, \"battery\": %d, \"linked\": %s}",
                 JsonString(device.model).c_str(), JsonString(device.connection).c_str(),
                 JsonString(device.version).c_str(), device.battery, device.linked ? "true" : "false");
+}
+
+std::string JsonStrings(const std::vector<std::string>& texts) {
+  std::string json;
+  for (const std::string& text : texts) json += (json.empty() ? "" : ", ") + JsonString(text);
+  return "[" + json + "]";
+}
+
+std::vector<ButtonShown> ProfileButtons(CtlTarget& ctl, int profile) {
+  std::vector<DeviceButton> buttons;
+  {
+    std::lock_guard lock(ctl.State().model_mutex);
+    buttons = ctl.State().description.buttons;
+  }
+  KeyAssignmentList stored;
+  ctl.Session().store.ListKeyAssignments(profile, stored);
+  MacroList macros;
+  ctl.Session().store.ListMacros(macros);
+  return ShownButtons(buttons, stored, macros);
+}
+
+// nullopt for a mouse without lights.
+std::optional<LightingShown> ProfileLighting(CtlTarget& ctl, int profile) {
+  if (!ctl.State().lighting_supported) return std::nullopt;
+  ConfigStore& store = ctl.Session().store;
+  // A profile the lighting page never showed gets the defaults the page would give it.
+  EnsureLightRecords(store, ctl.State(), profile);
+  LightEffectList effects;
+  store.ListLights(profile, effects);
+  const int mode = store.GetActiveLightMode(profile);
+  for (const auto& effect : effects)
+    if (effect->mode == mode) return ShownLighting(*effect, effects);
+  return std::nullopt;
+}
+
+std::string ButtonsJson(const std::vector<ButtonShown>& buttons) {
+  std::string json;
+  for (size_t i = 0; i < buttons.size(); ++i) {
+    const ButtonShown& button = buttons[i];
+    json += Format("%s\n  {\"number\": %zu, \"name\": %s, \"function\": %s, \"set\": %s}", i ? "," : "",
+                   i + 1, JsonString(button.name).c_str(), JsonString(button.function).c_str(),
+                   button.words.empty() ? "null" : JsonStrings(button.words).c_str());
+  }
+  return "[" + json + "]";
+}
+
+std::string JsonNumber(const std::optional<int>& number) {
+  return number ? std::to_string(*number) : "null";
+}
+
+std::string LightingJson(const std::optional<LightingShown>& lighting) {
+  if (!lighting) return "null";
+  return Format("{\"effect\": %s, \"brightness\": %s, \"speed\": %s, \"colours\": %s, \"set\": %s}",
+                JsonString(lighting->effect).c_str(), JsonNumber(lighting->brightness).c_str(),
+                JsonNumber(lighting->speed).c_str(), JsonStrings(lighting->colours).c_str(),
+                lighting->words.empty() ? "null" : JsonStrings(lighting->words).c_str());
+}
+
+std::string ButtonsText(const std::vector<ButtonShown>& buttons) {
+  if (buttons.empty()) return "buttons   none\n";
+  std::string text;
+  for (size_t i = 0; i < buttons.size(); ++i) {
+    text += Format("%s%zu %s: %s\n", i == 0 ? "buttons   " : "          ", i + 1, buttons[i].name.c_str(),
+                   buttons[i].function.c_str());
+  }
+  return text;
 }
 
 }  // namespace
@@ -137,6 +208,8 @@ int RunShow(CtlTarget& ctl, const CtlOptions& options, CtlOutput& output) {
   const bool wake = Stored(settings, setting_key::kMoveWakeUp) == 1;
   const bool lightsoff = Stored(settings, setting_key::kMoveCloseLight) == 1;
   const ShownDevice device = Selected(ctl);
+  const std::vector<ButtonShown> buttons = ProfileButtons(ctl, profile);
+  const std::optional<LightingShown> lighting = ProfileLighting(ctl, profile);
 
   std::string text;
   if (options.json) {
@@ -148,10 +221,11 @@ int RunShow(CtlTarget& ctl, const CtlOptions& options, CtlOutput& output) {
         "{\"device\": %s, \"profile\": %d, \"name\": %s, \"active\": %s,\n"
         " \"dpi\": {\"count\": %d, \"current\": %d, \"stages\": [%s]},\n"
         " \"rate\": %d, \"liftoff\": %d, \"sensor\": %d, \"response\": %d, \"sleep\": %d, \"wake\": %s,"
-        " \"lightsoff\": %s,\n \"settings\": {%s}}\n",
+        " \"lightsoff\": %s,\n \"buttons\": %s,\n \"lighting\": %s,\n \"settings\": {%s}}\n",
         DeviceJson(device).c_str(), profile, JsonString(WideToUtf8(name)).c_str(),
         profile == ctl.State().current_profile ? "true" : "false", count, current, stages.c_str(), rate,
-        liftoff, sensor, response, sleep, wake ? "true" : "false", lightsoff ? "true" : "false", raw.c_str());
+        liftoff, sensor, response, sleep, wake ? "true" : "false", lightsoff ? "true" : "false",
+        ButtonsJson(buttons).c_str(), LightingJson(lighting).c_str(), raw.c_str());
   } else {
     text = Format(
         "device    %s (%s, version %s)\n"
@@ -168,6 +242,8 @@ int RunShow(CtlTarget& ctl, const CtlOptions& options, CtlOutput& output) {
         WideToUtf8(name).c_str(), profile == ctl.State().current_profile ? " (active)" : "", count, current,
         stages.c_str(), rate, liftoff, sensor, response, sleep, wake ? "on" : "off",
         lightsoff ? "on" : "off");
+    text += ButtonsText(buttons);
+    text += "lighting  " + (lighting ? lighting->text : std::string("none")) + "\n";
   }
   output.out += text;
   return kExitOk;

@@ -224,7 +224,22 @@ TEST_F(Korvanectl, ListNamesTheVirtualMouseOnBothLinks) {
   EXPECT_EQ(none.out, "no device found\n");
 }
 
+// The slots of the buttons in the button page's order on this model.
+constexpr int kButtonSlots[] = {0, 1, 2, 5, 4, 3};
+
+// Every kind of function set button takes, one per button, and an effect with slots.
+const std::vector<QStringList> kAssigned = {{"2", "Show desktop"},
+                                            {"3", "repeat", "20", "3"},
+                                            {"4", "key", "alt+num+"},
+                                            {"5", "volume", "up"},
+                                            {"6", "DPI -"}};
+const QStringList kLighting = {"breathing", "3", "1", "ff0000,#00ff00"};
+
 TEST_F(Korvanectl, ShowJsonIsWhatTheStoreHolds) {
+  for (const QStringList& button : kAssigned)
+    ASSERT_EQ(Run(QStringList{"--simulate", "set", "button"} + button).code, 0)
+        << button.join(' ').toStdString();
+  ASSERT_EQ(Run(QStringList{"--simulate", "set", "lighting"} + kLighting).code, 0);
   Result result = Run({"--simulate", "show", "--json"});
   ASSERT_EQ(result.code, 0) << result.err;
   QJsonParseError error;
@@ -249,9 +264,82 @@ TEST_F(Korvanectl, ShowJsonIsWhatTheStoreHolds) {
   EXPECT_EQ(dpi["current"].toInt(), std::stoi(stored["dpi_index"]) + 1);
   EXPECT_EQ(dpi["stages"].toArray()[1].toInt(), std::stoi(stored["dpi_group1_value"]));
 
+  const QJsonArray buttons = shown["buttons"].toArray();
+  ASSERT_EQ(buttons.size(), std::size(kButtonSlots));
+  std::vector<KeyAssignment> assigned;
+  for (qsizetype i = 0; i < buttons.size(); ++i) {
+    const QJsonObject button = buttons[i].toObject();
+    const KeyAssignment row = StoredButton(kButtonSlots[i]);
+    assigned.push_back(row);
+    EXPECT_EQ(button["number"].toInt(), i + 1);
+    EXPECT_FALSE(button["name"].toString().isEmpty());
+    if (row.macro_type == 0) {
+      EXPECT_EQ(button["set"].toArray(), QJsonArray{"default"}) << "button " << i + 1;
+    } else {
+      EXPECT_EQ(button["function"].toString().toStdString(), WideToUtf8(row.macro_desc))
+          << "button " << i + 1;
+    }
+  }
+  EXPECT_EQ(buttons[3].toObject()["function"].toString(), "Alt + Num +");
+  EXPECT_EQ(buttons[3].toObject()["set"].toArray(), (QJsonArray{"key", "alt+num+"}));
+
+  const QJsonObject lighting = shown["lighting"].toObject();
+  const LightEffect light = StoredLight(2);
+  EXPECT_EQ(lighting["effect"].toString(), "Breathing");
+  EXPECT_EQ(lighting["brightness"].toInt(), light.brightness);
+  EXPECT_EQ(lighting["speed"].toInt(), light.speed);
+  const int light_slots[] = {light.color_value1, light.color_value2, light.color_value3, light.color_value4,
+                             light.color_value5, light.color_value6, light.color_value7};
+  const QJsonArray colours = lighting["colours"].toArray();
+  ASSERT_EQ(colours.size(), std::size(light_slots));
+  for (size_t i = 0; i < std::size(light_slots); ++i) {
+    // Stored with red in the low byte, shown as RRGGBB.
+    const int rgb =
+        ((light_slots[i] & 0xFF) << 16) | (light_slots[i] & 0xFF00) | ((light_slots[i] >> 16) & 0xFF);
+    EXPECT_EQ(colours[static_cast<qsizetype>(i)].toString().toInt(nullptr, 16), rgb) << "slot " << i;
+  }
+  EXPECT_EQ(colours[1].toString(), "00ff00");
+
+  // What show printed, fed back to set after everything changed, gives the same store.
+  for (int number = 2; number <= 6; ++number)
+    ASSERT_EQ(Run({"--simulate", "set", "button", QString::number(number), "disable"}).code, 0);
+  ASSERT_EQ(Run({"--simulate", "set", "lighting", "breathing", "0", "4", "123456,654321"}).code, 0);
+  ASSERT_EQ(Run({"--simulate", "set", "lighting", "neon"}).code, 0);
+  for (qsizetype i = 0; i < buttons.size(); ++i) {
+    QStringList words;
+    for (const QJsonValue& word : buttons[i].toObject()["set"].toArray()) words << word.toString();
+    ASSERT_FALSE(words.isEmpty()) << "button " << i + 1;
+    Result again = Run(QStringList{"--simulate", "set", "button", QString::number(i + 1)} + words);
+    ASSERT_EQ(again.code, 0) << again.err;
+  }
+  QStringList words;
+  for (const QJsonValue& word : lighting["set"].toArray()) words << word.toString();
+  Result again = Run(QStringList{"--simulate", "set", "lighting"} + words);
+  ASSERT_EQ(again.code, 0) << again.err;
+  for (size_t i = 0; i < assigned.size(); ++i) {
+    const KeyAssignment row = StoredButton(kButtonSlots[i]);
+    EXPECT_EQ(row.macro_type, assigned[i].macro_type) << "button " << i + 1;
+    EXPECT_EQ(row.macro_value, assigned[i].macro_value) << "button " << i + 1;
+    EXPECT_EQ(row.macro_value2, assigned[i].macro_value2) << "button " << i + 1;
+    EXPECT_EQ(row.macro_desc, assigned[i].macro_desc) << "button " << i + 1;
+  }
+  const LightEffect light_again = StoredLight(2);
+  EXPECT_EQ(light_again.status, 1);
+  EXPECT_EQ(light_again.brightness, light.brightness);
+  EXPECT_EQ(light_again.speed, light.speed);
+  const int light_slots_again[] = {
+      light_again.color_value1, light_again.color_value2, light_again.color_value3, light_again.color_value4,
+      light_again.color_value5, light_again.color_value6, light_again.color_value7};
+  EXPECT_TRUE(std::equal(std::begin(light_slots), std::end(light_slots), std::begin(light_slots_again)));
+
   Result other = Run({"--simulate", "show", "--profile", "3", "--json"});
   ASSERT_EQ(other.code, 0) << other.err;
-  EXPECT_EQ(QJsonDocument::fromJson(QByteArray::fromStdString(other.out)).object()["profile"].toInt(), 3);
+  const QJsonObject three = QJsonDocument::fromJson(QByteArray::fromStdString(other.out)).object();
+  EXPECT_EQ(three["profile"].toInt(), 3);
+  // Another profile has its own: the model's functions and the default effect.
+  for (const QJsonValue& button : three["buttons"].toArray())
+    EXPECT_EQ(button.toObject()["set"].toArray(), QJsonArray{"default"});
+  EXPECT_NE(three["lighting"].toObject()["effect"].toString(), "");
 }
 
 struct SetCase {
@@ -447,9 +535,17 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(Korvanectl, SetThenShowReflectsIt) {
   ASSERT_EQ(Run({"--simulate", "set", "dpi", "1=800", "2=1600", "--current", "2"}).code, 0);
+  // Buttons and lighting read as set answers them.
+  Result button = Run({"--simulate", "set", "button", "4", "key", "ctrl+c"});
+  ASSERT_EQ(button.code, 0) << button.err;
+  Result lighting = Run({"--simulate", "set", "lighting", "steady", "2", "102030"});
+  ASSERT_EQ(lighting.code, 0) << lighting.err;
   Result shown = Run({"--simulate", "show"});
   ASSERT_EQ(shown.code, 0) << shown.err;
   EXPECT_NE(shown.out.find("current 2: 800 1600 "), std::string::npos) << shown.out;
+  EXPECT_NE(shown.out.find("\n          4 " + button.out), std::string::npos) << shown.out;
+  EXPECT_NE(shown.out.find("\nlighting  " + lighting.out), std::string::npos) << shown.out;
+  EXPECT_EQ(lighting.out, "Steady, brightness 2, colour 102030\n");
 }
 
 struct BadCase {
