@@ -1,19 +1,23 @@
 // Device-layer timings against the virtual mouse, printed as ratios measured in one run, for a per-report
 // latency L of 1 ms and of 0.125 ms:
 //  1. connect-and-read-all (task 1 on a fresh settings database: enumerate, identify, first start on the
-//     model, read every setting group), and the same on the database the first run left;
+//     model, read every setting group), and the same on the database the first run left; the fresh
+//     case also on tmpfs, since creating a database waits for the disk once (its file system is named);
 //  2. a profile switch (task 5: every setting group of the profile written).
 // The floor of each is a bare write-then-read loop over the same virtual interface, replaying the very
 // reports the mouse received during the operation: the transactions' own cost with nothing around them.
 // The protocol's pauses are shown both slept and skipped, and every answer read that waited out its
 // whole timeout is counted: in a healthy run there is none.
 #include <sqlite3.h>
+#include <stdlib.h>
+#include <sys/vfs.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -52,6 +56,54 @@ int CountStatement(unsigned, void* context, void* statement, void*) {
 
 void CountSql(ConfigStore& store, SqlCount* count) {
   sqlite3_trace_v2(store.Handle(), count ? SQLITE_TRACE_STMT : 0, count ? CountStatement : nullptr, count);
+}
+
+// The file system a folder is on, as statfs names it.
+std::string FileSystemOf(const std::filesystem::path& folder) {
+  struct statfs info {};
+  if (statfs(folder.c_str(), &info) != 0) return "unknown";
+  const unsigned long type = static_cast<unsigned long>(info.f_type);
+  const char* name = "other";
+  switch (type) {
+    case 0xEF53:
+      name = "ext2/ext3/ext4";
+      break;
+    case 0x01021994:
+      name = "tmpfs";
+      break;
+    case 0x9123683E:
+      name = "btrfs";
+      break;
+    case 0x58465342:
+      name = "xfs";
+      break;
+    case 0xF2F52010:
+      name = "f2fs";
+      break;
+    case 0x2FC12FC1:
+      name = "zfs";
+      break;
+    case 0x794C7630:
+      name = "overlayfs";
+      break;
+    case 0x6969:
+      name = "nfs";
+      break;
+    case 0x65735546:
+      name = "fuse";
+      break;
+  }
+  char text[64];
+  std::snprintf(text, sizeof text, "%s (0x%lx)", name, type);
+  return text;
+}
+
+// A folder on tmpfs for the fresh database without the disk: $XDG_RUNTIME_DIR, else /dev/shm.
+std::filesystem::path TmpfsBase() {
+  for (const char* candidate : {static_cast<const char*>(getenv("XDG_RUNTIME_DIR")), "/dev/shm"}) {
+    if (candidate && *candidate && FileSystemOf(candidate).starts_with("tmpfs")) return candidate;
+  }
+  return {};
 }
 
 double Seconds(const std::function<void()>& work) {
@@ -271,7 +323,13 @@ void RunLatency(bench::Hardware& hw, std::chrono::nanoseconds latency) {
   std::printf("\nL = %.3f ms per report\n", latency_s * 1e3);
 
   TempDir dir;
-  Operation fresh, fresh_no_pause, existing, profile_switch;
+  const std::filesystem::path tmpfs_base = TmpfsBase();
+  std::optional<TempDir> tmpfs_dir;
+  if (!tmpfs_base.empty()) tmpfs_dir.emplace(tmpfs_base);
+  std::printf("data folders in %s, on %s; the tmpfs case in %s\n", dir.path().c_str(),
+              FileSystemOf(dir.path()).c_str(),
+              tmpfs_dir && !tmpfs_dir->path().empty() ? tmpfs_dir->path().c_str() : "(no tmpfs found)");
+  Operation fresh, fresh_no_pause, fresh_tmpfs, existing, profile_switch;
   SqlCount switch_sql;
   for (int run = 0; run < kConnectRuns; ++run) {
     for (bool real_pauses : {true, false}) {
@@ -282,6 +340,12 @@ void RunLatency(bench::Hardware& hw, std::chrono::nanoseconds latency) {
       Prepare(hw);
       const double s = Seconds([&] { RunConnectAtStart(program.Session()); });
       (real_pauses ? fresh : fresh_no_pause).Add(s, hw, program.Pauses());
+    }
+    if (tmpfs_dir && !tmpfs_dir->path().empty()) {
+      bench::Program program(hw, tmpfs_dir->path() / ("data-" + std::to_string(run)), true);
+      Prepare(hw);
+      const double s = Seconds([&] { RunConnectAtStart(program.Session()); });
+      fresh_tmpfs.Add(s, hw, program.Pauses());
     }
     // The next start of the program on the database the fresh one left.
     bench::Program program(hw, dir.path() / ("data-" + std::to_string(run) + "-p"), true);
@@ -313,6 +377,8 @@ void RunLatency(bench::Hardware& hw, std::chrono::nanoseconds latency) {
 
   PrintRow("connect-and-read-all, fresh db", fresh, floor_connect, latency_s);
   PrintRow("  same, protocol pauses skipped", fresh_no_pause, floor_connect, latency_s);
+  if (!fresh_tmpfs.seconds.empty())
+    PrintRow("  same, fresh db on tmpfs", fresh_tmpfs, floor_connect, latency_s);
   PrintRow("  same, second start (db exists)", existing, floor_existing, latency_s);
   PrintRow("profile switch (WriteAllSettings)", profile_switch, floor_switch, latency_s);
   PrintDetails("connect (fresh)", fresh);

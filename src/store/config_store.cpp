@@ -4,12 +4,16 @@
 #include <sqlite3.h>
 
 #include <cctype>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <string_view>
 #include <system_error>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "base/app_paths.h"
@@ -67,9 +71,12 @@ ConfigStore::~ConfigStore() {
 
 bool ConfigStore::Close() {
   CriticalSectionGuard guard(&lock_);
+  // The close checkpoints (when it is the last connection), which must sync.
+  if (first_header_unsynced_ && IsOpen()) EndFirstHeaderSkip();
   DropStatements();  // SQLite refuses to close a connection with compiled statements
   if (!SQLiteDB::Close()) return false;
   opened_ = false;
+  marker_.Release();
   return true;
 }
 
@@ -95,45 +102,70 @@ bool ConfigStore::OpenForModel(const std::u16string& folder, const std::u16strin
     result = CreateDatabase();
   } else if (IsOpen()) {
     result = true;
-  } else if (SQLiteDB::Open(path_.c_str(), kOpenReadOnly)) {
-    // The check looks at the file through a connection that cannot write: a damaged file is set aside
-    // exactly as it was found.
-    bool tables_missing = false;
-    FileState state = CheckOpenedFile(&tables_missing);
+  } else {
+    result = OpenExisting();
+  }
+  if (!result) marker_.Release();
+  opened_ = result;
+  if (!result) Log(kLogError, "Settings database %s could not be opened", path_.c_str());
+  return result;
+}
+
+bool ConfigStore::OpenExisting() {
+  // The thorough look reads every page, so it runs only when someone who had the file open ended
+  // without closing it (or when no marker can be kept); after clean closes the layout check suffices,
+  // and it cannot change a byte, so it runs on the connection that stays open.
+  const bool marked = marker_.Take(path_);
+  const bool unclean = InUseMarker::LeftBehind(path_);
+  const bool thorough = unclean || !marked;
+  bool tables_missing = false;
+  FileState state = FileState::kUnavailable;
+  if (!thorough) {
+    if (!SQLiteDB::Open(path_.c_str(), kOpenExisting)) return false;
+    state = CheckOpenedFile(false, &tables_missing);
+  } else {
+    // Through a connection that cannot write: a damaged file is set aside exactly as it was found.
+    if (!SQLiteDB::Open(path_.c_str(), kOpenReadOnly)) return false;
+    state = CheckOpenedFile(true, &tables_missing);
     if (state == FileState::kNeedsRecovery) {
       // A journal left by a crash: SQLite must write to read the file, and that recovery is what the
       // file is for. Look again through a connection that may.
-      state = SQLiteDB::Open(path_.c_str(), kOpenExisting) ? CheckOpenedFile(&tables_missing)
+      state = SQLiteDB::Open(path_.c_str(), kOpenExisting) ? CheckOpenedFile(true, &tables_missing)
                                                            : FileState::kUnavailable;
       if (state == FileState::kNeedsRecovery) state = FileState::kUnavailable;
     }
-    switch (state) {
-      case FileState::kUsable:
-        result = OpenChecked(tables_missing);
-        break;
-      case FileState::kDamaged:
-        result = MoveAside("corrupt") && CreateDatabase();
-        break;
-      case FileState::kIncompatible:
-        result = MoveAside("incompatible") && CreateDatabase();
-        break;
-      case FileState::kUnavailable:
-      case FileState::kNeedsRecovery:
-        SQLiteDB::Close();
-        result = false;
-        break;
-    }
   }
-  opened_ = result;
-  if (!result) Log(kLogError, "Settings database %s could not be opened", path_.c_str());
+  bool result = false;
+  switch (state) {
+    case FileState::kUsable:
+      result = thorough ? OpenChecked(tables_missing) : FinishOpen(tables_missing);
+      break;
+    case FileState::kDamaged:
+      result = MoveAside("corrupt") && CreateDatabase();
+      break;
+    case FileState::kIncompatible:
+      result = MoveAside("incompatible") && CreateDatabase();
+      break;
+    case FileState::kUnavailable:
+    case FileState::kNeedsRecovery:
+      // Locked or unreadable: the markers stay, so that the check runs when the file can be read.
+      SQLiteDB::Close();
+      return false;
+  }
+  if (unclean) InUseMarker::ClearLeftBehind(path_);
   return result;
 }
 
 bool ConfigStore::OpenChecked(bool tables_missing) {
   DropStatements();
   if (!SQLiteDB::Open(path_.c_str(), kOpenExisting)) return false;
+  return FinishOpen(tables_missing);
+}
+
+bool ConfigStore::FinishOpen(bool tables_missing) {
   file_writable_ = access(path_.c_str(), W_OK) == 0;
   UseWriteAheadLog();
+  SkipFirstHeaderSync();
   // A valid file without (some of) the tables, such as one left by a first start that was cut short:
   // add what is missing and keep everything else.
   return !tables_missing || RunSchema();
@@ -144,14 +176,103 @@ bool ConfigStore::CreateDatabase() {
   if (IsOpen()) return true;
   // An empty name would make SQLite open a private temporary file.
   if (path_.empty()) return false;
-  // SQLite would create the file, and its -wal and -shm after it, readable by everyone; the settings
-  // hold recorded macros (keystrokes).
-  const int fd = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
-  if (fd >= 0) ::close(fd);
-  if (!SQLiteDB::Open(path_.c_str(), kOpenCreate)) return false;
-  file_writable_ = access(path_.c_str(), W_OK) == 0;
-  UseWriteAheadLog();
-  return RunSchema();
+  marker_.Take(path_);
+  // Markers of a file that is no longer there say nothing about the new one.
+  InUseMarker::ClearLeftBehind(path_);
+  switch (BuildNewFile()) {
+    case NewFile::kPlaced:
+      break;
+    case NewFile::kFailed:
+      return false;
+    case NewFile::kAlreadyThere:
+      // Another program (the window, the command-line tool) made it a moment ago: use theirs.
+      return OpenExisting();
+  }
+  if (!SQLiteDB::Open(path_.c_str(), kOpenExisting)) return false;
+  return FinishOpen(false);
+}
+
+ConfigStore::NewFile ConfigStore::BuildNewFile() {
+  // Written whole under a name of its own, then put in place: a crash, a kill or a power cut during
+  // the first start leaves no file or a whole one, never a half-made schema under the real name. The
+  // schema is built in memory, so nothing waits for the disk (SQLite, building the file itself, would
+  // sync six times) but the one fdatasync of the finished file before the rename.
+  std::string image;
+  if (!NewDatabaseImage(&image)) {
+    Log(kLogError, "Settings database %s: the schema could not be built", path_.c_str());
+    return NewFile::kFailed;
+  }
+  std::string temp = path_ + ".new-XXXXXX";
+  // Private (0600): the settings hold recorded macros (keystrokes); SQLite gives the -wal and -shm
+  // files the database's mode.
+  const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
+  if (fd < 0) {
+    OnFailure(SQLITE_CANTOPEN, sqlite3_errstr(SQLITE_CANTOPEN), "", true);
+    return NewFile::kFailed;
+  }
+  bool written = true;
+  for (size_t done = 0; written && done < image.size();) {
+    const ssize_t n = ::write(fd, image.data() + done, image.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    written = n > 0;
+    if (written) done += static_cast<size_t>(n);
+  }
+  if (!written || ::fdatasync(fd) != 0) {
+    const int error = errno;
+    Log(kLogError, "Settings database %s: writing %s failed: %s", path_.c_str(), temp.c_str(),
+        std::strerror(error));
+    OnFailure(error == ENOSPC ? SQLITE_FULL : SQLITE_IOERR, std::strerror(error), "", true);
+    written = false;
+  }
+  ::close(fd);
+  const NewFile outcome = written ? PlaceNewFile(temp) : NewFile::kFailed;
+  if (outcome != NewFile::kPlaced) ::unlink(temp.c_str());
+  return outcome;
+}
+
+bool ConfigStore::NewDatabaseImage(std::string* image) {
+  SQLiteDB memory;
+  if (!memory.Open(":memory:", kOpenCreate)) return false;
+  int count = 0;
+  const char* const* statements = store_internal::SchemaStatements(&count);
+  bool all_ok = memory.Exec("BEGIN") == SQLITE_OK;
+  for (int i = 0; i < count && all_ok; ++i) all_ok = memory.Exec(statements[i]) == SQLITE_OK;
+  all_ok = memory.Exec("END") == SQLITE_OK && all_ok;
+  sqlite3_int64 size = 0;
+  unsigned char* bytes = all_ok ? sqlite3_serialize(memory.Handle(), "main", &size, 0) : nullptr;
+  if (!bytes || size < 100) {
+    sqlite3_free(bytes);
+    return false;
+  }
+  // A write-ahead-log database from its first open: the header's file format versions (offsets 18 and
+  // 19) say so, exactly as SQLite marks a file that it switches to WAL.
+  bytes[18] = 2;
+  bytes[19] = 2;
+  image->assign(reinterpret_cast<const char*>(bytes), static_cast<size_t>(size));
+  sqlite3_free(bytes);
+  return true;
+}
+
+ConfigStore::NewFile ConfigStore::PlaceNewFile(const std::string& temp) {
+  // Never over a file another program put there meanwhile: that one may already hold its profiles.
+  if (::renameat2(AT_FDCWD, temp.c_str(), AT_FDCWD, path_.c_str(), RENAME_NOREPLACE) == 0)
+    return NewFile::kPlaced;
+  if (errno == EEXIST) return NewFile::kAlreadyThere;
+  if (errno == EINVAL || errno == ENOSYS) {
+    // A file system without the no-replace rename: a hard link refuses an existing name as well.
+    if (::link(temp.c_str(), path_.c_str()) == 0) {
+      ::unlink(temp.c_str());
+      return NewFile::kPlaced;
+    }
+    if (errno == EEXIST) return NewFile::kAlreadyThere;
+    // Nor links (FAT): the name was free a moment ago.
+    if ((errno == EPERM || errno == EOPNOTSUPP) && !Exists(path_) &&
+        ::rename(temp.c_str(), path_.c_str()) == 0)
+      return NewFile::kPlaced;
+  }
+  Log(kLogError, "Settings database %s cannot be put in place: %s", path_.c_str(), std::strerror(errno));
+  OnFailure(SQLITE_CANTOPEN, sqlite3_errstr(SQLITE_CANTOPEN), "", true);
+  return NewFile::kFailed;
 }
 
 bool ConfigStore::RunSchema() {
@@ -166,27 +287,45 @@ bool ConfigStore::RunSchema() {
   return transaction.Commit() && all_ok;
 }
 
-ConfigStore::FileState ConfigStore::CheckOpenedFile(bool* tables_missing) {
-  std::string check;
-  int rc = Exec("PRAGMA quick_check", CollectFirstColumn, &check);
-  if (IsDamageCode(rc) || (rc == SQLITE_OK && check != "ok")) return FileState::kDamaged;
-  if ((rc & 0xff) == SQLITE_READONLY && IsReadOnly()) return FileState::kNeedsRecovery;
-  if (rc != SQLITE_OK) return FileState::kUnavailable;  // locked, unreadable: leave the file alone
+ConfigStore::FileState ConfigStore::CheckOpenedFile(bool thorough, bool* tables_missing) {
+  if (thorough) {
+    std::string check;
+    const int rc = Exec("PRAGMA quick_check", CollectFirstColumn, &check);
+    if (IsDamageCode(rc) || (rc == SQLITE_OK && check != "ok")) return FileState::kDamaged;
+    if ((rc & 0xff) == SQLITE_READONLY && IsReadOnly()) return FileState::kNeedsRecovery;
+    if (rc != SQLITE_OK) return FileState::kUnavailable;  // locked, unreadable: leave the file alone
+  }
 
+  // A statement compiled (never run) names the table's columns in order from the schema SQLite has
+  // already read: far cheaper than a pragma query per table. A missing table does not compile.
   int table_count = 0;
   const store_internal::TableColumns* tables = store_internal::StoreTables(&table_count);
   bool missing = false;
   for (int i = 0; i < table_count; ++i) {
-    std::string columns;
-    std::string sql = Format("SELECT name FROM pragma_table_info('%s') ORDER BY cid", tables[i].table);
-    rc = Exec(sql.c_str(), CollectFirstColumn, &columns);
-    if (IsDamageCode(rc)) return FileState::kDamaged;
-    if (rc != SQLITE_OK) return FileState::kUnavailable;
-    if (columns.empty()) {
-      missing = true;
-    } else if (columns != tables[i].columns) {
-      return FileState::kIncompatible;
+    const std::string sql = std::string("SELECT * FROM ") + tables[i].table;
+    sqlite3_stmt* statement = nullptr;
+    const int rc = sqlite3_prepare_v2(Handle(), sql.c_str(), -1, &statement, nullptr);
+    if (rc != SQLITE_OK) {
+      sqlite3_finalize(statement);
+      if (IsDamageCode(rc)) {
+        OnFailure(rc, sqlite3_errmsg(Handle()), sql.c_str(), false);
+        return FileState::kDamaged;
+      }
+      if (rc == SQLITE_ERROR) {  // no such table
+        missing = true;
+        continue;
+      }
+      OnFailure(rc, sqlite3_errmsg(Handle()), sql.c_str(), false);
+      return FileState::kUnavailable;  // locked, unreadable: leave the file alone
     }
+    std::string columns;
+    for (int c = 0; c < sqlite3_column_count(statement); ++c) {
+      if (c > 0) columns.push_back(',');
+      for (const char* p = sqlite3_column_name(statement, c); p && *p; ++p)
+        columns.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(*p))));
+    }
+    sqlite3_finalize(statement);
+    if (columns != tables[i].columns) return FileState::kIncompatible;
   }
   *tables_missing = missing;
   return FileState::kUsable;
@@ -208,11 +347,38 @@ void ConfigStore::OnFailure(int rc, const char* error, const char* sql, bool wri
 }
 
 void ConfigStore::OnWriteDone(bool committed) {
-  if (committed) write_failure_reported_ = false;
+  if (!committed) return;
+  write_failure_reported_ = false;
+  if (first_header_unsynced_) EndFirstHeaderSkip();
+}
+
+void ConfigStore::SkipFirstHeaderSync() {
+  // SQLite syncs the log's header (and its folder) when the first frame goes into an empty log, so that
+  // frames of an earlier generation can never pass for new ones. A log that is not there, or is empty,
+  // has no earlier frames: the two syncs would only make the first change of every start wait for the
+  // disk. Until the first commit the connection therefore runs with synchronous = OFF and without
+  // automatic checkpoints; in WAL mode these are the only two things that setting changes, the commit
+  // itself waits for the disk under NORMAL no more than under OFF. A crash can then lose that first
+  // commit, as it could under NORMAL, and the checkpoint that later writes it into the file syncs the
+  // log and its folder first.
+  first_header_unsynced_ = false;
+  if (!file_writable_ || IsReadOnly()) return;
+  struct stat log {};
+  if (::stat((path_ + "-wal").c_str(), &log) == 0 && log.st_size > 0) return;
+  first_header_unsynced_ = Exec("PRAGMA synchronous = OFF; PRAGMA wal_autocheckpoint = 0;") == SQLITE_OK;
+  if (!first_header_unsynced_) UseWriteAheadLog();
+}
+
+void ConfigStore::EndFirstHeaderSkip() {
+  first_header_unsynced_ = false;
+  Exec(Format("PRAGMA synchronous = NORMAL; PRAGMA wal_autocheckpoint = %d;", kWalAutoCheckpointPages)
+           .c_str());
 }
 
 void ConfigStore::FollowFileAccess() {
-  if (!IsOpen() || batch_depth_ > 0 || InTransaction()) return;
+  // Only the model's file is followed: a connection opened some other way (":memory:" in benchmarks and
+  // tests) has no file to look at, and reopening it would lose its contents.
+  if (!IsOpen() || path_.empty() || batch_depth_ > 0 || InTransaction()) return;
   for (const auto& [sql, slot] : statements_) {
     if (slot->in_use) return;
   }
@@ -224,6 +390,7 @@ void ConfigStore::FollowFileAccess() {
   Log(kLogWarn, "Settings database %s became %s; opened again", path_.c_str(),
       writable ? "writable" : "read-only");
   DropStatements();
+  first_header_unsynced_ = false;
   if (!SQLiteDB::Open(path_.c_str(), kOpenExisting)) {
     opened_ = false;
     return;
@@ -233,6 +400,7 @@ void ConfigStore::FollowFileAccess() {
 
 bool ConfigStore::MoveAside(const char* reason) {
   DropStatements();
+  first_header_unsynced_ = false;
   if (!SQLiteDB::Close()) return false;
   std::string base = path_ + "." + reason + "-" + LocalTimestamp();
   std::string target = base;

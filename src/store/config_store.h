@@ -16,6 +16,7 @@
 
 #include "store/config_records.h"
 #include "store/critical_section_guard.h"
+#include "store/in_use_marker.h"
 #include "store/sqlite_db.h"
 #include "store/sqlite_statement.h"
 
@@ -30,18 +31,21 @@ class ConfigStore : public SQLiteDB {
 
   // Opens "<folder>/db/<model>_data1.db", creating it with the schema when it does not exist. When
   // the file exists and a connection is already open, keeps that connection and returns true.
-  // An existing file is checked first, through a read-only connection so that a damaged file is kept
-  // byte for byte: one SQLite reports as not a database or malformed, or whose tables have other
-  // columns, is renamed to "<file>.corrupt-<time>" or "<file>.incompatible-<time>" (with its -wal file
-  // unless that is empty), logged, and a new file is created in its place; tables missing from a valid
-  // file are added. Every failure is logged with SQLite's reason. A locked file is left alone and gives
-  // false. A model name that is empty or is not a plain file name ('/', '\\', "..") gives false. The result
-  // is also kept (IsOpened).
+  // An existing file is checked first: its tables' columns always, and after a program that had it open
+  // ended without closing it (see InUseMarker) every page as well, through a read-only connection so
+  // that a damaged file is kept byte for byte. One SQLite reports as not a database or malformed, or
+  // whose tables have other columns, is renamed to "<file>.corrupt-<time>" or "<file>.incompatible-<time>"
+  // (with its -wal file unless that is empty), logged, and a new file is created in its place; tables missing
+  // from a valid file are added. Every failure is logged with SQLite's reason. A locked file is left alone
+  // and gives false. A model name that is empty or is not a plain file name ('/', '\\', "..") gives false.
+  // The result is also kept (IsOpened).
   bool OpenForModel(const std::u16string& folder, const std::u16string& model_name);
   // The same in GetAppDataFolder().
   bool OpenForModel(const std::u16string& model_name);
-  // Creates the file at Path() and runs the schema. True when the connection is already open. False
-  // when the file cannot be created, or when a schema statement failed (the connection stays open).
+  // Creates the file at Path() with the schema, whole or not at all: it is built under a temporary name
+  // and renamed into place (never over a file another program created meanwhile: that one is opened
+  // instead). True when the connection is already open. False when the file cannot be created or a
+  // schema statement failed (nothing is left behind, the connection is closed).
   bool CreateDatabase();
   // Closes the connection under the lock and clears IsOpened. False when SQLite refuses.
   bool Close();
@@ -158,15 +162,29 @@ class ConfigStore : public SQLiteDB {
  private:
   // kNeedsRecovery: a read-only look found a journal that SQLite must replay first.
   enum class FileState { kUsable, kUnavailable, kDamaged, kIncompatible, kNeedsRecovery };
-  FileState CheckOpenedFile(bool* tables_missing);
+  // thorough: quick_check first, on a read-only connection.
+  FileState CheckOpenedFile(bool thorough, bool* tables_missing);
+  // The existing file at path_: checked, then open for writing (or set aside and replaced).
+  bool OpenExisting();
   // Opens the checked file for writing; adds the missing tables.
   bool OpenChecked(bool tables_missing);
+  // On the connection open for writing: the journal settings, the missing tables.
+  bool FinishOpen(bool tables_missing);
+  enum class NewFile { kPlaced, kAlreadyThere, kFailed };
+  NewFile BuildNewFile();
+  // The bytes of a new file: the schema, in WAL mode.
+  static bool NewDatabaseImage(std::string* image);
+  NewFile PlaceNewFile(const std::string& temp);
   bool RunSchema();
   // Between operations: reopens the connection when the file's write access no longer matches it.
   // Caller holds lock_.
   void FollowFileAccess();
   void OnFailure(int rc, const char* error, const char* sql, bool write) override;
   void OnWriteDone(bool committed) override;
+  // The first commit into an empty log without the header syncs (see the definition); caller holds lock_.
+  void SkipFirstHeaderSync();
+  void EndFirstHeaderSkip();
+  static constexpr int kWalAutoCheckpointPages = 1000;  // SQLite's default
   bool MoveAside(const char* reason);
 
   // One operation's statement for a string literal (its address is the key; see config_store_p.h).
@@ -190,4 +208,6 @@ class ConfigStore : public SQLiteDB {
   bool write_failure_reported_ = false;        // under lock_
   bool file_writable_ = true;  // write access to the file when the connection was opened; under lock_
   std::unordered_map<const char*, std::unique_ptr<StatementSlot>> statements_;  // under lock_
+  InUseMarker marker_;                                                          // while open; under lock_
+  bool first_header_unsynced_ = false;                                          // under lock_
 };

@@ -1,9 +1,12 @@
 // The statements the store keeps compiled between calls.
+#include <string_view>
+
 #include "store/config_store.h"
 #include "store/config_store_p.h"
 
 ConfigStore::Statement::Statement(ConfigStore& store, const char* sql) {
-  store.FollowFileAccess();
+  // Only a write depends on the file's write access; reads go on either way and need not look.
+  if (!std::string_view(sql).starts_with("SELECT")) store.FollowFileAccess();
   if (!store.statement_cache_ || !store.IsOpen()) {
     store.Prepare(own_, sql, -1);
     return;

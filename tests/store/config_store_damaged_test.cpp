@@ -2,7 +2,11 @@
 // ones are kept, a locked one is left alone.
 #include <sqlite3.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <fstream>
+#include <functional>
 #include <random>
 
 #include <gtest/gtest.h>
@@ -19,6 +23,23 @@ void MakeRealFile(const std::u16string& folder) {
   ASSERT_TRUE(store.OpenForModel(folder, u"M"));
   for (int i = 0; i < 4; ++i) ASSERT_GT(store.AddProfile(ProfileInfo{0, u"Profile", u"", 0, 0}), 0);
   ASSERT_TRUE(store.Close());
+}
+
+void RunInChild(const std::function<bool()>& body) {
+  const pid_t child = fork();
+  if (child == 0) _exit(body() ? 0 : 1);
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+}
+
+// A program that had the file open and ended without closing it (a crash): a child process that opens
+// the store and exits at once. Damage inside the pages is looked for only after such an end.
+void EndWithoutClosing(const std::u16string& folder) {
+  RunInChild([&] {
+    static ConfigStore store;  // never destroyed: _exit skips the close
+    return store.OpenForModel(folder, u"M");
+  });
 }
 
 void RunRaw(const std::string& path, const char* sql) {
@@ -71,9 +92,10 @@ const DamagedCase kCases[] = {
        std::filesystem::resize_file(path, 60);
      },
      Outcome::kMovedAsCorrupt},
-    {"garbage over a table page",
+    {"garbage over a table page after a crash",
      [](const std::u16string& folder, const std::string& path) {
        MakeRealFile(folder);
+       EndWithoutClosing(folder);
        std::string bytes;
        ASSERT_TRUE(ReadFileBytes(path, bytes));
        ASSERT_GT(bytes.size(), 4096u * 3);
@@ -82,9 +104,10 @@ const DamagedCase kCases[] = {
      },
      Outcome::kMovedAsCorrupt},
     // The journal switch used to rewrite the header of such a file before it was looked at.
-    {"garbage in a file with a rollback journal",
+    {"garbage in a file with a rollback journal after a crash",
      [](const std::u16string& folder, const std::string& path) {
        MakeRealFile(folder);
+       EndWithoutClosing(folder);
        RunRaw(path, "PRAGMA journal_mode = DELETE");
        std::string bytes;
        ASSERT_TRUE(ReadFileBytes(path, bytes));
@@ -157,6 +180,37 @@ TEST_P(DamagedFileTest, ServesDefaultsAndKeepsTheOriginal) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, DamagedFileTest, ::testing::ValuesIn(kCases), CaseName());
+
+// The window and the command-line tool may have the file open together. One ending without closing
+// leaves its marker even when the other closes cleanly last, so the next open still looks at every
+// page; a store that is open elsewhere is no reason to.
+TEST_F(StoreTest, AnUncleanEndIsNoticedWhateverTheOthersDid) {
+  MakeRealFile(Folder());
+  ConfigStore other;
+  ASSERT_TRUE(other.OpenForModel(Folder(), u"M"));
+  EXPECT_FALSE(InUseMarker::LeftBehind(DbPath())) << "an open store is not a crash";
+  // The child takes only the marker, as its store's open does: SQLite connections must not be used in a
+  // child forked while the parent has the file open.
+  RunInChild([&] {
+    static InUseMarker marker;
+    return marker.Take(DbPath());
+  });
+  EXPECT_TRUE(InUseMarker::LeftBehind(DbPath()));
+  ASSERT_TRUE(other.Close());
+  EXPECT_TRUE(InUseMarker::LeftBehind(DbPath()));
+
+  std::string bytes;
+  ASSERT_TRUE(ReadFileBytes(DbPath(), bytes));
+  bytes.replace(4096 * 2, 4096, RandomBytes(4096, 4));
+  ASSERT_TRUE(WriteFileAtomic(DbPath(), bytes));
+  ASSERT_TRUE(Open());
+  EXPECT_EQ(QueryValue(DbPath(), "PRAGMA integrity_check"), "ok");
+  EXPECT_FALSE(InUseMarker::LeftBehind(DbPath()));
+  ASSERT_TRUE(store_.Close());
+  std::vector<std::string> files = DbFolderFiles();
+  ASSERT_EQ(files.size(), 2u) << "the new file and the damaged one, no marker";
+  EXPECT_EQ(files[1].rfind("M_data1.db.corrupt-", 0), 0u) << files[1];
+}
 
 TEST_F(StoreTest, ForeignRowsSurviveTheAddedTables) {
   RunRaw(DbPath(), "CREATE TABLE notes(n TEXT); INSERT INTO notes VALUES ('keep me')");

@@ -119,8 +119,16 @@ TEST_F(OpenTest, EachModelHasItsOwnFile) {
   EXPECT_EQ(store_.GetActiveProfile(), 0);
   ProfileList profiles;
   EXPECT_EQ(store_.ListProfiles(profiles), 0);
-  EXPECT_EQ(DbFolderFiles(), (std::vector<std::string>{"Alpha X_data1.db", "Beta_data1.db",
-                                                       "Beta_data1.db-shm", "Beta_data1.db-wal"}));
+  // The open file's marker says it is in use; nothing of the building is left, and the clean close
+  // takes the marker away.
+  std::vector<std::string> files = DbFolderFiles();
+  ASSERT_EQ(files.size(), 5u);
+  EXPECT_EQ(files[4].rfind("Beta_data1.db.open-", 0), 0u) << files[4];
+  files.pop_back();
+  EXPECT_EQ(files, (std::vector<std::string>{"Alpha X_data1.db", "Beta_data1.db", "Beta_data1.db-shm",
+                                             "Beta_data1.db-wal"}));
+  ASSERT_TRUE(store_.Close());
+  EXPECT_EQ(DbFolderFiles(), (std::vector<std::string>{"Alpha X_data1.db", "Beta_data1.db"}));
 }
 
 TEST_F(OpenTest, RefusesWhatCannotBecomeAFile) {

@@ -9,8 +9,11 @@
 
 class TempDir {
  public:
-  TempDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "korvane-test-XXXXXX").string();
+  TempDir() : TempDir(std::filesystem::temp_directory_path()) {}
+  // In base instead of the temporary folder (a benchmark that compares file systems); path() is empty
+  // when it cannot be made there.
+  explicit TempDir(const std::filesystem::path& base) {
+    std::string pattern = (base / "korvane-test-XXXXXX").string();
     if (::mkdtemp(pattern.data())) path_ = pattern;
   }
   ~TempDir() {
