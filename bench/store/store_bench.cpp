@@ -131,6 +131,21 @@ void FileAgainstMemory() {
         "  (for scale: settings save on an exclusively locked file %.1f us, ratio %.2f to :memory:)\n",
         save_exclusive / kSaves * 1e6, save_exclusive / save_memory);
   }
+  // What the checkpoints cost the saves: every 1000 pages one runs inside a save and waits for the disk
+  // twice (the log, then the file); here none runs (the log only grows).
+  {
+    TempDir unchecked_dir;
+    std::filesystem::create_directories(unchecked_dir.path() / "db");
+    ConfigStore unchecked;
+    unchecked.OpenForModel(Utf8ToWide(unchecked_dir.path().string()), u"Bench");
+    Populate(unchecked);
+    unchecked.Exec("PRAGMA wal_autocheckpoint = 0");
+    double save_unchecked = Median(5, [&] {
+      for (int i = 0; i < kSaves; ++i) SettingsSave(unchecked, i);
+    });
+    std::printf("  (for scale: settings save without checkpoints %.1f us, ratio %.2f to :memory:)\n",
+                save_unchecked / kSaves * 1e6, save_unchecked / save_memory);
+  }
 
   // Per call with the cache off: what each operation compiles when nothing is kept.
   file_store.SetStatementCache(false);

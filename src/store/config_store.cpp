@@ -5,12 +5,14 @@
 
 #include <cctype>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <string_view>
 #include <system_error>
+#include <thread>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -78,6 +80,15 @@ bool ConfigStore::Close() {
   opened_ = false;
   marker_.Release();
   return true;
+}
+
+bool ConfigStore::CloseForExit(int wait_ms) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(wait_ms);
+  while (!lock_.try_lock()) {
+    if (std::chrono::steady_clock::now() >= deadline) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  return Close();  // the lock stays taken: the process ends next
 }
 
 bool ConfigStore::OpenForModel(const std::u16string& model_name) {

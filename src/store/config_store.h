@@ -49,6 +49,11 @@ class ConfigStore : public SQLiteDB {
   bool CreateDatabase();
   // Closes the connection under the lock and clears IsOpened. False when SQLite refuses.
   bool Close();
+  // For the last moment of a process that ends without destructors (the window's quit): waits up to
+  // wait_ms for the lock, then closes as Close does and keeps the lock for good, so that no other
+  // thread writes after the close. The file is then as a clean close leaves it and the next open skips
+  // the thorough check. False (nothing closed) when an operation held the lock all that time.
+  bool CloseForExit(int wait_ms);
 
   bool IsOpened() const { return opened_; }
 

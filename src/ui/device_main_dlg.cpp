@@ -48,6 +48,7 @@ namespace {
 
 constexpr auto kWorkerStopWait = std::chrono::milliseconds(1000);
 constexpr int kAnimationTimerMs = 10;
+constexpr int kStoreCloseWaitMs = 500;  // at the quit: an operation in progress, at most
 constexpr int kRememberedDeviceTypeAtStart = 101;
 constexpr char16_t kWindowIcon[] = u"Korvane.ico";
 
@@ -354,6 +355,9 @@ void DeviceMainDlg::EndNow() {
   if (services_.end_process) {
     services_.end_process(0);
   } else {
+    // Closed as a normal close would (the next start then need not check the file), unless a task is
+    // inside a store operation that long.
+    Store().CloseForExit(kStoreCloseWaitMs);
     platform::EndProcessNow(0);
   }
 }
