@@ -440,15 +440,19 @@ void LoadProfiles(DeviceSession& session) {
   if (store.ListProfiles(profiles) < 1) {
     const std::string word = WideToUtf8(GetLanText(text_id::kProfileWord));
     const std::optional<ModelDefaults> defaults = LoadedModelDefaults(session, true);
+    // The model's defaults go into the new rows as they are written: no second write of each.
+    ConfigValueList model_values;
+    if (defaults) AppendSettings(model_values, defaults->settings);
     // The four profiles with their defaults are one commit rather than some 80.
     ConfigStore::Batch batch(store);
     for (int n = 1; n <= kProfileCount; ++n) {
       ProfileInfo info;
       info.name = Utf8ToWide(Format("%s %d", word.c_str(), n));
-      const int profile = store.AddProfile(info);
+      const int profile = store.AddProfile(info, model_values);
       if (profile < 1) continue;
       session.state.current_profile = profile;
-      if (defaults) StoreModelDefaults(session, *defaults);
+      if (defaults && defaults->report_rate_level)
+        session.state.report_rate_level = *defaults->report_rate_level;
     }
     store.SetActiveProfile(1);
   }

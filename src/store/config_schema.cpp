@@ -1,6 +1,11 @@
 // The file layout and the default settings of a new profile.
 #include <cstring>
 #include <iterator>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "base/text.h"
 
 #include "store/config_store.h"
 #include "store/config_store_p.h"
@@ -120,15 +125,30 @@ const DefaultSetting* DefaultSettings(int* count) {
 
 }  // namespace store_internal
 
-void ConfigStore::InsertDefaultConfig(int profile) {
+void ConfigStore::InsertDefaultConfig(int profile, const ConfigValueList& values) {
   int count = 0;
   const store_internal::DefaultSetting* defaults = store_internal::DefaultSettings(&count);
+  // Each row is written once, with the value it is to hold.
+  std::vector<std::optional<std::string>> given(static_cast<size_t>(count));
+  for (const auto& [key, value] : values) {
+    const std::string key_utf8 = WideToUtf8(key);
+    for (int i = 0; i < count; ++i) {
+      if (key_utf8 != defaults[i].key) continue;
+      given[static_cast<size_t>(i)] = WideToUtf8(value);
+      break;
+    }
+  }
   Statement use(*this, "INSERT INTO t_configdata(profile, key, value) VALUES (?, ?, ?);");
   SQLiteStatement& statement = use.get();
   for (int i = 0; i < count; ++i) {
+    const std::optional<std::string>& value = given[static_cast<size_t>(i)];
     statement.BindInt(1, profile);
     statement.BindText(2, defaults[i].key, static_cast<int>(std::strlen(defaults[i].key)));
-    statement.BindText(3, defaults[i].value, static_cast<int>(std::strlen(defaults[i].value)));
+    if (value) {
+      statement.BindText(3, value->c_str(), static_cast<int>(value->size()));
+    } else {
+      statement.BindText(3, defaults[i].value, static_cast<int>(std::strlen(defaults[i].value)));
+    }
     statement.Step();  // a failed row does not stop the others
     statement.Reset();
   }

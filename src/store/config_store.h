@@ -71,8 +71,10 @@ class ConfigStore : public SQLiteDB {
   // UTF-8 path of the current database file; empty before the first OpenForModel.
   const std::string& Path() const { return path_; }
 
-  // Writes the 40 default settings rows of profile. The caller holds the lock.
-  void InsertDefaultConfig(int profile);
+  // Writes the 40 default settings rows of profile, a key of `values` with its value there instead of
+  // the default (the last one of a key given twice); keys that are not default settings store nothing,
+  // as SetConfig stores nothing for them. The caller holds the lock.
+  void InsertDefaultConfig(int profile, const ConfigValueList& values = {});
 
   // Settings (t_configdata). SetConfig changes an existing row only: a key without a row succeeds and
   // stores nothing.
@@ -114,8 +116,10 @@ class ConfigStore : public SQLiteDB {
   };
 
   // Profiles (t_profile_data). AddProfile stores the name and app with status 0 and type 0, and the
-  // default settings rows, in one transaction; it returns the new profile number or 0.
-  int AddProfile(const ProfileInfo& info);
+  // default settings rows (with `values` as InsertDefaultConfig takes them: the same rows as AddProfile
+  // followed by SetConfigs, without a second write of each), in one transaction; it returns the new
+  // profile number or 0.
+  int AddProfile(const ProfileInfo& info, const ConfigValueList& values = {});
   bool RenameProfile(int profile, const std::u16string& name);
   bool GetProfileName(int profile, std::u16string& name);
   int ListProfiles(ProfileList& list);

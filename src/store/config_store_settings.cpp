@@ -63,7 +63,7 @@ int ConfigStore::SetConfigs(int profile, const ConfigValueList& values) {
   return stored;
 }
 
-int ConfigStore::AddProfile(const ProfileInfo& info) {
+int ConfigStore::AddProfile(const ProfileInfo& info, const ConfigValueList& values) {
   CriticalSectionGuard guard(&lock_);
   std::string name = WideToUtf8(info.name);
   std::string app = WideToUtf8(info.app);
@@ -80,7 +80,7 @@ int ConfigStore::AddProfile(const ProfileInfo& info) {
     statement.BindInt(4, 0);
     profile = StepInsert(*this, statement);
   }
-  if (profile != 0) InsertDefaultConfig(profile);
+  if (profile != 0) InsertDefaultConfig(profile, values);
   if (!transaction.Commit()) return 0;
   return profile;
 }

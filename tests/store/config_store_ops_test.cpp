@@ -73,6 +73,27 @@ TEST_F(OpsTest, NewProfileGetsExactlyTheDefaultRows) {
   EXPECT_EQ(Count("t_configdata", "typeof(value) <> 'text'"), "0") << "numbers are stored as text";
 }
 
+// A profile made with the model's values holds what the defaults followed by SetConfigs would hold,
+// each row written once.
+TEST_F(OpsTest, NewProfileWithValuesTakesThemInPlaceOfTheDefaults) {
+  const ConfigValueList values = {{u"dpi_index", u"3"},
+                                  {u"report_rate", u"4"},
+                                  {u"dpi_index", u"5"},  // the last one of a key counts
+                                  {u"no_such_key", u"7"}};
+  ASSERT_EQ(store_.AddProfile(ProfileInfo{}, values), 1);
+  ASSERT_EQ(store_.AddProfile(ProfileInfo{}), 2);
+  ASSERT_EQ(store_.AddProfile(ProfileInfo{}), 3);
+  EXPECT_EQ(store_.SetConfigs(3, values), 4);
+  EXPECT_EQ(QueryFile(DbPath(), "SELECT key, value FROM t_configdata WHERE profile = 1 ORDER BY config_id"),
+            QueryFile(DbPath(), "SELECT key, value FROM t_configdata WHERE profile = 3 ORDER BY config_id"));
+  std::u16string value;
+  ASSERT_TRUE(store_.GetConfig(1, u"dpi_index", value));
+  EXPECT_EQ(value, u"5");
+  ASSERT_TRUE(store_.GetConfig(2, u"dpi_index", value));
+  EXPECT_EQ(value, u"1");
+  EXPECT_EQ(Count("t_configdata", "profile = 1"), "40");
+}
+
 TEST_F(OpsTest, Settings) {
   ASSERT_EQ(store_.AddProfile(ProfileInfo{}), 1);
   struct Case {
