@@ -96,6 +96,36 @@ TEST_F(OpenTest, EveryTableHasItsColumnsInOrderWithTheirTypes) {
   }
 }
 
+// The first commit into an empty log goes without the log header's syncs; from then on the connection
+// is back at synchronous = NORMAL with automatic checkpoints, which must sync.
+TEST_F(OpenTest, TheFirstCommitEndsTheUnsyncedStart) {
+  const auto setting = [this](const char* pragma) {
+    std::string value;
+    store_.Exec(
+        pragma,
+        [](void* out, int, char** values, char**) {
+          *static_cast<std::string*>(out) = values[0] ? values[0] : "";
+          return 0;
+        },
+        &value);
+    return value;
+  };
+  for (int start = 0; start < 2; ++start) {
+    SCOPED_TRACE(start == 0 ? "new file" : "existing file");
+    ASSERT_TRUE(Open());
+    EXPECT_EQ(setting("PRAGMA synchronous"), "0");
+    if (start == 0) {
+      ASSERT_EQ(store_.AddProfile(ProfileInfo{}), 1);
+    } else {
+      ASSERT_TRUE(store_.SetConfig(1, u"dpi_index", u"3"));
+    }
+    EXPECT_EQ(setting("PRAGMA synchronous"), "1");
+    EXPECT_EQ(setting("PRAGMA wal_autocheckpoint"), "1000");
+    ASSERT_TRUE(store_.Close());
+  }
+  EXPECT_EQ(QueryValue(DbPath(), "PRAGMA integrity_check"), "ok");
+}
+
 TEST_F(OpenTest, ReopeningWhileOpenKeepsTheConnection) {
   ASSERT_TRUE(Open());
   sqlite3* handle = store_.Handle();
