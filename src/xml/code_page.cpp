@@ -6,6 +6,7 @@
 #include <array>
 #include <atomic>
 #include <bit>
+#include <cstdint>
 #include <cstring>
 #include <vector>
 
@@ -334,12 +335,21 @@ char16_t* MakeRoom(std::u16string* text, size_t size) {
   return text->data();
 }
 
+// A well-formed three-byte sequence (1110xxxx 10xxxxxx 10xxxxxx, not overlong, not a surrogate) as a
+// unit, or 0. bytes holds the sequence in its low three bytes, first byte lowest.
+inline char16_t ThreeByteUnit(uint32_t bytes) {
+  if ((bytes & 0xC0C0F0u) != 0x8080E0u) return 0;
+  const uint32_t cp = ((bytes & 0x0Fu) << 12) | ((bytes & 0x3F00u) >> 2) | ((bytes & 0x3F0000u) >> 16);
+  return cp >= 0x800 && (cp < 0xD800 || cp > 0xDFFF) ? static_cast<char16_t>(cp) : 0;
+}
+
 void Utf8Fast(std::string_view bytes, std::u16string* text) {
-  // One pass into the buffer: ASCII is widened directly (16 bytes at a time where SSE2 is there), well-
-  // formed two- and three-byte sequences (the letters of most scripts) are decoded in place, and anything
-  // else goes to the shared decoder one sequence at a time. The shared decoder consumes a sequence
-  // without looking at what came before, so handing it one sequence gives its results exactly. The
-  // output is never longer than the input.
+  // One pass into the buffer. ASCII is widened 16 bytes at a time where SSE2 is there; text in other
+  // scripts stays in a byte loop (two- and three-byte letters decoded in place, single ASCII bytes such
+  // as the blanks between words copied) and only goes back to the block loop after two ASCII bytes in a
+  // row, so a letter costs no failed block test. Anything else goes to the shared decoder one sequence
+  // at a time; it consumes a sequence without looking at what came before, so handing it one sequence
+  // gives its results exactly. The output is never longer than the input.
   char16_t* out = MakeRoom(text, bytes.size());
   size_t n = 0;
   size_t i = 0;
@@ -350,36 +360,49 @@ void Utf8Fast(std::string_view bytes, std::u16string* text) {
     const __m128i zero = _mm_setzero_si128();
     while (i + 16 <= size) {
       __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
-      if (_mm_movemask_epi8(v) != 0) break;
+      int high = _mm_movemask_epi8(v);
       _mm_storeu_si128(reinterpret_cast<__m128i*>(out + n), _mm_unpacklo_epi8(v, zero));
       _mm_storeu_si128(reinterpret_cast<__m128i*>(out + n + 8), _mm_unpackhi_epi8(v, zero));
+      if (high != 0) {
+        // The ASCII before the first other byte is already in place.
+        const int ascii = __builtin_ctz(static_cast<unsigned>(high));
+        i += ascii;
+        n += ascii;
+        break;
+      }
       i += 16;
       n += 16;
     }
-    if (i == size) break;
 #endif
-    const unsigned char b = s[i];
-    if (b < 0x80) {
-      out[n++] = b;
-      ++i;
-      continue;
-    }
-    if (b >= 0xE0 && b <= 0xEF && i + 2 < size && (s[i + 1] & 0xC0) == 0x80 && (s[i + 2] & 0xC0) == 0x80) {
-      const char32_t cp = ((b & 0x0Fu) << 12) | ((s[i + 1] & 0x3Fu) << 6) | (s[i + 2] & 0x3Fu);
-      if (cp >= 0x800 && (cp < 0xD800 || cp > 0xDFFF)) {
-        out[n++] = static_cast<char16_t>(cp);
-        i += 3;
+    // The byte loop; four bytes are readable at once while i + 4 <= size.
+    while (i < size) {
+      const unsigned char b = s[i];
+      if (b < 0x80) {
+        out[n++] = b;
+        ++i;
+        if (i < size && s[i] < 0x80) break;
         continue;
       }
-    } else if (b >= 0xC2 && b <= 0xDF && i + 1 < size && (s[i + 1] & 0xC0) == 0x80) {
-      out[n++] = static_cast<char16_t>(((b & 0x1Fu) << 6) | (s[i + 1] & 0x3Fu));
-      i += 2;
-      continue;
+      if (i + 4 <= size) {
+        uint32_t four;
+        std::memcpy(&four, s + i, 4);
+        if constexpr (std::endian::native == std::endian::big) four = __builtin_bswap32(four);
+        if (char16_t unit = ThreeByteUnit(four)) {
+          out[n++] = unit;
+          i += 3;
+          continue;
+        }
+        if ((four & 0xC0E0u) == 0x80C0u && b >= 0xC2) {
+          out[n++] = static_cast<char16_t>(((b & 0x1Fu) << 6) | ((four >> 8) & 0x3Fu));
+          i += 2;
+          continue;
+        }
+      }
+      size_t end = i + 1;
+      while (end < size && end < i + 4 && (s[end] & 0xC0) == 0x80) ++end;
+      n += Utf8ToWideInto(bytes.substr(i, end - i), out + n);
+      i = end;
     }
-    size_t end = i + 1;
-    while (end < size && end < i + 4 && (s[end] & 0xC0) == 0x80) ++end;
-    n += Utf8ToWideInto(bytes.substr(i, end - i), out + n);
-    i = end;
   }
   text->resize(n);
 }

@@ -136,11 +136,27 @@ std::u16string_view XmlDocument::GetTagName() const {
 
 std::u16string XmlDocument::GetAttribute(std::u16string_view name) const {
   if (current_ == 0) return {};
-  const Record& rec = (*index_)[current_];
-  std::u16string_view tag = std::u16string_view(text_).substr(rec.start, rec.StartTagLength());
-  xml_syntax::AttributeSpan span;
-  if (!xml_syntax::FindAttribute(tag, name, &span)) return {};
-  return xml_syntax::DecodeReferences(tag.substr(span.value_begin, span.value_end - span.value_begin));
+  Index& index = *index_;
+  const Record& rec = index[current_];
+  const char16_t* tag = text_.data() + rec.start;
+  if (index.attributes_of != current_) {
+    index.attributes.clear();
+    xml_syntax::ScanStartTag(tag, 0, rec.StartTagLength(), [&](const xml_syntax::AttributeSpan& span) {
+      index.attributes.push_back({static_cast<uint32_t>(span.name_begin),
+                                  static_cast<uint32_t>(span.name_end - span.name_begin),
+                                  static_cast<uint32_t>(span.value_begin),
+                                  static_cast<uint32_t>(span.value_end - span.value_begin)});
+      return false;
+    });
+    index.attributes_of = current_;
+  }
+  // The first attribute of that name counts, as the writer's search finds it.
+  for (const Index::Attribute& a : index.attributes) {
+    if (a.name_length == name.size() && tag[a.name_begin] == name[0] &&
+        std::u16string_view(tag + a.name_begin, a.name_length) == name)
+      return xml_syntax::DecodeReferences({tag + a.value_begin, a.value_length});
+  }
+  return {};
 }
 
 // Replaces text_[position, position + removed) with insert and moves every record (but `skip`) that starts
@@ -150,6 +166,7 @@ void XmlDocument::Splice(size_t position, size_t removed, std::u16string_view in
   size_t needed = text_.size() - removed + insert.size();
   if (needed > text_.capacity()) text_.reserve(needed + needed / 2 + 128);
   text_.replace(position, removed, insert);
+  index_->attributes_of = 0;
   int64_t delta = static_cast<int64_t>(insert.size()) - static_cast<int64_t>(removed);
   Index& index = *index_;
   for (uint32_t r = 1; r < index.count; ++r) {

@@ -34,10 +34,21 @@ struct XmlDocument::Index {
   static constexpr uint32_t kBlockBits = 16;
   static constexpr uint32_t kBlockSize = 1u << kBlockBits;
 
+  // One attribute of a start tag, offsets from the tag's '<'.
+  struct Attribute {
+    uint32_t name_begin, name_length;
+    uint32_t value_begin, value_length;
+  };
+
   std::vector<std::unique_ptr<Record[]>> blocks;
   uint32_t last_block_size = 0;
   uint32_t capacity = 0;
   uint32_t count = 0;  // records in use, record 0 included
+
+  // The attributes of one element, walked once for all the reads of that element: callers read
+  // several attributes of an element one after the other. Any change of the text clears it.
+  uint32_t attributes_of = 0;  // record number; 0 is none
+  std::vector<Attribute> attributes;
 
   Record& operator[](uint32_t n) { return blocks[n >> kBlockBits][n & (kBlockSize - 1)]; }
   const Record& operator[](uint32_t n) const { return blocks[n >> kBlockBits][n & (kBlockSize - 1)]; }
@@ -50,6 +61,7 @@ struct XmlDocument::Index {
       Reserve(wanted);
     }
     count = 1;
+    attributes_of = 0;
     Record& doc = (*this)[0];
     std::memset(&doc, 0, sizeof doc);
     doc.length = text_length;

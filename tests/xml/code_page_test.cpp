@@ -101,7 +101,8 @@ TEST(CodePage, InvalidBytesBecomeReplacementCharacters) {
 }
 
 // The document's UTF-8 decoder takes short cuts for ASCII and for two- and three-byte letters; whatever
-// the bytes, it must give what the shared decoder gives, at every position in a 16-byte block.
+// the bytes, it must give what the shared decoder gives, at every position in a 16-byte block and next to
+// runs of letters.
 TEST(CodePage, Utf8DecodingMatchesTheSharedDecoder) {
   const char* const pieces[] = {
       "\xE0\xB4\x85",      // Malayalam letter, three bytes
@@ -120,7 +121,9 @@ TEST(CodePage, Utf8DecodingMatchesTheSharedDecoder) {
     SCOPED_TRACE(testing::PrintToString(std::string(piece)));
     for (size_t lead = 0; lead < 18; ++lead) {
       // The last tail ends the input with a whole 16-byte block of ASCII.
-      for (const char* tail : {"", "x", "\xE0\xB4\x85 abc", "0123456789abcdef"}) {
+      for (const char* tail :
+           {"", "x", "\xE0\xB4\x85 abc", "0123456789abcdef",
+            "\xE0\xB4\x85\xE0\xB4\x86\xE0\xB4\x87 \xC3\xA9\xC3\xA9\xED\xA0\x80\xE1\x83\x90"}) {
         const std::string bytes = std::string(lead, 'a') + piece + tail;
         EXPECT_EQ(MultiByteToWide(65001, bytes), Utf8ToWide(bytes)) << "after " << lead << " ASCII bytes";
         const std::string cut = std::string(lead, 'a') + piece;  // the piece ends the input

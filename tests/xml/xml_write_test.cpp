@@ -138,6 +138,25 @@ TEST(XmlWrite, EscapedValueReadsBack) {
   EXPECT_EQ(doc.GetAttribute(u"v"), value);
 }
 
+// Reads between edits see the edited tag, never offsets from before the edit or from an earlier text.
+TEST(XmlWrite, ReadsBetweenEditsSeeTheNewText) {
+  XmlDocument doc;
+  ASSERT_TRUE(doc.SetText(u"<r><a x=\"1\" y=\"2\"/></r>"));
+  ASSERT_TRUE(doc.FindElement(u"r") && doc.EnterElement() && doc.FindElement(u"a"));
+  EXPECT_EQ(doc.GetAttribute(u"y"), u"2");
+  ASSERT_TRUE(doc.SetAttribute(u"x", u"longer"));
+  EXPECT_EQ(doc.GetAttribute(u"y"), u"2");
+  EXPECT_EQ(doc.GetAttribute(u"x"), u"longer");
+  ASSERT_TRUE(doc.SetAttribute(u"z", u"3"));
+  EXPECT_EQ(doc.GetAttribute(u"z"), u"3");
+  ASSERT_TRUE(doc.LeaveElement() && doc.SetAttribute(u"w", u"4"));
+  EXPECT_EQ(doc.GetAttribute(u"w"), u"4");
+  ASSERT_TRUE(doc.EnterElement() && doc.GetAttribute(u"y") == u"2");
+  ASSERT_TRUE(doc.SetText(u"<a y=\"other\"/>"));
+  ASSERT_TRUE(doc.FindElement(u"a"));
+  EXPECT_EQ(doc.GetAttribute(u"y"), u"other");
+}
+
 TEST(XmlWrite, RefusedEdits) {
   XmlDocument doc;
   EXPECT_FALSE(doc.SetAttribute(u"x", u"1"));  // no current element
