@@ -97,9 +97,8 @@ void XmlParser::Link(uint32_t r, uint32_t parent) {
 
 size_t XmlParser::StartTag(size_t i) {
   using namespace xml_syntax;
-  size_t name_end = i + 1;
-  while (name_end < n_ && !(ClassOf(s_[name_end]) & (kSpace | kSlash | kGreater))) ++name_end;
-  size_t j = xml_syntax::ScanStartTag(s_, i, n_, [](const xml_syntax::AttributeSpan&) { return false; });
+  size_t name_end = NameEnd(s_, i + 1, n_, kSpace | kSlash | kGreater);
+  size_t j = ScanAttributes(s_, name_end, n_, [](const AttributeSpan&) { return false; });
   if (j >= n_) return Unterminated(u"start_tag", i);
   size_t tag_end = j + 1;
   size_t tag_length = tag_end - i;
@@ -125,9 +124,8 @@ size_t XmlParser::StartTag(size_t i) {
 
 size_t XmlParser::EndTag(size_t i) {
   size_t name_begin = i + 2;
-  size_t name_end = name_begin;
   using namespace xml_syntax;
-  while (name_end < n_ && !(ClassOf(s_[name_end]) & (kSpace | kSlash | kGreater))) ++name_end;
+  size_t name_end = NameEnd(s_, name_begin, n_, kSpace | kSlash | kGreater);
   size_t j = xml_scan::Find(s_, name_end, n_, u'>');
   if (j >= n_) return Unterminated(u"end_tag", i);
   size_t tag_end = j + 1;

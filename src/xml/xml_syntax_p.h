@@ -31,6 +31,13 @@ inline uint8_t ClassOf(char16_t c) {
   return c < 128 ? kCharClasses.of[c] : 0;
 }
 
+// The end of a name that begins at s[j]: the first unit in [j, n) whose class is in `stop`, or n. Names
+// are a few units long and repeat, which a plain loop predicts better than a block test.
+inline size_t NameEnd(const char16_t* s, size_t j, size_t n, uint8_t stop) {
+  while (j < n && !(ClassOf(s[j]) & stop)) ++j;
+  return j;
+}
+
 // One attribute found in a start tag. value excludes the quotes; token spans the value as written
 // (quotes included), or is empty at the end of the name for an attribute written without a value.
 struct AttributeSpan {
@@ -47,17 +54,16 @@ struct AttributeSpan {
 // to stop. Returns the position of the closing '>', n when the text ends inside the tag, or kStopped.
 constexpr size_t kStopped = static_cast<size_t>(-2);
 
+// As ScanStartTag, from the end of the tag name at s[j].
 template <typename OnAttribute>
-size_t ScanStartTag(const char16_t* s, size_t begin, size_t n, OnAttribute&& on_attribute) {
-  size_t j = begin + 1;
-  while (j < n && !(ClassOf(s[j]) & (kSpace | kSlash | kGreater))) ++j;
+size_t ScanAttributes(const char16_t* s, size_t j, size_t n, OnAttribute&& on_attribute) {
   for (;;) {
     while (j < n && (ClassOf(s[j]) & (kSpace | kSlash))) ++j;
     if (j >= n) return n;
     if (s[j] == u'>') return j;
     AttributeSpan span;
     span.name_begin = j;
-    while (j < n && !(ClassOf(s[j]) & (kSpace | kEquals | kSlash | kGreater))) ++j;
+    j = NameEnd(s, j, n, kSpace | kEquals | kSlash | kGreater);
     span.name_end = j;
     size_t k = j;
     while (k < n && IsSpace(s[k])) ++k;
@@ -85,6 +91,11 @@ size_t ScanStartTag(const char16_t* s, size_t begin, size_t n, OnAttribute&& on_
     }
     if (span.name_end > span.name_begin && on_attribute(span)) return kStopped;
   }
+}
+
+template <typename OnAttribute>
+size_t ScanStartTag(const char16_t* s, size_t begin, size_t n, OnAttribute&& on_attribute) {
+  return ScanAttributes(s, NameEnd(s, begin + 1, n, kSpace | kSlash | kGreater), n, on_attribute);
 }
 
 // The first attribute named `name` (with case) in the start tag `tag` (from its '<' to its '>'), with
