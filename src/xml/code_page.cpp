@@ -16,6 +16,7 @@
 
 #include "base/text.h"
 #include "xml/code_page_p.h"
+#include "xml/utf8_blocks_p.h"
 
 namespace {
 
@@ -344,43 +345,54 @@ inline char16_t ThreeByteUnit(uint32_t bytes) {
 }
 
 void Utf8Fast(std::string_view bytes, std::u16string* text) {
-  // One pass into the buffer. ASCII is widened 16 bytes at a time where SSE2 is there; text in other
-  // scripts stays in a byte loop (two- and three-byte letters decoded in place, single ASCII bytes such
-  // as the blanks between words copied) and only goes back to the block loop after two ASCII bytes in a
-  // row, so a letter costs no failed block test. Anything else goes to the shared decoder one sequence
-  // at a time; it consumes a sequence without looking at what came before, so handing it one sequence
-  // gives its results exactly. The output is never longer than the input.
+  // One pass into the buffer. Where the processor can shuffle bytes, utf8_blocks decodes 16 bytes at a
+  // time and hands back only what needs a closer look. Otherwise ASCII is widened 16 bytes at a time
+  // where SSE2 is there, and text in other scripts stays in a byte loop (two- and three-byte letters
+  // decoded in place, single ASCII bytes such as the blanks between words copied) that goes back to the
+  // block loop only after two ASCII bytes in a row, so a letter costs no failed block test. Anything
+  // else goes to the shared decoder one sequence at a time; it consumes a sequence without looking at
+  // what came before, so handing it one sequence gives its results exactly. The output is never longer
+  // than the input.
   char16_t* out = MakeRoom(text, bytes.size());
   size_t n = 0;
   size_t i = 0;
   const auto* s = reinterpret_cast<const unsigned char*>(bytes.data());
   const size_t size = bytes.size();
+  const bool blocks = utf8_blocks::Available();
   while (i < size) {
+    // Until the next byte for the byte loop: with blocks, one sequence (or the last bytes); without,
+    // a run of letters.
+    size_t stop = size;
+    if (blocks) {
+      i = utf8_blocks::Decode(s, size, i, out, &n);
+      if (i + 16 <= size) stop = i + 1;
+    } else {
 #if defined(__SSE2__)
-    const __m128i zero = _mm_setzero_si128();
-    while (i + 16 <= size) {
-      __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
-      int high = _mm_movemask_epi8(v);
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(out + n), _mm_unpacklo_epi8(v, zero));
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(out + n + 8), _mm_unpackhi_epi8(v, zero));
-      if (high != 0) {
-        // The ASCII before the first other byte is already in place.
-        const int ascii = __builtin_ctz(static_cast<unsigned>(high));
-        i += ascii;
-        n += ascii;
-        break;
+      const __m128i zero = _mm_setzero_si128();
+      while (i + 16 <= size) {
+        __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
+        int high = _mm_movemask_epi8(v);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + n), _mm_unpacklo_epi8(v, zero));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + n + 8), _mm_unpackhi_epi8(v, zero));
+        if (high != 0) {
+          // The ASCII before the first other byte is already in place.
+          const int ascii = __builtin_ctz(static_cast<unsigned>(high));
+          i += ascii;
+          n += ascii;
+          break;
+        }
+        i += 16;
+        n += 16;
       }
-      i += 16;
-      n += 16;
-    }
 #endif
+    }
     // The byte loop; four bytes are readable at once while i + 4 <= size.
-    while (i < size) {
+    while (i < stop) {
       const unsigned char b = s[i];
       if (b < 0x80) {
         out[n++] = b;
         ++i;
-        if (i < size && s[i] < 0x80) break;
+        if (!blocks && i < size && s[i] < 0x80) break;
         continue;
       }
       if (i + 4 <= size) {

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <random>
 #include <set>
 #include <string>
 
@@ -130,6 +131,36 @@ TEST(CodePage, Utf8DecodingMatchesTheSharedDecoder) {
         EXPECT_EQ(MultiByteToWide(65001, cut), Utf8ToWide(cut));
       }
     }
+  }
+}
+
+// Long mixed texts reach the 16-byte steps of the decoder, where a sequence may start anywhere in the
+// bytes read and ill-formed pieces sit between letters and blanks.
+TEST(CodePage, Utf8DecodingOfMixedTextMatchesTheSharedDecoder) {
+  const char* const pieces[] = {" ",
+                                "a",
+                                "ab ",
+                                "\xE0\xB4\x85",
+                                "\xE1\x83\x90",
+                                "\xEF\xBF\xBD",
+                                "\xC3\xA9",
+                                "\xDF\xBF",
+                                "\xF0\x9F\x98\x80",
+                                "\xE0\x80\x80",
+                                "\xED\xA0\x80",
+                                "\xC1\xBF",
+                                "\x80",
+                                "\xE0\xB4",
+                                "\xFF",
+                                "\xF8\x88\x80\x80\x80"};
+  std::mt19937 rng(7);
+  for (int round = 0; round < 3000; ++round) {
+    std::string bytes;
+    const size_t count = rng() % 60;
+    // Mostly letters and blanks, as in real text; now and then anything from the list.
+    for (size_t k = 0; k < count; ++k)
+      bytes += pieces[rng() % 4 == 0 ? rng() % std::size(pieces) : rng() % 6];
+    ASSERT_EQ(MultiByteToWide(65001, bytes), Utf8ToWide(bytes)) << testing::PrintToString(bytes);
   }
 }
 
