@@ -30,7 +30,18 @@ inline size_t FindAny(const char16_t* s, size_t i, size_t n, char16_t a, char16_
 }
 
 inline size_t Find(const char16_t* s, size_t i, size_t n, char16_t a) {
-  return FindAny(s, i, n, a, a, a);
+#if defined(__SSE2__)
+  const __m128i va = _mm_set1_epi16(static_cast<short>(a));
+  for (; i + 8 <= n; i += 8) {
+    __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
+    int mask = _mm_movemask_epi8(_mm_cmpeq_epi16(v, va));
+    if (mask != 0) return i + (__builtin_ctz(static_cast<unsigned>(mask)) >> 1);
+  }
+#endif
+  for (; i < n; ++i) {
+    if (s[i] == a) return i;
+  }
+  return n;
 }
 
 // Position of the first occurrence of the two units a b in s[i, n), or n.

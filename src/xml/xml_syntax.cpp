@@ -52,8 +52,8 @@ size_t TagNameLength(std::u16string_view tag) {
 }
 
 std::u16string DecodeReferences(std::u16string_view value) {
-  size_t amp = value.find(u'&');
-  if (amp == std::u16string_view::npos) return std::u16string(value);
+  const size_t amp = xml_scan::Find(value.data(), 0, value.size(), u'&');
+  if (amp == value.size()) return std::u16string(value);
   std::u16string out(value.substr(0, amp));
   out.reserve(value.size());
   for (size_t i = amp; i < value.size();) {

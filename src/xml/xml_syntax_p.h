@@ -73,7 +73,8 @@ size_t ScanAttributes(const char16_t* s, size_t j, size_t n, OnAttribute&& on_at
       span.has_value = true;
       span.token_begin = k;
       if (k < n && (s[k] == u'"' || s[k] == u'\'')) {
-        size_t close = xml_scan::Find(s, k + 1, n, s[k]);
+        // A constant to look for builds its search vector without a round trip through memory.
+        size_t close = s[k] == u'"' ? xml_scan::Find(s, k + 1, n, u'"') : xml_scan::Find(s, k + 1, n, u'\'');
         if (close >= n) return n;
         span.value_begin = k + 1;
         span.value_end = close;
