@@ -139,22 +139,29 @@ std::u16string XmlDocument::GetAttribute(std::u16string_view name) const {
   Index& index = *index_;
   const Record& rec = index[current_];
   const char16_t* tag = text_.data() + rec.start;
-  if (index.attributes_of != current_) {
-    index.attributes.clear();
-    xml_syntax::ScanStartTag(tag, 0, rec.StartTagLength(), [&](const xml_syntax::AttributeSpan& span) {
-      index.attributes.push_back({static_cast<uint32_t>(span.name_begin),
-                                  static_cast<uint32_t>(span.name_end - span.name_begin),
-                                  static_cast<uint32_t>(span.value_begin),
-                                  static_cast<uint32_t>(span.value_end - span.value_begin)});
-      return false;
-    });
-    index.attributes_of = current_;
+  const Index::Attribute* first;
+  size_t count;
+  if (index.parsed_attributes) {
+    const Index::Range range = index.ranges[current_];
+    first = index.attributes.data() + range.first;
+    count = range.count;
+  } else {
+    if (index.element_attributes_of != current_) {
+      index.element_attributes.clear();
+      xml_syntax::ScanStartTag(tag, 0, rec.StartTagLength(), [&](const xml_syntax::AttributeSpan& span) {
+        index.element_attributes.push_back(Index::AttributeOf(span));
+        return false;
+      });
+      index.element_attributes_of = current_;
+    }
+    first = index.element_attributes.data();
+    count = index.element_attributes.size();
   }
   // The first attribute of that name counts, as the writer's search finds it.
-  for (const Index::Attribute& a : index.attributes) {
-    if (a.name_length == name.size() && tag[a.name_begin] == name[0] &&
-        std::u16string_view(tag + a.name_begin, a.name_length) == name)
-      return xml_syntax::DecodeReferences({tag + a.value_begin, a.value_length});
+  for (const Index::Attribute* a = first; a != first + count; ++a) {
+    if (a->name_length == name.size() && tag[a->name_begin] == name[0] &&
+        std::u16string_view(tag + a->name_begin, a->name_length) == name)
+      return xml_syntax::DecodeReferences({tag + a->value_begin, a->value_length});
   }
   return {};
 }
@@ -166,7 +173,8 @@ void XmlDocument::Splice(size_t position, size_t removed, std::u16string_view in
   size_t needed = text_.size() - removed + insert.size();
   if (needed > text_.capacity()) text_.reserve(needed + needed / 2 + 128);
   text_.replace(position, removed, insert);
-  index_->attributes_of = 0;
+  index_->parsed_attributes = false;
+  index_->element_attributes_of = 0;
   int64_t delta = static_cast<int64_t>(insert.size()) - static_cast<int64_t>(removed);
   Index& index = *index_;
   for (uint32_t r = 1; r < index.count; ++r) {

@@ -6,7 +6,8 @@
 // problems are noted in the result text (diagnostics only), and LoadFile/SetText report whether the
 // document is well-formed. Callers treat a false LoadFile as "no usable file".
 //
-// Threads: one object must not be used by two threads at once; distinct objects are independent.
+// Threads: one object must not be used by two threads at once (GetAttribute and GetResultText, though
+// const, keep look-up state in the object); distinct objects are independent.
 #pragma once
 
 #include <cstddef>

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "xml/xml_document.h"
+#include "xml/xml_syntax_p.h"
 
 struct XmlDocument::Record {
   static constexpr uint32_t kNotEnded = 1;   // no end tag of its own: empty-element tag or left open
@@ -39,16 +40,32 @@ struct XmlDocument::Index {
     uint32_t name_begin, name_length;
     uint32_t value_begin, value_length;
   };
+  // span's offsets count from the tag's '<'.
+  static Attribute AttributeOf(const xml_syntax::AttributeSpan& span) {
+    return {static_cast<uint32_t>(span.name_begin), static_cast<uint32_t>(span.name_end - span.name_begin),
+            static_cast<uint32_t>(span.value_begin),
+            static_cast<uint32_t>(span.value_end - span.value_begin)};
+  }
 
   std::vector<std::unique_ptr<Record[]>> blocks;
   uint32_t last_block_size = 0;
   uint32_t capacity = 0;
   uint32_t count = 0;  // records in use, record 0 included
 
-  // The attributes of one element, walked once for all the reads of that element: callers read
-  // several attributes of an element one after the other. Any change of the text clears it.
-  uint32_t attributes_of = 0;  // record number; 0 is none
+  // The attributes of every element, as the parse walked its start tag, in document order; record r's
+  // are attributes[ranges[r].first, + ranges[r].count). Reads then need no second walk. An edit of the
+  // text makes them stale (parsed_attributes false) until the next parse; reads then walk the current
+  // element's tag once into element_attributes, kept until the cursor or the text moves on.
+  struct Range {
+    uint32_t first, count;
+  };
+  // As many as there may be element records (64 MB); a document with more reads its tags on demand.
+  static constexpr size_t kMaxParsedAttributes = size_t(1) << 22;
   std::vector<Attribute> attributes;
+  std::vector<Range> ranges;
+  bool parsed_attributes = false;
+  uint32_t element_attributes_of = 0;  // record number; 0 is none
+  std::vector<Attribute> element_attributes;
 
   Record& operator[](uint32_t n) { return blocks[n >> kBlockBits][n & (kBlockSize - 1)]; }
   const Record& operator[](uint32_t n) const { return blocks[n >> kBlockBits][n & (kBlockSize - 1)]; }
@@ -61,7 +78,10 @@ struct XmlDocument::Index {
       Reserve(wanted);
     }
     count = 1;
-    attributes_of = 0;
+    attributes.clear();
+    ranges.assign(1, Range{0, 0});
+    parsed_attributes = false;
+    element_attributes_of = 0;
     Record& doc = (*this)[0];
     std::memset(&doc, 0, sizeof doc);
     doc.length = text_length;

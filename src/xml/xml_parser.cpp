@@ -16,6 +16,8 @@ class XmlParser {
       : doc_(doc), index_(*doc.index_), s_(doc.text_.data()), n_(doc.text_.size()) {}
 
   void Run();
+  // False when the document had more attributes than the index records; reads then walk the tag.
+  bool AttributesComplete() const { return attributes_complete_; }
 
  private:
   static constexpr size_t kStop = static_cast<size_t>(-1);
@@ -77,6 +79,7 @@ class XmlParser {
   std::array<Open, XmlDocument::kMaxDepth> open_;
   std::array<uint16_t, kBuckets> open_per_bucket_{};
   uint32_t depth_ = 0;
+  bool attributes_complete_ = true;
 };
 
 void XmlParser::Link(uint32_t r, uint32_t parent) {
@@ -98,7 +101,18 @@ void XmlParser::Link(uint32_t r, uint32_t parent) {
 size_t XmlParser::StartTag(size_t i) {
   using namespace xml_syntax;
   size_t name_end = NameEnd(s_, i + 1, n_, kSpace | kSlash | kGreater);
-  size_t j = ScanAttributes(s_, name_end, n_, [](const AttributeSpan&) { return false; });
+  // Attributes recorded before a stop below belong to no record and are never read.
+  const size_t first_attribute = index_.attributes.size();
+  size_t j = ScanAttributes(s_, name_end, n_, [&](AttributeSpan span) {
+    if (index_.attributes.size() == XmlDocument::Index::kMaxParsedAttributes) {
+      attributes_complete_ = false;
+      return false;
+    }
+    span.name_begin -= i, span.name_end -= i, span.value_begin -= i, span.value_end -= i;
+    index_.attributes.push_back(XmlDocument::Index::AttributeOf(span));
+    return false;
+  });
+  const auto attribute_count = static_cast<uint32_t>(index_.attributes.size() - first_attribute);
   if (j >= n_) return Unterminated(u"start_tag", i);
   size_t tag_end = j + 1;
   size_t tag_length = tag_end - i;
@@ -107,6 +121,7 @@ size_t XmlParser::StartTag(size_t i) {
   if (!empty && depth_ == XmlDocument::kMaxDepth) return Limit(u"depth", i);
   uint32_t r = index_.Add();
   if (r == 0) return Limit(u"elements", i);
+  index_.ranges.push_back({static_cast<uint32_t>(first_attribute), attribute_count});
   Link(r, depth_ ? open_[depth_ - 1].record : 0);
   Record& rec = index_[r];
   rec.start = static_cast<uint32_t>(i);
@@ -324,5 +339,6 @@ bool XmlDocument::Parse() {
   parent_ = current_ = child_ = 0;
   XmlParser parser(*this);
   parser.Run();
+  index_->parsed_attributes = parser.AttributesComplete();
   return IsWellFormed();
 }

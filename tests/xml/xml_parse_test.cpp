@@ -162,6 +162,27 @@ TEST(XmlParse, JustInsideTheBoundsIsFine) {
   EXPECT_TRUE(doc.SetText(u"<" + name + u"></" + name + u">"));
 }
 
+TEST(XmlParse, AttributesBeyondWhatTheIndexRecordsStillRead) {
+  // More attributes than the 4,194,304 the index keeps from the parse: reads walk the tags instead.
+  // Four tags of 1,100,000 each (a start tag is bounded too), then two short ones.
+  std::u16string many;
+  for (int i = 0; i < 1100000; ++i) many += u" a";
+  std::u16string text = u"<r z=\"0\">";
+  for (int i = 0; i < 4; ++i) text += u"<b" + many + u" z=\"" + IntToWide(i + 1) + u"\"/>";
+  text += u"<c v=\"5\"/></r>";
+  XmlDocument doc;
+  ASSERT_TRUE(doc.SetText(text));
+  ASSERT_TRUE(doc.FindElement(u"r"));
+  EXPECT_EQ(doc.GetAttribute(u"z"), u"0");
+  ASSERT_TRUE(doc.EnterElement());
+  for (const char16_t* z : {u"1", u"2", u"3", u"4"}) {
+    ASSERT_TRUE(doc.FindElement(u"b"));
+    EXPECT_EQ(doc.GetAttribute(u"z"), z);
+  }
+  ASSERT_TRUE(doc.FindElement(u"c"));
+  EXPECT_EQ(doc.GetAttribute(u"v"), u"5");
+}
+
 TEST(XmlParse, TooLongTextIsRefused) {
   XmlDocument doc;
   std::u16string text(XmlDocument::kMaxTextUnits + 1, u' ');
