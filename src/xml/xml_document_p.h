@@ -78,7 +78,14 @@ struct XmlDocument::Index {
       Reserve(wanted);
     }
     count = 1;
+    // Room for the attributes of a typical file (about two per element) up front, so that a first load
+    // does not grow them step by step; what a far larger document left behind is given back.
+    const size_t wanted_attributes = size_t(wanted) * 2;
+    if (attributes.capacity() > 4 * wanted_attributes + 4096) std::vector<Attribute>().swap(attributes);
+    if (ranges.capacity() > 4 * size_t(wanted) + 4096) std::vector<Range>().swap(ranges);
     attributes.clear();
+    attributes.reserve(wanted_attributes);
+    ranges.reserve(wanted);
     ranges.assign(1, Range{0, 0});
     parsed_attributes = false;
     element_attributes_of = 0;

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstring>
 
@@ -315,26 +316,35 @@ bool XmlDocument::LoadFile(const std::filesystem::path& path) {
     XmlFileCodec::Clear(*this);
     return false;
   }
+  // Read straight into the buffer, sized from the file where it says; devices and pipes that do not say
+  // (or say wrong) grow it as they go.
   std::string bytes;
   struct stat st;
+  size_t expected = 0;
   if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && static_cast<size_t>(st.st_size) <= kMaxFileBytes)
-    bytes.reserve(static_cast<size_t>(st.st_size));
+    expected = static_cast<size_t>(st.st_size);
+  bytes.resize(expected + 1);  // one more, so that the end of the file is seen without a second buffer
+  size_t used = 0;
   int error = 0;
-  char chunk[65536];
   for (;;) {
-    ssize_t n = ::read(fd, chunk, sizeof chunk);
+    if (used == bytes.size()) {
+      if (used > kMaxFileBytes) {  // also stops endless devices
+        error = EFBIG;
+        break;
+      }
+      bytes.resize(std::min(std::max(bytes.size() * 2, size_t(65536)), kMaxFileBytes + 1));
+    }
+    ssize_t n = ::read(fd, bytes.data() + used, bytes.size() - used);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) {
       error = errno;
       break;
     }
     if (n == 0) break;
-    if (bytes.size() + static_cast<size_t>(n) > kMaxFileBytes) {  // also stops endless devices
-      error = EFBIG;
-      break;
-    }
-    bytes.append(chunk, static_cast<size_t>(n));
+    used += static_cast<size_t>(n);
   }
+  if (error == 0 && used > kMaxFileBytes) error = EFBIG;
+  bytes.resize(used);
   ::close(fd);
   if (error != 0) {
     XmlFileCodec::FileError(*this, error);

@@ -1,10 +1,12 @@
 // Files: byte-order marks, declared encodings, the UTF-8 test, NUL removal, conversion, saving in the
 // encoding a document came with, and what a failed or hostile file does.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 
 #include "base/files.h"
 #include "test_support/case_name.h"
@@ -297,6 +299,25 @@ TEST(XmlFile, OversizedInputIsRefused) {
   EXPECT_FALSE(doc.LoadBytes(bytes));
   EXPECT_NE(U8(doc.GetResultText()).find("<file_error msg=\"File too large\" n=\"27\"/>"), std::string::npos);
   EXPECT_TRUE(doc.GetText().empty());
+}
+
+// A pipe says nothing of its size: the reader grows its buffer until the writer is done.
+TEST(XmlFile, PipeIsReadWhole) {
+  TempDir dir;
+  const std::filesystem::path fifo = dir.path() / "pipe.xml";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  std::string bytes = "<r>";
+  while (bytes.size() < 300000) bytes += "<e v=\"" + std::to_string(bytes.size()) + "\"/>";
+  bytes += "</r>";
+  std::thread writer([&] {
+    std::ofstream out(fifo, std::ios::binary);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  });
+  XmlDocument doc;
+  const bool loaded = doc.LoadFile(fifo);
+  writer.join();
+  EXPECT_TRUE(loaded);
+  EXPECT_EQ(U8(doc.GetText()), bytes);
 }
 
 TEST(XmlFile, EndlessDeviceStopsAtTheBound) {
