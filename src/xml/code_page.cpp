@@ -344,7 +344,7 @@ inline char16_t ThreeByteUnit(uint32_t bytes) {
   return cp >= 0x800 && (cp < 0xD800 || cp > 0xDFFF) ? static_cast<char16_t>(cp) : 0;
 }
 
-void Utf8Fast(std::string_view bytes, std::u16string* text) {
+void Utf8Fast(std::string_view bytes, std::u16string* text, bool blocks) {
   // One pass into the buffer. Where the processor can shuffle bytes, utf8_blocks decodes 16 bytes at a
   // time and hands back only what needs a closer look. Otherwise ASCII is widened 16 bytes at a time
   // where SSE2 is there, and text in other scripts stays in a byte loop (two- and three-byte letters
@@ -358,7 +358,6 @@ void Utf8Fast(std::string_view bytes, std::u16string* text) {
   size_t i = 0;
   const auto* s = reinterpret_cast<const unsigned char*>(bytes.data());
   const size_t size = bytes.size();
-  const bool blocks = utf8_blocks::Available();
   while (i < size) {
     // Until the next byte for the byte loop: with blocks, one sequence (or the last bytes); without,
     // a run of letters.
@@ -456,7 +455,7 @@ std::u16string MultiByteToWide(int code_page, std::string_view bytes) {
 
 void MultiByteToWide(int code_page, std::string_view bytes, std::u16string* out) {
   int cp = Effective(code_page);
-  if (cp == kCodePageUtf8) return Utf8Fast(bytes, out);
+  if (cp == kCodePageUtf8) return Utf8Fast(bytes, out, utf8_blocks::Available());
   if (cp == 1252 || cp == 28591) {
     char16_t* text = MakeRoom(out, bytes.size());
     for (size_t i = 0; i < bytes.size(); ++i) {
@@ -500,6 +499,12 @@ std::string WideToMultiByte(int code_page, std::u16string_view text, bool* used_
   }
   if (lost && used_default && !CannotReportDefault(cp)) *used_default = true;
   return out;
+}
+
+std::u16string DecodeUtf8(std::string_view bytes, bool blocks) {
+  std::u16string text;
+  Utf8Fast(bytes, &text, blocks && utf8_blocks::Available());
+  return text;
 }
 
 std::vector<EncodingAlias> AllEncodingAliases() {

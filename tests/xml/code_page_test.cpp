@@ -126,9 +126,12 @@ TEST(CodePage, Utf8DecodingMatchesTheSharedDecoder) {
            {"", "x", "\xE0\xB4\x85 abc", "0123456789abcdef",
             "\xE0\xB4\x85\xE0\xB4\x86\xE0\xB4\x87 \xC3\xA9\xC3\xA9\xED\xA0\x80\xE1\x83\x90"}) {
         const std::string bytes = std::string(lead, 'a') + piece + tail;
-        EXPECT_EQ(MultiByteToWide(65001, bytes), Utf8ToWide(bytes)) << "after " << lead << " ASCII bytes";
         const std::string cut = std::string(lead, 'a') + piece;  // the piece ends the input
-        EXPECT_EQ(MultiByteToWide(65001, cut), Utf8ToWide(cut));
+        for (bool blocks : {true, false}) {
+          EXPECT_EQ(DecodeUtf8(bytes, blocks), Utf8ToWide(bytes)) << "after " << lead << " ASCII bytes";
+          EXPECT_EQ(DecodeUtf8(cut, blocks), Utf8ToWide(cut));
+        }
+        EXPECT_EQ(MultiByteToWide(65001, bytes), Utf8ToWide(bytes));
       }
     }
   }
@@ -160,7 +163,9 @@ TEST(CodePage, Utf8DecodingOfMixedTextMatchesTheSharedDecoder) {
     // Mostly letters and blanks, as in real text; now and then anything from the list.
     for (size_t k = 0; k < count; ++k)
       bytes += pieces[rng() % 4 == 0 ? rng() % std::size(pieces) : rng() % 6];
-    ASSERT_EQ(MultiByteToWide(65001, bytes), Utf8ToWide(bytes)) << testing::PrintToString(bytes);
+    const std::u16string expected = Utf8ToWide(bytes);
+    ASSERT_EQ(DecodeUtf8(bytes, true), expected) << testing::PrintToString(bytes);
+    ASSERT_EQ(DecodeUtf8(bytes, false), expected) << testing::PrintToString(bytes);
   }
 }
 
