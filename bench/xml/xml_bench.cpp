@@ -3,10 +3,12 @@
 // name, as its callers do; the names come from a parse made before the timing). The documents: the
 // shipped data files when present (else generated config/device-like documents), each run many times,
 // one synthetic document of about 10 MB, and 0.8 MB of non-Latin text (Malayalam, Telugu, Georgian).
-// Each figure is the median of its rounds. Prints, never asserts.
+// Each figure is the median of its rounds; the three parsers take their rounds in turns. Prints, never
+// asserts.
 #include <tinyxml2.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -102,17 +104,28 @@ std::string NonLatin(size_t target_bytes) {
   return s;
 }
 
-template <typename F>
-double MedianSecondsPerRun(F&& work, int runs) {
-  std::vector<double> rounds;
+// The median seconds per run of each piece of work. The rounds take turns (a round of each, then the
+// next round of each), so that a change in the machine's load while the benchmark runs falls on all of
+// them alike instead of on whichever happened to be timing.
+template <typename... F>
+std::array<double, sizeof...(F)> MedianSecondsPerRun(int runs, F&&... work) {
+  std::array<std::vector<double>, sizeof...(F)> rounds;
   for (int round = 0; round < 7; ++round) {
-    auto begin = std::chrono::steady_clock::now();
-    for (int i = 0; i < runs; ++i) work();
-    std::chrono::duration<double> took = std::chrono::steady_clock::now() - begin;
-    rounds.push_back(took.count() / runs);
+    size_t k = 0;
+    auto time = [&](auto& w) {
+      auto begin = std::chrono::steady_clock::now();
+      for (int i = 0; i < runs; ++i) w();
+      std::chrono::duration<double> took = std::chrono::steady_clock::now() - begin;
+      rounds[k++].push_back(took.count() / runs);
+    };
+    (time(work), ...);
   }
-  std::sort(rounds.begin(), rounds.end());
-  return rounds[rounds.size() / 2];
+  std::array<double, sizeof...(F)> medians{};
+  for (size_t k = 0; k < rounds.size(); ++k) {
+    std::sort(rounds[k].begin(), rounds[k].end());
+    medians[k] = rounds[k][rounds[k].size() / 2];
+  }
+  return medians;
 }
 
 // Attribute names of every element in document order, for XmlDocument's reads by name.
@@ -177,25 +190,21 @@ void Measure(const Input& input) {
   bool ok_tiny = tiny_doc.Parse(input.bytes.data(), input.bytes.size()) == tinyxml2::XML_SUCCESS;
   AttributeNames names;
   CollectNames(pugi_doc, names);
-  double t_ours = MedianSecondsPerRun(
+  const auto [t_ours, t_pugi, t_tiny] = MedianSecondsPerRun(
+      runs,
       [&] {
         ours.LoadBytes(input.bytes);
         size_t element = 0;
         g_read = g_read + VisitOurs(ours, names, element);
       },
-      runs);
-  double t_pugi = MedianSecondsPerRun(
       [&] {
         pugi_doc.load_buffer(input.bytes.data(), input.bytes.size());
         g_read = g_read + VisitPugi(pugi_doc);
       },
-      runs);
-  double t_tiny = MedianSecondsPerRun(
       [&] {
         tiny_doc.Parse(input.bytes.data(), input.bytes.size());
         g_read = g_read + VisitTiny(&tiny_doc);
-      },
-      runs);
+      });
   std::printf(
       "%-28s %9zu B %s%s%s  XmlDocument %9.1f us  pugixml %9.1f us  tinyxml2 %9.1f us  "
       "ratio/pugixml %.2f (goal <= 1.5)  ratio/tinyxml2 %.2f (goal <= 0.3)\n",
@@ -227,8 +236,8 @@ int main() {
   inputs.push_back({"synthetic profiles (10 MB)", Synthetic(10u << 20)});
   inputs.push_back({"non-Latin text (0.8 MB)", NonLatin(800u << 10)});
   std::printf(
-      "Load, visit every element and read every attribute; median of 7 rounds, in one run (lower ratio is "
-      "better for XmlDocument):\n");
+      "Load, visit every element and read every attribute; median of 7 rounds taken in turns, in one run "
+      "(lower ratio is better for XmlDocument):\n");
   for (const Input& input : inputs) Measure(input);
   return 0;
 }
