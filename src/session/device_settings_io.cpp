@@ -125,6 +125,10 @@ void StoreLightEffect(DeviceSession& session, const LightEffectReply& light) {
   const int profile = session.state.current_profile;
   session.state.light_mode = light.mode;
   ConfigStore::Batch batch(session.store);
+  // A profile without lighting records yet (a new database) gets its defaults first, as the lighting
+  // page would create them: otherwise the effect the mouse runs is dropped here, and the page's
+  // defaults make another one active and send it on the next lighting write.
+  if (session.state.lighting_supported) EnsureLightRecords(session.store, session.state, profile);
   session.store.SetActiveLight(profile, light.mode);
   LightEffect record;
   if (!session.store.GetLight(profile, light.mode, record)) return;

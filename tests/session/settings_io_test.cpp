@@ -76,6 +76,22 @@ TEST(SettingsReadTest, ReadsOncePerRunIntoTheCurrentProfile) {
   EXPECT_TRUE(bed.sink.Has("RefreshPerformance"));  // the pages still show the stored settings
 }
 
+TEST(SettingsReadTest, NewDatabaseKeepsTheLightingEffectTheMouseRuns) {
+  SessionBed bed(SessionBed::kCable);
+  sim::MouseState mouse = bed.cable->Mouse().State();
+  mouse.settings.light_mode = 3;
+  mouse.settings.lights[3].brightness = 1;
+  mouse.settings.lights[3].speed = 3;
+  bed.cable->Mouse().SetState(mouse);
+  ASSERT_EQ(bed.store.CountLights(1), 0);  // nothing has shown the lighting page yet
+  RunConnectAtStart(bed.session);
+  EXPECT_EQ(bed.store.GetActiveLightMode(1), 3);
+  LightEffect effect;
+  ASSERT_TRUE(bed.store.GetLight(1, 3, effect));
+  EXPECT_EQ(effect.brightness, 1);
+  EXPECT_EQ(effect.speed, 3);
+}
+
 TEST(SettingsReadTest, ReceiverReadAlsoAsksForTheFirmwareVersion) {
   SessionBed bed(SessionBed::kReceiver);
   RunConnectAtStart(bed.session);
