@@ -1,6 +1,5 @@
 #include "update/http_fetch.h"
 
-#include <curl/curl.h>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -8,71 +7,67 @@
 #include <cerrno>
 #include <cstring>
 #include <memory>
-#include <mutex>
 
 #include "base/text.h"
+#include "update/curl_library_p.h"
 
 namespace {
 
 constexpr size_t kChunkBytes = 10240;
 constexpr char kUserAgent[] = "IIC2.0/PC 5.5.0000";
 
-// curl_global_init is not thread-safe and must run once before any handle exists.
-bool GlobalInit() {
-  static std::once_flag once;
-  static bool ok = false;
-  std::call_once(once, [] { ok = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK; });
-  return ok;
-}
+using update_internal::CurlLibrary;
 
 struct CurlDeleter {
-  void operator()(CURL* curl) const { curl_easy_cleanup(curl); }
+  const CurlLibrary* lib;
+  void operator()(CURL* curl) const { lib->easy_cleanup(curl); }
 };
 struct HeaderListDeleter {
-  void operator()(curl_slist* list) const { curl_slist_free_all(list); }
+  const CurlLibrary* lib;
+  void operator()(curl_slist* list) const { lib->slist_free_all(list); }
 };
 using CurlHandle = std::unique_ptr<CURL, CurlDeleter>;
 using HeaderList = std::unique_ptr<curl_slist, HeaderListDeleter>;
 
 // The request settings both kinds share. False when libcurl refuses one of them.
-bool Configure(CURL* curl, const std::string& url, const FetchLimits& limits, curl_slist* headers,
-               char* error_buffer) {
+bool Configure(const CurlLibrary& lib, CURL* curl, const std::string& url, const FetchLimits& limits,
+               curl_slist* headers, char* error_buffer) {
   bool ok = true;
   auto set = [&ok](CURLcode code) { ok = ok && code == CURLE_OK; };
-  set(curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, error_buffer));
-  set(curl_easy_setopt(curl, CURLOPT_URL, url.c_str()));
-  set(curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https"));
-  set(curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https"));
-  set(curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L));
-  set(curl_easy_setopt(curl, CURLOPT_MAXREDIRS, 5L));
-  set(curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L));
-  set(curl_easy_setopt(curl, CURLOPT_FAILONERROR, 1L));
-  set(curl_easy_setopt(curl, CURLOPT_USERAGENT, kUserAgent));
-  set(curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers));
-  set(curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(limits.connect_timeout.count())));
-  set(curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, static_cast<long>(limits.total_timeout.count())));
-  set(curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L));
-  set(curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, static_cast<long>(limits.stall_timeout.count())));
-  set(curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(limits.max_bytes)));
-  set(curl_easy_setopt(curl, CURLOPT_BUFFERSIZE, static_cast<long>(kChunkBytes)));
+  set(lib.easy_setopt(curl, CURLOPT_ERRORBUFFER, error_buffer));
+  set(lib.easy_setopt(curl, CURLOPT_URL, url.c_str()));
+  set(lib.easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https"));
+  set(lib.easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https"));
+  set(lib.easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L));
+  set(lib.easy_setopt(curl, CURLOPT_MAXREDIRS, 5L));
+  set(lib.easy_setopt(curl, CURLOPT_NOSIGNAL, 1L));
+  set(lib.easy_setopt(curl, CURLOPT_FAILONERROR, 1L));
+  set(lib.easy_setopt(curl, CURLOPT_USERAGENT, kUserAgent));
+  set(lib.easy_setopt(curl, CURLOPT_HTTPHEADER, headers));
+  set(lib.easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(limits.connect_timeout.count())));
+  set(lib.easy_setopt(curl, CURLOPT_TIMEOUT_MS, static_cast<long>(limits.total_timeout.count())));
+  set(lib.easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L));
+  set(lib.easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, static_cast<long>(limits.stall_timeout.count())));
+  set(lib.easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(limits.max_bytes)));
+  set(lib.easy_setopt(curl, CURLOPT_BUFFERSIZE, static_cast<long>(kChunkBytes)));
   return ok;
 }
 
-HeaderList RequestHeaders() {
+HeaderList RequestHeaders(const CurlLibrary& lib) {
   // Always from the server: an update check must not see a cached answer.
-  curl_slist* list = curl_slist_append(nullptr, "Accept: */*");
-  if (list) list = curl_slist_append(list, "Cache-Control: no-cache");
-  if (list) list = curl_slist_append(list, "Pragma: no-cache");
-  return HeaderList(list);
+  curl_slist* list = lib.slist_append(nullptr, "Accept: */*");
+  if (list) list = lib.slist_append(list, "Cache-Control: no-cache");
+  if (list) list = lib.slist_append(list, "Pragma: no-cache");
+  return HeaderList(list, HeaderListDeleter{&lib});
 }
 
 FetchResult Failure(FetchStatus status, std::string reason) {
   return FetchResult{status, std::move(reason)};
 }
 
-std::string Describe(CURLcode code, const char* error_buffer) {
+std::string Describe(const CurlLibrary& lib, CURLcode code, const char* error_buffer) {
   if (error_buffer[0] != '\0') return error_buffer;
-  return curl_easy_strerror(code);
+  return lib.easy_strerror(code);
 }
 
 // ---- text ----
@@ -97,8 +92,10 @@ size_t WriteText(char* data, size_t size, size_t count, void* user) {
 // ---- file ----
 
 struct FileSink {
-  FileSink(const std::filesystem::path* target, DownloadProgress* post, size_t cap)
-      : file(target), progress(post), max_bytes(cap) {}
+  FileSink(const CurlLibrary& library, const std::filesystem::path* target, DownloadProgress* post,
+           size_t cap)
+      : lib(library), file(target), progress(post), max_bytes(cap) {}
+  const CurlLibrary& lib;
   const std::filesystem::path* file;
   DownloadProgress* progress;
   size_t max_bytes;
@@ -129,7 +126,7 @@ struct FileSink {
       return false;
     }
     curl_off_t length = -1;
-    if (curl_easy_getinfo(curl, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length) != CURLE_OK || length < 0) {
+    if (lib.easy_getinfo(curl, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length) != CURLE_OK || length < 0) {
       length = 0;
     }
     Post(10);
@@ -169,7 +166,7 @@ size_t HeaderLine(char* data, size_t size, size_t count, void* user) {
       (bytes == 2 && data[0] == '\r' && data[1] == '\n') || (bytes == 1 && data[0] == '\n');
   if (end_of_headers && !sink->opened) {
     long code = 0;
-    curl_easy_getinfo(sink->curl, CURLINFO_RESPONSE_CODE, &code);
+    sink->lib.easy_getinfo(sink->curl, CURLINFO_RESPONSE_CODE, &code);
     // 1xx and the redirects that will be followed come with headers of their own.
     if (code >= 200 && code < 300 && !sink->Open()) return 0;
   }
@@ -224,23 +221,25 @@ void DownloadProgress::Restart() {
 
 FetchResult FetchBytes(const std::string& url, std::string& bytes, const FetchLimits& limits) {
   bytes.clear();
-  if (!GlobalInit()) return Failure(FetchStatus::kNoSession, "libcurl could not be initialised");
-  CurlHandle curl(curl_easy_init());
+  std::string missing;
+  const CurlLibrary* lib = update_internal::Curl(&missing);
+  if (!lib) return Failure(FetchStatus::kNoSession, missing);
+  CurlHandle curl(lib->easy_init(), CurlDeleter{lib});
   if (!curl) return Failure(FetchStatus::kNoSession, "no libcurl handle");
-  HeaderList headers = RequestHeaders();
+  HeaderList headers = RequestHeaders(*lib);
   char error_buffer[CURL_ERROR_SIZE] = {};
   TextSink sink{&bytes, limits.max_bytes};
-  if (!Configure(curl.get(), url, limits, headers.get(), error_buffer) ||
-      curl_easy_setopt(curl.get(), CURLOPT_WRITEFUNCTION, WriteText) != CURLE_OK ||
-      curl_easy_setopt(curl.get(), CURLOPT_WRITEDATA, &sink) != CURLE_OK) {
+  if (!Configure(*lib, curl.get(), url, limits, headers.get(), error_buffer) ||
+      lib->easy_setopt(curl.get(), CURLOPT_WRITEFUNCTION, WriteText) != CURLE_OK ||
+      lib->easy_setopt(curl.get(), CURLOPT_WRITEDATA, &sink) != CURLE_OK) {
     return Failure(FetchStatus::kNoSession, "libcurl refused the request settings");
   }
-  const CURLcode code = curl_easy_perform(curl.get());
+  const CURLcode code = lib->easy_perform(curl.get());
   if (code != CURLE_OK) {
     bytes.clear();
     if (sink.too_large)
       return Failure(FetchStatus::kFailed, Format("%s: more than %zu bytes", url.c_str(), limits.max_bytes));
-    return Failure(FetchStatus::kFailed, url + ": " + Describe(code, error_buffer));
+    return Failure(FetchStatus::kFailed, url + ": " + Describe(*lib, code, error_buffer));
   }
   return FetchResult{FetchStatus::kOk, {}};
 }
@@ -256,22 +255,24 @@ FetchResult FetchText(const std::string& url, std::u16string& text, const FetchL
 FetchResult FetchFile(const std::string& url, const std::filesystem::path& file, DownloadProgress* progress,
                       const FetchLimits& limits) {
   if (progress) progress->Restart();
-  if (!GlobalInit()) return Failure(FetchStatus::kNoSession, "libcurl could not be initialised");
-  CurlHandle curl(curl_easy_init());
+  std::string missing;
+  const CurlLibrary* lib = update_internal::Curl(&missing);
+  if (!lib) return Failure(FetchStatus::kNoSession, missing);
+  CurlHandle curl(lib->easy_init(), CurlDeleter{lib});
   if (!curl) return Failure(FetchStatus::kNoSession, "no libcurl handle");
   if (progress) progress->Post(2);
-  HeaderList headers = RequestHeaders();
+  HeaderList headers = RequestHeaders(*lib);
   char error_buffer[CURL_ERROR_SIZE] = {};
-  FileSink sink(&file, progress, limits.max_bytes);
+  FileSink sink(*lib, &file, progress, limits.max_bytes);
   sink.curl = curl.get();
-  if (!Configure(curl.get(), url, limits, headers.get(), error_buffer) ||
-      curl_easy_setopt(curl.get(), CURLOPT_HEADERFUNCTION, HeaderLine) != CURLE_OK ||
-      curl_easy_setopt(curl.get(), CURLOPT_HEADERDATA, &sink) != CURLE_OK ||
-      curl_easy_setopt(curl.get(), CURLOPT_WRITEFUNCTION, WriteFile) != CURLE_OK ||
-      curl_easy_setopt(curl.get(), CURLOPT_WRITEDATA, &sink) != CURLE_OK) {
+  if (!Configure(*lib, curl.get(), url, limits, headers.get(), error_buffer) ||
+      lib->easy_setopt(curl.get(), CURLOPT_HEADERFUNCTION, HeaderLine) != CURLE_OK ||
+      lib->easy_setopt(curl.get(), CURLOPT_HEADERDATA, &sink) != CURLE_OK ||
+      lib->easy_setopt(curl.get(), CURLOPT_WRITEFUNCTION, WriteFile) != CURLE_OK ||
+      lib->easy_setopt(curl.get(), CURLOPT_WRITEDATA, &sink) != CURLE_OK) {
     return Failure(FetchStatus::kNoSession, "libcurl refused the request settings");
   }
-  const CURLcode code = curl_easy_perform(curl.get());
+  const CURLcode code = lib->easy_perform(curl.get());
   bool ok = code == CURLE_OK && !sink.failed;
   // An empty body never reaches the write function; the answer still makes the (empty) file.
   if (ok && !sink.opened) ok = sink.Open();
@@ -281,7 +282,8 @@ FetchResult FetchFile(const std::string& url, const std::filesystem::path& file,
     sink.failure = Format("cannot write %s: %s", file.c_str(), std::strerror(errno));
   }
   if (!ok) {
-    std::string reason = sink.failed || !sink.failure.empty() ? sink.failure : Describe(code, error_buffer);
+    std::string reason =
+        sink.failed || !sink.failure.empty() ? sink.failure : Describe(*lib, code, error_buffer);
     if (sink.fd >= 0 || sink.opened) {
       std::error_code ignored;
       std::filesystem::remove(file, ignored);
