@@ -13,6 +13,7 @@
 #include "base/log.h"
 #include "catalogue/startup_config.h"
 #include "cli/hid_setup.h"
+#include "dui/font_warmup.h"
 #include "dui/manager.h"
 #include "korvane/doctor_command.h"
 #include "platform/desktop_entry.h"
@@ -53,6 +54,8 @@ int main(int argc, char** argv) {
   OpenLog(line);
   if (line.doctor) return RunDoctorCommand(line.simulate ? line.simulate_devices : std::string());
 
+  // Before the application object and the display: the window's first text needs it, ready by then.
+  DUI::FontWarmup fonts;
   // DPI awareness is Qt's high-DPI policy, which must be set before the application object exists.
   platform::DisplayInfo display = platform::ProbeDisplay(argc, argv);
   bool dpi_aware =
