@@ -37,10 +37,10 @@ void DPIMsgDlg::MoveToCorner() {
 }
 
 bool DPIMsgDlg::OnInitDialog() {
-  bool ok = MDialog::OnInitDialog();
-  SetWindowPos(DUI::HWND_TOPMOST, 0, 0, 0, 0, DUI::SWP_NOMOVE | DUI::SWP_NOSIZE | DUI::SWP_SHOWWINDOW);
+  // Top-most while still hidden: showing it only to hide it again would map a window for nothing.
+  SetWindowPos(DUI::HWND_TOPMOST, 0, 0, 0, 0, DUI::SWP_NOMOVE | DUI::SWP_NOSIZE);
   MoveToCorner();
-  return ok;
+  return true;  // the controls wait for the first Show
 }
 
 void DPIMsgDlg::InitUI() {
@@ -65,6 +65,14 @@ void DPIMsgDlg::InitUI() {
 
 void DPIMsgDlg::Show(int dpi) {
   last_value_ = dpi;
+  if (!DUI::Manager::IsUiThread()) {
+    PostMessage(kShowMessage, static_cast<DUI::WParam>(dpi));
+    return;
+  }
+  if (!built_) {
+    built_ = true;
+    MDialog::OnInitDialog();  // InitUI, then UISize
+  }
   if (DUI::MControl* value = GetControl(kValueText)) value->SetTitle(IntToWide(dpi));
   if (auto* bar = GetControlAs<DUI::MProgress>(kBar)) bar->SetPos(dpi);
   MoveToCorner();
@@ -80,6 +88,14 @@ void DPIMsgDlg::Hide() {
 
 void DPIMsgDlg::Fire(int id) {
   if (id == kHideTimer) Hide();
+}
+
+DUI::LResult DPIMsgDlg::OnWindowMessage(unsigned message, DUI::WParam wparam, DUI::LParam lparam) {
+  if (message == kShowMessage) {
+    Show(static_cast<int>(wparam));
+    return 0;
+  }
+  return MDialog::OnWindowMessage(message, wparam, lparam);
 }
 
 DUI::LResult DPIMsgDlg::OnMessage(int id, int code, std::int64_t value) {

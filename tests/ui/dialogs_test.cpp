@@ -147,8 +147,11 @@ TEST_F(Dialogs, DpiPopupSitsInTheCornerOfTheWorkAreaAndHidesTwoSecondsAfterTheLa
   DPIMsgDlg popup(clock);
   ASSERT_TRUE(popup.CreatePopup(nullptr));
   EXPECT_FALSE(popup.IsWindowVisible());
+  EXPECT_EQ(popup.GetControl(DPIMsgDlg::kValueText), nullptr) << "the first Show builds the controls";
+  EXPECT_TRUE(DUI::testing::WidgetOf(&popup)->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
   popup.Show(3200);
   EXPECT_TRUE(popup.IsWindowVisible());
+  ASSERT_NE(popup.GetControl(DPIMsgDlg::kValueText), nullptr);
   EXPECT_EQ(popup.GetControl(DPIMsgDlg::kValueText)->GetTitle(), u"3200");
   EXPECT_EQ(popup.GetControlAs<DUI::MProgress>(DPIMsgDlg::kBar)->GetPos(), 3200);
   DUI::Rect work = DUI::Manager::GetWorkArea();
@@ -167,6 +170,21 @@ TEST_F(Dialogs, DpiPopupSitsInTheCornerOfTheWorkAreaAndHidesTwoSecondsAfterTheLa
   DUI::testing::Click(popup.GetControl(DPIMsgDlg::kCloseButton));
   EXPECT_FALSE(popup.IsWindowVisible());
   EXPECT_FALSE(clock.IsRunning(popup, DPIMsgDlg::kHideTimer));
+  popup.DestroyWindow();
+}
+
+// The worker shows a stage the mouse changed; the popup's first Show may come from there, before any
+// control exists.
+TEST_F(Dialogs, DpiPopupShownFirstFromAnotherThreadBuildsItselfOnTheUiThread) {
+  ManualTimers clock;
+  DPIMsgDlg popup(clock);
+  ASSERT_TRUE(popup.CreatePopup(nullptr));
+  std::thread([&popup] { popup.Show(2400); }).join();
+  ASSERT_TRUE(DUI::testing::PumpUntil([&] { return popup.IsWindowVisible(); }));
+  ASSERT_NE(popup.GetControl(DPIMsgDlg::kValueText), nullptr);
+  EXPECT_EQ(popup.GetControl(DPIMsgDlg::kValueText)->GetTitle(), u"2400");
+  EXPECT_EQ(popup.GetControlAs<DUI::MProgress>(DPIMsgDlg::kBar)->GetPos(), 2400);
+  EXPECT_TRUE(clock.IsRunning(popup, DPIMsgDlg::kHideTimer));
   popup.DestroyWindow();
 }
 
