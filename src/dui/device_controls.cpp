@@ -100,17 +100,22 @@ class DeviceListView : public ControlView, public PaintHandler {
       }
       const bool lit = enabled && item.Online();
       const QRectF picture(card.left() + 16, card.top() + 16, card.width() - 32, card.height() * 0.55 - 16);
-      const QPixmap image = SkinPixmap(item.image);
       if (!lit) p.setOpacity(0.45);
       // The vector drawing, when the skin has one, stays sharp at any size and scale.
       const qreal dpr = w->devicePixelRatioF();
-      const QImage vector = SkinVectorImage(item.image, (picture.size() * dpr).toSize());
-      if (!vector.isNull()) {
-        const QSizeF size = QSizeF(vector.size()) / dpr;
-        p.drawImage(QRectF(picture.center() - QPointF(size.width() / 2, size.height() / 2), size), vector);
-      } else if (!image.isNull()) {
-        QSizeF size = image.size().scaled(picture.size().toSize(), Qt::KeepAspectRatio);
-        p.drawPixmap(QRectF(picture.center() - QPointF(size.width() / 2, size.height() / 2), size), image,
+      const VectorDrawing vector = SkinVectorImage(item.image, (picture.size() * dpr).toSize(), w);
+      auto centred = [&picture](const QSizeF& size) {
+        return QRectF(picture.center() - QPointF(size.width() / 2, size.height() / 2), size);
+      };
+      if (!vector.image.isNull()) {
+        const QSizeF natural = QSizeF(vector.image.size()) / dpr;
+        p.drawImage(centred(vector.exact ? natural : natural.scaled(picture.size(), Qt::KeepAspectRatio)),
+                    vector.image);
+      } else if (vector.pending) {
+        p.setOpacity(p.opacity() * 0.35);  // a placeholder until the drawing is rendered
+        DrawMouseShape(p, picture);
+      } else if (const QPixmap image = SkinPixmap(item.image); !image.isNull()) {
+        p.drawPixmap(centred(image.size().scaled(picture.size().toSize(), Qt::KeepAspectRatio)), image,
                      QRectF(image.rect()));
       } else {
         DrawMouseShape(p, picture);

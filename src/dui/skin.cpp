@@ -1,6 +1,9 @@
 #include <QApplication>
 #include <QHash>
 #include <QImageReader>
+#include <QPointer>
+#include <QThreadPool>
+#include <QWidget>
 #include <optional>
 
 #include "base/log.h"
@@ -35,11 +38,34 @@ QRect DrawnPart(const QImage& image) {
   }
   return r;
 }
-}  // namespace
 
-QImage SkinVectorImage(std::u16string_view file, const QSize& box) {
-  if (file.empty() || box.isEmpty()) return {};
-  const std::filesystem::path path = Manager::SkinFile(file);
+// The drawing in `svg` cropped and fitted to `box`; a null image when it draws nothing. Any thread.
+QImage RenderVector(const QString& svg, const QSize& box) {
+  const QImage natural = QImageReader(svg).read().convertToFormat(QImage::Format_ARGB32);
+  const QRect part = DrawnPart(natural);
+  if (part.isEmpty()) return {};
+  const QSize fitted = part.size().scaled(box, Qt::KeepAspectRatio);
+  const double scale = double(fitted.width()) / part.width();
+  QImageReader reader(svg);
+  reader.setScaledSize((QSizeF(natural.size()) * scale).toSize());
+  const QImage whole = reader.read();
+  const QRectF crop(part.left() * scale, part.top() * scale, fitted.width(), fitted.height());
+  return whole.copy(crop.toAlignedRect());
+}
+
+// The renders, by "<svg path>@<w>x<h>", and the requests under way. UI thread only.
+struct VectorRenders {
+  QHash<QString, QString> svg_of;  // skin file path -> its drawing, or empty when none ships
+  QHash<QString, QImage> done;     // null image: the drawing draws nothing
+  QHash<QString, QImage> latest;   // svg path -> its last non-null render, at any size
+  QHash<QString, QList<QPointer<QWidget>>> waiting;  // key -> widgets to repaint when it lands
+};
+VectorRenders& Renders() {
+  static VectorRenders renders;
+  return renders;
+}
+
+QString VectorFileFor(const std::filesystem::path& path) {
   std::filesystem::path svg = path;
   svg.replace_extension(".svg");
   if (!std::filesystem::exists(svg)) {
@@ -48,28 +74,43 @@ QImage SkinVectorImage(std::u16string_view file, const QSize& box) {
     svg = path.parent_path() / (stem + ".svg");
   }
   if (svg.extension() != ".svg" || !std::filesystem::exists(svg)) return {};
-  const QString name = QString::fromStdString(svg.string());
-  // Painting asks again on every hover: each size is rendered once.
-  static QHash<QString, QImage> rendered;  // UI thread only
-  const QString key = name + QStringLiteral("@%1x%2").arg(box.width()).arg(box.height());
-  if (auto it = rendered.constFind(key); it != rendered.constEnd()) return it.value();
-  if (rendered.size() > 64) rendered.clear();
-  static QHash<QString, QRect> drawn;  // UI thread only
-  if (!drawn.contains(name)) drawn.insert(name, DrawnPart(QImageReader(name).read()));
-  const QRect part = drawn.value(name);
-  if (part.isEmpty()) return {};
-  QImageReader probe(name);
-  const QSize natural = probe.size();
-  if (natural.isEmpty()) return {};
-  const QSize fitted = part.size().scaled(box, Qt::KeepAspectRatio);
-  const double scale = double(fitted.width()) / part.width();
-  QImageReader reader(name);
-  reader.setScaledSize((QSizeF(natural) * scale).toSize());
-  const QImage whole = reader.read();
-  const QRectF crop(part.left() * scale, part.top() * scale, fitted.width(), fitted.height());
-  const QImage image = whole.copy(crop.toAlignedRect());
-  rendered.insert(key, image);
-  return image;
+  return QString::fromStdString(svg.string());
+}
+
+void Landed(const QString& svg, const QString& key, const QImage& image) {
+  VectorRenders& r = Renders();
+  if (r.done.size() > 64) r.done.clear();
+  r.done.insert(key, image);
+  if (!image.isNull()) r.latest.insert(svg, image);
+  for (const QPointer<QWidget>& widget : r.waiting.take(key)) {
+    if (widget) widget->update();
+  }
+}
+}  // namespace
+
+VectorDrawing SkinVectorImage(std::u16string_view file, const QSize& box, QWidget* repaint) {
+  if (file.empty() || box.isEmpty()) return {};
+  VectorRenders& r = Renders();
+  const QString path = QString::fromStdString(Manager::SkinFile(file).string());
+  auto known = r.svg_of.constFind(path);
+  if (known == r.svg_of.constEnd()) known = r.svg_of.insert(path, VectorFileFor(Manager::SkinFile(file)));
+  const QString svg = known.value();
+  if (svg.isEmpty()) return {};
+  const QString key = svg + QStringLiteral("@%1x%2").arg(box.width()).arg(box.height());
+  if (auto it = r.done.constFind(key); it != r.done.constEnd()) return {it.value(), true, false};
+  // Rendered on a helper thread: parsing and rasterising the drawing twice held up the first frame.
+  // Meanwhile the caller draws the drawing at another size, or a placeholder.
+  const bool first = !r.waiting.contains(key);
+  QList<QPointer<QWidget>>& wait = r.waiting[key];
+  if (repaint && !wait.contains(repaint)) wait.append(QPointer<QWidget>(repaint));
+  if (first) {
+    QThreadPool::globalInstance()->start([svg, key, box] {
+      const QImage image = RenderVector(svg, box);
+      QMetaObject::invokeMethod(
+          QCoreApplication::instance(), [svg, key, image] { Landed(svg, key, image); }, Qt::QueuedConnection);
+    });
+  }
+  return {r.latest.value(svg), false, true};
 }
 
 QColor Accent() {

@@ -3,12 +3,15 @@
 
 #include <QColor>
 #include <QFont>
+#include <QImage>
 #include <QPixmap>
 #include <QString>
 #include <string>
 #include <string_view>
 
 #include "dui/dui_types.h"
+
+class QWidget;
 
 namespace DUI::internal {
 
@@ -31,9 +34,15 @@ inline bool IsSet(Color argb) {
 // image (logged once per name).
 QPixmap SkinPixmap(std::u16string_view file);
 // The vector drawing a skin picture was made from, when one ships beside it ("glide_list.png" from
-// "glide.svg"), cropped to its drawing and rendered to fit `box` (device pixels) with its aspect kept;
-// a null image when there is none.
-QImage SkinVectorImage(std::u16string_view file, const QSize& box);
+// "glide.svg"), cropped to its drawing and rendered to fit `box` (device pixels) with its aspect kept.
+// Each size is rendered once, on a helper thread; until it is done the answer is pending, with the
+// drawing at another size (to be scaled) when there is one, and `repaint` is updated when it lands.
+struct VectorDrawing {
+  QImage image;          // null: nothing to draw (yet, when pending)
+  bool exact = false;    // rendered for this box
+  bool pending = false;  // a render for this box is under way
+};
+VectorDrawing SkinVectorImage(std::u16string_view file, const QSize& box, QWidget* repaint);
 
 // Built-in theme.
 struct Theme {

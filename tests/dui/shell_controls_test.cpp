@@ -3,8 +3,10 @@
 #include <QLineEdit>
 #include <thread>
 
+#include "base/files.h"
 #include "base/text.h"
 #include "dui_fixture.h"
+#include "test_support/temp_dir.h"
 
 using namespace DUI;
 using DUI::testing::Click;
@@ -110,6 +112,35 @@ TEST_F(ShellControlsTest, DeviceListKeepsStatesPerConnectionAndChoosesASelection
   list->ClearList();
   EXPECT_EQ(list->GetCount(), 0);
   EXPECT_EQ(list->GetSelectDevice(), 0);
+}
+
+// The model's vector drawing is rendered off the UI thread: the first paint shows a placeholder, and the
+// card repaints itself with the drawing, cropped to what it draws, once the render lands.
+TEST_F(ShellControlsTest, DeviceListPaintsAPlaceholderUntilTheDrawingIsRendered) {
+  TempDir skins;
+  std::filesystem::create_directories(skins.path() / "device");
+  // A red bar in a wide transparent margin: cropped, it fills the picture's whole height.
+  WriteFileAtomic(skins.path() / "device" / "pic.svg",
+                  "<svg xmlns='http://www.w3.org/2000/svg' width='100' height='100'>"
+                  "<rect x='20' y='10' width='40' height='80' fill='#ff0000'/></svg>");
+  Manager::SetSkinFolder(skins.path());
+  auto* list = dlg_.CreateControlAs<CDeviceList>(u"CDeviceList", 57, Rect{0, 0, 700, 260});
+  ASSERT_NE(list, nullptr);
+  list->AddDevice(u"Pic", 11, u"device\\pic_list.png");
+  list->SetDeviceState(11, 0, 1);
+  // The one card's picture area: centred, 16 px inside the card, 55 % of its height.
+  const QPoint centre(350, 17 + 63);
+  const QPoint near_top(350, 17 + 4);
+  auto red = [](const QImage& image, QPoint at) {
+    const QRgb c = image.pixel(at);
+    return qRed(c) > 200 && qGreen(c) < 60 && qBlue(c) < 60;
+  };
+  QWidget* widget = WidgetOf(list);
+  EXPECT_FALSE(red(widget->grab().toImage(), centre)) << "the first paint does not wait for the render";
+  ASSERT_TRUE(DUI::testing::PumpUntil([&] { return red(widget->grab().toImage(), centre); }));
+  EXPECT_TRUE(red(widget->grab().toImage(), near_top)) << "cropped to the drawing";
+  EXPECT_FALSE(red(widget->grab().toImage(), centre + QPoint(50, 0))) << "its aspect kept";
+  Manager::SetSkinFolder({});
 }
 
 TEST_F(ShellControlsTest, BatteryAnimatesOnlyWhileCharging) {
