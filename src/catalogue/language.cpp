@@ -107,6 +107,13 @@ std::u16string GetLanText(int id) {
   return table ? table->Get(IntToWide(id)) : std::u16string();
 }
 
+LanguageTextBatch::LanguageTextBatch() {
+  catalogue_internal::BeginLanguageBatch();
+}
+LanguageTextBatch::~LanguageTextBatch() {
+  catalogue_internal::EndLanguageBatch();
+}
+
 std::vector<LanguageChoice> LanguageChoices() {
   std::vector<LanguageChoice> out;
   for (const KnownLanguage& known : kKnownLanguages) {

@@ -42,6 +42,18 @@ std::u16string GetLanText(int id);
 // The same for a given language, without the English fallback.
 std::u16string GetLanTextIn(int language_id, int id);
 
+// While one exists (on any thread), each language file is looked at once rather than for every text:
+// the window's construction and a change of language look up a few hundred texts in a row, and one
+// stat each was a measurable part of start-up. A file edited meanwhile is seen by the first lookup
+// after the last batch ends.
+class LanguageTextBatch {
+ public:
+  LanguageTextBatch();
+  ~LanguageTextBatch();
+  LanguageTextBatch(const LanguageTextBatch&) = delete;
+  LanguageTextBatch& operator=(const LanguageTextBatch&) = delete;
+};
+
 // One entry of the language list of the options page.
 struct LanguageChoice {
   int language_id = 0;

@@ -46,10 +46,11 @@ bool SettledAt(const FileStamp& stamp) {
 }
 
 struct Entry {
-  FileStamp stamp;
+  FileStamp stamp;  // not ok: the file was missing (kept only within a batch)
   bool settled = false;
   std::chrono::steady_clock::time_point checked;
   std::shared_ptr<const LanguageTable> table;  // nullptr: the file did not parse (too large, unreadable)
+  unsigned long long batch = 0;                // the batch that last looked at the file; 0: none
 };
 
 // An entry that answers for the file as it is now, without reading it again.
@@ -60,10 +61,16 @@ bool Answers(const Entry& entry, const FileStamp& stamp, std::chrono::steady_clo
   return entry.settled || now - entry.checked < kRecheckInterval;
 }
 
-std::mutex g_cache_mutex;
+std::mutex g_cache_mutex;  // guards the cache and the batch count below
 std::unordered_map<std::string, Entry>& Cache() {
   static std::unordered_map<std::string, Entry> cache;
   return cache;
+}
+int g_open_batches = 0;
+unsigned long long g_batch = 0;  // the current batch while g_open_batches > 0
+
+unsigned long long OpenBatch() {
+  return g_open_batches > 0 ? g_batch : 0;
 }
 
 std::shared_ptr<const LanguageTable> Parse(const std::filesystem::path& file) {
@@ -84,24 +91,48 @@ std::u16string LanguageTable::Get(std::u16string_view key) const {
 }
 
 std::shared_ptr<const LanguageTable> CachedLanguageTable(const std::filesystem::path& file) {
-  const FileStamp stamp = StampOf(file);
   const std::string key = file.native();
+  unsigned long long batch;
+  {
+    std::lock_guard lock(g_cache_mutex);
+    batch = OpenBatch();
+    auto it = Cache().find(key);
+    if (batch != 0 && it != Cache().end() && it->second.batch == batch) return it->second.table;
+  }
+  const FileStamp stamp = StampOf(file);
   {
     std::lock_guard lock(g_cache_mutex);
     if (!stamp.ok) {
-      Cache().erase(key);
+      // Within a batch the absence is kept too: a language without a file falls back for every text.
+      if (batch != 0) {
+        Cache()[key] = Entry{stamp, false, {}, nullptr, batch};
+      } else {
+        Cache().erase(key);
+      }
       return nullptr;
     }
     auto it = Cache().find(key);
-    if (it != Cache().end() && Answers(it->second, stamp, std::chrono::steady_clock::now()))
+    if (it != Cache().end() && Answers(it->second, stamp, std::chrono::steady_clock::now())) {
+      it->second.batch = batch;
       return it->second.table;
+    }
   }
   // Parsed outside the lock: two threads may both parse a changed file, and either result is right.
   std::shared_ptr<const LanguageTable> table = Parse(file);
   std::lock_guard lock(g_cache_mutex);
   // A file that did not parse is remembered too, so that it is not read again until it changes.
-  Cache()[key] = Entry{stamp, SettledAt(stamp), std::chrono::steady_clock::now(), table};
+  Cache()[key] = Entry{stamp, SettledAt(stamp), std::chrono::steady_clock::now(), table, batch};
   return table;
+}
+
+void BeginLanguageBatch() {
+  std::lock_guard lock(g_cache_mutex);
+  if (g_open_batches++ == 0) ++g_batch;
+}
+
+void EndLanguageBatch() {
+  std::lock_guard lock(g_cache_mutex);
+  if (g_open_batches > 0) --g_open_batches;
 }
 
 void ClearLanguageCache() {

@@ -2,7 +2,8 @@
 //
 // A file is parsed once and kept under its full path, and so is the fact that it did not parse (too
 // large, unreadable). Each lookup still stats the file (one call) and parses it again when its
-// modification time, size or inode changed, so an edited or replaced file is seen at the next lookup. A
+// modification time, size or inode changed, so an edited or replaced file is seen at the next lookup;
+// within a batch (LanguageTextBatch) the first lookup of a file stands for the rest. A
 // file modified in the last kRecentlyModified (or dated in the future) is read again at most once per
 // kRecheckInterval: file times are coarse (a clock tick, or a second on some file systems), so a second
 // write in the same tick with the same size would otherwise go unnoticed.
@@ -40,5 +41,9 @@ std::shared_ptr<const LanguageTable> CachedLanguageTable(const std::filesystem::
 
 // Forgets every parsed file (tests; memory is otherwise a few tables at most).
 void ClearLanguageCache();
+
+// Batches nest and may overlap across threads; the files are looked at again once the last one ends.
+void BeginLanguageBatch();
+void EndLanguageBatch();
 
 }  // namespace catalogue_internal

@@ -195,6 +195,8 @@ bool DeviceMainDlg::CanHideToTray() const {
 }
 
 bool DeviceMainDlg::OnInitDialog() {
+  // Every control's text comes from the language file: one look at it for the whole window.
+  const LanguageTextBatch one_look_at_the_file;
   // The catalogue first: InitUI shows its software version and uses its addresses.
   std::filesystem::path config = services_.config_file.empty() ? ConfigFilePath() : services_.config_file;
   if (!ReadDeviceCatalogue(config, DUI::Manager::GetSkinFolder(), catalogue_)) {

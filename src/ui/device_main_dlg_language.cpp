@@ -59,6 +59,7 @@ void DeviceMainDlg::ApplyConnectionText() {
 }
 
 void DeviceMainDlg::ApplyLanguage() {
+  const LanguageTextBatch one_look_at_the_file;
   auto text = [](int id) { return GetLanText(id); };
   // The labels of every block of the page's control ids, then of its label block (label_block 0: none).
   auto page_labels = [&](Route page, int label_block) {

@@ -97,6 +97,31 @@ TEST_F(LanguageTexts, KeptFilesFollowEditsAndLanguageSwitches) {
   EXPECT_EQ(GetLanTextIn(1031, 71), u"");
 }
 
+// The window's construction looks up a few hundred texts: within a batch each file is looked at once,
+// so an edit (or a language without a file) is taken as the batch's first lookup found it.
+TEST_F(LanguageTexts, ABatchLooksAtEachFileOnceAndAnEditIsSeenAfterIt) {
+  using std::chrono::minutes;
+  WriteSettledLanFile(1033, {{71, u"Home"}}, minutes(90));
+  SetCurrentLanguageId(1033);
+  {
+    LanguageTextBatch batch;
+    EXPECT_EQ(GetLanText(71), u"Home");
+    WriteSettledLanFile(1033, {{71, u"Hall"}}, minutes(60));
+    EXPECT_EQ(GetLanText(71), u"Home");
+    SetCurrentLanguageId(1031);  // no file: English, for every text of the batch
+    EXPECT_EQ(GetLanText(71), u"Home");
+    WriteSettledLanFile(1031, {{71, u"Start"}}, minutes(60));
+    EXPECT_EQ(GetLanText(71), u"Home");
+    { LanguageTextBatch nested; }
+    EXPECT_EQ(GetLanText(71), u"Home") << "the outer batch is still open";
+  }
+  EXPECT_EQ(GetLanText(71), u"Start");
+  SetCurrentLanguageId(1033);
+  EXPECT_EQ(GetLanText(71), u"Hall");
+  std::filesystem::remove(folder() / "1033.lan");
+  EXPECT_EQ(GetLanText(71), u"") << "outside a batch every lookup looks at the file";
+}
+
 // A file dated in the future never looks settled, and an 8 MB one was read again for every text (device
 // enumeration came seconds late). Now it is read again at most once per interval.
 TEST_F(LanguageTexts, AFileThatNeverSettlesIsNotReadForEveryText) {
