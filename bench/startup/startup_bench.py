@@ -1,9 +1,11 @@
 #!/usr/bin/env python3
-"""Start-up of Korvane to its first painted frame, against an empty Qt window of the same Qt.
+"""Start-up of Korvane to its first painted frame, against two Qt windows of the same Qt.
 
-Runs `korvane --simulate` and the floor program `empty_window` (a QApplication with one frameless
-1300x788 widget) N times each, alternating, under Xvfb (one server for the whole series, through
-xvfb-run -a) and with the offscreen platform. Both programs print one line when their first frame is
+Runs `korvane --simulate` and two floors N times each, in rotating order, under Xvfb (one server for
+the whole series, through xvfb-run -a) and with the offscreen platform. The floors are the program
+`empty_window`: a QApplication with one frameless 1300x788 widget ("empty"), and the same window
+drawing one line of text (`empty_window --one-line`, "text"), which pays what any window with text
+pays once (the font configuration, a font, its glyphs). All print one line when their first frame is
 painted (KORVANE_REPORT_FIRST_FRAME) and end right after (KORVANE_QUIT_AFTER_FIRST_FRAME):
     first-frame ms=<age by /proc/self/stat> mono_ns=<CLOCK_MONOTONIC> vmrss_kib=<..> vmhwm_kib=<..>
 
@@ -18,7 +20,9 @@ never touches the user's files, every start is a first start, and single-instanc
 With --reuse-folders one set of folders serves all runs of a display (the first, discarded warm-up
 run creates the settings database; the measured runs are ordinary starts).
 
-Goals: wall time korvane/empty <= 1.5, VmRSS difference <= 15 MiB.
+Goals: wall time korvane/empty <= 1.5, VmRSS difference <= 15 MiB. The ratio to the text window is
+printed beside it, with the load average at the start and the end of each series (the machine may be
+shared: compare ratios from one run, not times from different runs).
 
 Run by hand, not in CI:
     bench/startup/startup_bench.py [--runs 10] [--displays xvfb,offscreen] [--build DIR]
@@ -112,15 +116,17 @@ def measure(display, korvane, empty, args):
     base_env["QT_QPA_PLATFORM"] = "xcb" if display == "xvfb" else "offscreen"
     base_env["KORVANE_REPORT_FIRST_FRAME"] = "1"
     base_env["KORVANE_QUIT_AFTER_FIRST_FRAME"] = "1"
-    commands = {"korvane": [korvane, "--simulate=%s" % args.simulate], "empty": [empty]}
-    results = {"korvane": [], "empty": []}
+    commands = {"korvane": [korvane, "--simulate=%s" % args.simulate], "empty": [empty],
+                "text": [empty, "--one-line"]}
+    names = ["empty", "text", "korvane"]
+    results = {name: [] for name in names}
     scratch = tempfile.mkdtemp(prefix="korvane-startup-")
     shared = private_folders(os.path.join(scratch, "shared")) if args.reuse_folders else None
     try:
         total = args.warmup + args.runs
         for index in range(total):
-            order = ["empty", "korvane"] if index % 2 == 0 else ["korvane", "empty"]
-            for name in order:
+            shift = index % len(names)  # each program goes first, second and last equally often
+            for name in names[shift:] + names[:shift]:
                 env = dict(base_env)
                 env.update(shared or private_folders(os.path.join(scratch, "%s-%d" % (name, index))))
                 report, failure = run_once(commands[name], env, args.timeout)
@@ -137,22 +143,31 @@ def median(reports, key):
     return statistics.median(r[key] for r in reports)
 
 
-def print_results(display, results, args):
-    k, e = results["korvane"], results["empty"]
-    print("== %s: %d runs each, alternating, %d warm-up, korvane --simulate=%s, %s folders" %
+def load_text():
+    return "%.2f %.2f %.2f" % os.getloadavg()
+
+
+def print_results(display, results, args, load_before):
+    k, e, t = results["korvane"], results["empty"], results["text"]
+    print("== %s: %d runs each, rotating order, %d warm-up, korvane --simulate=%s, %s folders" %
           (display, len(k), args.warmup, args.simulate, "reused" if args.reuse_folders else "fresh"))
+    print("  load average (1, 5, 15 min): %s before, %s after" % (load_before, load_text()))
     print("  %-14s %9s %9s %9s %9s %9s %9s" % ("median", "wall ms", "min", "max", "proc ms", "VmRSS", "VmHWM"))
-    for name, reports in (("empty_window", e), ("korvane", k)):
+    for name, reports in (("empty_window", e), ("text_window", t), ("korvane", k)):
         walls = [r["wall_ms"] for r in reports]
         print("  %-14s %9.1f %9.1f %9.1f %9.1f %7.1f M %7.1f M" %
               (name, statistics.median(walls), min(walls), max(walls), median(reports, "proc_ms"),
                median(reports, "rss_mib"), median(reports, "hwm_mib")))
     ratio = median(k, "wall_ms") / median(e, "wall_ms")
     mono_ratio = median(k, "mono_ms") / median(e, "mono_ms")
+    text_ratio = median(k, "wall_ms") / median(t, "wall_ms")
+    text_mono_ratio = median(k, "mono_ms") / median(t, "mono_ms")
     rss_diff = median(k, "rss_mib") - median(e, "rss_mib")
     hwm_diff = median(k, "hwm_mib") - median(e, "hwm_mib")
     print("  time ratio korvane/empty: %.2f x (goal <= %.1f x: %s); by the processes' own clock %.2f x" %
           (ratio, TIME_GOAL, "met" if ratio <= TIME_GOAL else "NOT met", mono_ratio))
+    print("  time ratio korvane/text:  %.2f x; by the processes' own clock %.2f x (text/empty %.2f x)" %
+          (text_ratio, text_mono_ratio, median(t, "wall_ms") / median(e, "wall_ms")))
     print("  VmRSS above empty: %.1f MiB (goal <= %.0f MiB: %s); VmHWM above empty: %.1f MiB" %
           (rss_diff, RSS_GOAL_MIB, "met" if rss_diff <= RSS_GOAL_MIB else "NOT met", hwm_diff))
     sys.stdout.flush()
@@ -175,12 +190,14 @@ def main():
     korvane, empty = find_build(args.build)
 
     if args.inner:  # inside xvfb-run: one X server for the whole series
-        print_results(args.inner, measure(args.inner, korvane, empty, args), args)
+        load_before = load_text()
+        print_results(args.inner, measure(args.inner, korvane, empty, args), args, load_before)
         return
     print("korvane: %s\nempty:   %s" % (korvane, empty))
     for display in [d.strip() for d in args.displays.split(",") if d.strip()]:
         if display == "offscreen":
-            print_results(display, measure(display, korvane, empty, args), args)
+            load_before = load_text()
+            print_results(display, measure(display, korvane, empty, args), args, load_before)
         elif display == "xvfb":
             if not shutil.which("xvfb-run"):
                 sys.exit("xvfb-run is not installed (apt-get install xvfb)")
