@@ -112,8 +112,7 @@ class DeviceListView : public ControlView, public PaintHandler {
         p.drawImage(centred(vector.exact ? natural : natural.scaled(picture.size(), Qt::KeepAspectRatio)),
                     vector.image);
       } else if (vector.pending) {
-        p.setOpacity(p.opacity() * 0.35);  // a placeholder until the drawing is rendered
-        DrawMouseShape(p, picture);
+        DrawPlaceholder(p, picture);
       } else if (const QPixmap image = SkinPixmap(item.image); !image.isNull()) {
         p.drawPixmap(centred(image.size().scaled(picture.size().toSize(), Qt::KeepAspectRatio)), image,
                      QRectF(image.rect()));
@@ -223,6 +222,15 @@ class DeviceListView : public ControlView, public PaintHandler {
   }
 
  private:
+  // Where the drawing will be, until it is rendered: the mouse's outline, filled only (stroking the
+  // full outline cost over a millisecond of the first frame).
+  static void DrawPlaceholder(QPainter& p, const QRectF& box) {
+    const qreal h = std::min(box.height(), box.width() * 1.6);
+    const QRectF body(box.center().x() - h * 0.31, box.center().y() - h / 2, h * 0.62, h);
+    p.setPen(Qt::NoPen);
+    p.setBrush(ToQColor(Theme::kSurfaceHover));
+    p.drawRoundedRect(body, body.width() / 2, body.width() / 2);
+  }
   static void DrawMouseShape(QPainter& p, const QRectF& box) {
     const qreal h = std::min(box.height(), box.width() * 1.6);
     const QRectF body(box.center().x() - h * 0.31, box.center().y() - h / 2, h * 0.62, h);

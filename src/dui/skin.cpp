@@ -104,11 +104,19 @@ VectorDrawing SkinVectorImage(std::u16string_view file, const QSize& box, QWidge
   QList<QPointer<QWidget>>& wait = r.waiting[key];
   if (repaint && !wait.contains(repaint)) wait.append(QPointer<QWidget>(repaint));
   if (first) {
-    QThreadPool::globalInstance()->start([svg, key, box] {
-      const QImage image = RenderVector(svg, box);
-      QMetaObject::invokeMethod(
-          QCoreApplication::instance(), [svg, key, image] { Landed(svg, key, image); }, Qt::QueuedConnection);
-    });
+    // Started once the paint that asked has been flushed: a thread started inside the first paint
+    // held that paint up.
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(),
+        [svg, key, box] {
+          QThreadPool::globalInstance()->start([svg, key, box] {
+            const QImage image = RenderVector(svg, box);
+            QMetaObject::invokeMethod(
+                QCoreApplication::instance(), [svg, key, image] { Landed(svg, key, image); },
+                Qt::QueuedConnection);
+          });
+        },
+        Qt::QueuedConnection);
   }
   return {r.latest.value(svg), false, true};
 }
