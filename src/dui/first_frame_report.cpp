@@ -2,7 +2,8 @@
 
 #include <unistd.h>
 #include <QCoreApplication>
-#include <QMetaObject>
+#include <QEvent>
+#include <QObject>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -67,6 +68,17 @@ void Report() {
   if (std::getenv("KORVANE_QUIT_AFTER_FIRST_FRAME")) std::_Exit(0);
 }
 
+const QEvent::Type kReportEvent = static_cast<QEvent::Type>(QEvent::registerEventType());
+
+class ReportReceiver : public QObject {
+ public:
+  bool event(QEvent* event) override {
+    if (event->type() != kReportEvent) return QObject::event(event);
+    Report();
+    return true;
+  }
+};
+
 }  // namespace
 
 void NoteWindowPainted() {
@@ -74,9 +86,11 @@ void NoteWindowPainted() {
   static bool noted = false;
   if (!enabled || noted) return;
   noted = true;
-  // Queued: it runs after the paint event returns, when the children are painted and the frame has
-  // been flushed to the display.
-  QMetaObject::invokeMethod(QCoreApplication::instance(), &Report, Qt::QueuedConnection);
+  // Posted: it runs after the paint event returns, when the children are painted and the frame has
+  // been flushed to the display; ahead of calls queued before it (a worker's results), whose time
+  // belongs to the next frame.
+  static ReportReceiver receiver;
+  QCoreApplication::postEvent(&receiver, new QEvent(kReportEvent), Qt::HighEventPriority);
 }
 
 }  // namespace DUI::internal
