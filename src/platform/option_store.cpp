@@ -1,5 +1,9 @@
 #include "platform/option_store.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <system_error>
 
 #include "base/app_paths.h"
@@ -108,6 +112,18 @@ constexpr size_t kMaxValueBytes = 254;  // the read buffer takes 255 bytes with 
 constexpr size_t kMaxFileBytes = 1 << 20;
 constexpr int kUnreadableLanguage = 2052;
 
+// The first start makes the file with nothing in it. An empty file holds nothing a crash could lose
+// (a start that finds it missing makes it again), so it is made in place, without the sync of an
+// atomic write. A dangling link keeps the atomic write, which makes the file it names.
+bool CreateEmptyFile(const std::filesystem::path& file) {
+  std::error_code ec;
+  if (std::filesystem::symlink_status(file, ec).type() != std::filesystem::file_type::not_found)
+    return WriteFileAtomic(file, "");
+  int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+  if (fd < 0) return errno == EEXIST;  // another start made it first
+  return ::close(fd) == 0;
+}
+
 int ValueToInt(const std::optional<std::string>& value) {
   if (!value || value->size() > kMaxValueBytes) return 0;
   return AtoI(*value);
@@ -145,7 +161,7 @@ std::optional<int> OptionStore::ReadCreating(std::string_view name) {
     case Open::kOpened:
       return ValueToInt(internal::FindIniValue(content, name));
     case Open::kMissing:
-      if (CreateDirectoryTree(file.parent_path()) && WriteFileAtomic(file, "")) return 0;
+      if (CreateDirectoryTree(file.parent_path()) && CreateEmptyFile(file)) return 0;
       return std::nullopt;
     case Open::kFailed:
       break;
@@ -174,6 +190,9 @@ bool OptionStore::WriteValue(std::string_view name, std::string_view text) {
   std::filesystem::path file = File();
   std::string content;
   if (ReadContent(file, content) != Open::kOpened) return false;
+  // Every write syncs the disk, and the window saves some options at every start: a value that is
+  // stored already costs nothing.
+  if (internal::FindIniValue(content, name) == text) return true;
   return WriteFileAtomic(file, internal::SetIniValue(content, name, text));
 }
 

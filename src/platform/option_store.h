@@ -11,7 +11,8 @@
 // A missing, empty or non-numeric value reads as 0 (decimal text as atoi reads it); a value longer than
 // 254 bytes does not fit the read buffer and reads as 0 too.
 // Writes do nothing when the file does not exist or cannot be read or replaced (start-up creates it
-// with its first read of the language).
+// with its first read of the language), and leave the file untouched when the value stored is the
+// text given already.
 //
 // Thread safety: every operation takes the store's own lock, so the UI thread and the worker may both
 // call it. Another process writing the same file at the same time may lose one of the two writes.

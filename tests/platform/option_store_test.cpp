@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <string>
@@ -15,6 +16,11 @@
 namespace {
 
 using platform::OptionStore;
+
+ino_t InodeOf(const std::filesystem::path& file) {
+  struct stat info {};
+  return ::stat(file.c_str(), &info) == 0 ? info.st_ino : 0;
+}
 
 std::string Content(const std::filesystem::path& file) {
   std::string text;
@@ -174,6 +180,28 @@ TEST(OptionStore, SavesReplaceInPlaceAndKeepOtherLines) {
   EXPECT_EQ(store.ReadOptionInt("exit_mode"), 0);
   EXPECT_EQ(store.ReadSavedDeviceType(), 101);
   EXPECT_FALSE(std::filesystem::exists(dir.path() / "Korvane.conf.tmp"));
+}
+
+// Each write replaces the file (a new inode) and syncs the disk; the window saves options at every
+// start, so a value stored already is left alone.
+TEST(OptionStore, ASaveOfTheStoredValueLeavesTheFileAlone) {
+  TempDir dir;
+  std::filesystem::path file = dir.path() / "Korvane.conf";
+  ASSERT_TRUE(WriteFileAtomic(file, "LCID = 1033\ndevicetype=101\n"));
+  auto inode = [&] { return InodeOf(file); };
+  const ino_t before = inode();
+  OptionStore store(file);
+  store.SaveLanguage(1033);
+  store.SaveDeviceType(101);
+  EXPECT_TRUE(store.SaveOption("LCID", "1033"));
+  EXPECT_EQ(inode(), before);
+  EXPECT_EQ(Content(file), "LCID = 1033\ndevicetype=101\n");
+
+  // A changed value, and a value not stored before, are written.
+  store.SaveDeviceType(3);
+  EXPECT_NE(inode(), before);
+  EXPECT_TRUE(store.SaveOption("exit_mode", ""));
+  EXPECT_EQ(Content(file), "LCID = 1033\nDeviceType=3\nexit_mode=\n");
 }
 
 TEST(OptionStore, ASymlinkedFileIsWrittenThroughTheLink) {
