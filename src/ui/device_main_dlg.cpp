@@ -208,12 +208,21 @@ bool DeviceMainDlg::OnInitDialog() {
   if (services_.on_ready) services_.on_ready();
   AddTrayIcon();
   CreatePopups();
-  Options().SaveDeviceType(kRememberedDeviceTypeAtStart);
   QueueTask(DeviceTask::ConnectAtStart);
   QueueTask(DeviceTask::CheckSoftwareUpdate);
   if (!IsRunning()) StartThread(1, 2);
   SetMTimer(kAnimationTimerMs);
   return ok;
+}
+
+void DeviceMainDlg::RunStep() {
+  // The remembered type is reset by the worker, ahead of its first task, which reads it: the write
+  // syncs the disk, which the first frame should not wait for.
+  if (!start_type_saved_) {
+    start_type_saved_ = true;
+    Options().SaveDeviceType(kRememberedDeviceTypeAtStart);
+  }
+  dispatcher_.RunStep();
 }
 
 void DeviceMainDlg::StartDeviceSession() {

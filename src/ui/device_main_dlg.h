@@ -210,7 +210,7 @@ class DeviceMainDlg : public DUI::MDialog, public CThreadBasic, public DeviceMai
   // Escape leaves the options page as its Back button does.
   bool OnCancelKey() override;
 
-  void RunStep() override { dispatcher_.RunStep(); }
+  void RunStep() override;
   bool IsIdle() override { return dispatcher_.IsIdle(); }
 
  private:
@@ -280,6 +280,7 @@ class DeviceMainDlg : public DUI::MDialog, public CThreadBasic, public DeviceMai
   Services services_;
   std::unique_ptr<platform::PointerSettings> own_pointer_settings_;  // when services_ names none
   DeviceTaskDispatcher dispatcher_;
+  bool start_type_saved_ = false;  // the worker's first step has reset the remembered type (worker)
   DeviceCatalogue catalogue_;
   std::unique_ptr<Host> host_;
   std::unique_ptr<Sink> sink_;

@@ -75,9 +75,11 @@ TEST_F(MainWindowTest, InitDialogBuildsFrameTrayPopupAndStartsTheWorker) {
   auto window = MakeWindow("DeviceType=7\n");
   std::mutex mutex;
   std::vector<int> ran;
+  int type_at_first_task = -1;
   for (DeviceTask task : {DeviceTask::ConnectAtStart, DeviceTask::CheckSoftwareUpdate}) {
     window->Dispatcher().SetHandler(task, [&, task] {
       std::lock_guard lock(mutex);
+      if (ran.empty()) type_at_first_task = options_->ReadSavedDeviceType();
       ran.push_back(static_cast<int>(task));
     });
   }
@@ -94,7 +96,6 @@ TEST_F(MainWindowTest, InitDialogBuildsFrameTrayPopupAndStartsTheWorker) {
   EXPECT_EQ(window->GetControl(kOptionsButton)->GetRect(), (DUI::Rect{1186, 10, 1216, 40}));
   EXPECT_TRUE(window->HasTrayIcon());
   EXPECT_EQ(ready_calls_, 1);
-  EXPECT_EQ(options_->ReadSavedDeviceType(), 101);
 
   ASSERT_NE(window->dpi_popup_, nullptr);
   EXPECT_EQ(DUI::MWindow::FindWindow(u"MWindow", u"DPIMsgDlg"), window->dpi_popup_);
@@ -108,6 +109,8 @@ TEST_F(MainWindowTest, InitDialogBuildsFrameTrayPopupAndStartsTheWorker) {
   {
     std::lock_guard lock(mutex);
     EXPECT_EQ(ran, (std::vector<int>{1, 23}));
+    // The worker resets the remembered type before the connect that reads it.
+    EXPECT_EQ(type_at_first_task, 101);
   }
   EXPECT_EQ(window->GetMTimer(), 10);
 
