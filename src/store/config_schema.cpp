@@ -46,6 +46,18 @@ const char* const kSchema[] = {
 };
 static_assert(std::size(kSchema) == 15);
 
+// The indexes of the lookups a connect and a save repeat. Files written before they existed get them
+// when opened. Plain, not UNIQUE: such a file may hold a key twice, and the reads already take the
+// first row of a key, which is also the first in the index. Only where each read names its order or
+// wants one row: the lists of button assignments and lighting effects come in row order, which an
+// index on them would change (exported profile files keep it), and those tables hold a few rows per
+// profile.
+const LookupIndex kLookupIndexes[] = {
+    {"configkeyindex", "CREATE INDEX IF NOT EXISTS configkeyindex ON t_configdata(profile, key)"},
+    {"macroeventindex",
+     "CREATE INDEX IF NOT EXISTS macroeventindex ON t_macrorecord(macro_id, record_index)"},
+};
+
 const TableColumns kTables[] = {
     {"t_configdata", "config_id,profile,key,value"},
     {"t_profile_data", "profile,name,status,app,type"},
@@ -113,6 +125,11 @@ const char* const* SchemaStatements(int* count) {
   return kSchema;
 }
 
+const LookupIndex* LookupIndexes(int* count) {
+  *count = static_cast<int>(std::size(kLookupIndexes));
+  return kLookupIndexes;
+}
+
 const TableColumns* StoreTables(int* count) {
   *count = static_cast<int>(std::size(kTables));
   return kTables;
@@ -138,18 +155,25 @@ void ConfigStore::InsertDefaultConfig(int profile, const ConfigValueList& values
       break;
     }
   }
-  Statement use(*this, "INSERT INTO t_configdata(profile, key, value) VALUES (?, ?, ?);");
+  // All of a profile's rows in one statement: one step rather than one per row, in the order listed.
+  // Built once and never freed, so its text can key the kept statement as a literal would.
+  static const std::string kInsertAll = [count] {
+    std::string sql = "INSERT INTO t_configdata(profile, key, value) VALUES ";
+    for (int i = 0; i < count; ++i)
+      sql += Format("%s(?1, ?%d, ?%d)", i > 0 ? ", " : "", 2 * i + 2, 2 * i + 3);
+    return sql;
+  }();
+  Statement use(*this, kInsertAll.c_str());
   SQLiteStatement& statement = use.get();
+  statement.BindInt(1, profile);
   for (int i = 0; i < count; ++i) {
     const std::optional<std::string>& value = given[static_cast<size_t>(i)];
-    statement.BindInt(1, profile);
-    statement.BindText(2, defaults[i].key, static_cast<int>(std::strlen(defaults[i].key)));
+    statement.BindText(2 * i + 2, defaults[i].key, static_cast<int>(std::strlen(defaults[i].key)));
     if (value) {
-      statement.BindText(3, value->c_str(), static_cast<int>(value->size()));
+      statement.BindText(2 * i + 3, value->c_str(), static_cast<int>(value->size()));
     } else {
-      statement.BindText(3, defaults[i].value, static_cast<int>(std::strlen(defaults[i].value)));
+      statement.BindText(2 * i + 3, defaults[i].value, static_cast<int>(std::strlen(defaults[i].value)));
     }
-    statement.Step();  // a failed row does not stop the others
-    statement.Reset();
   }
+  statement.Step();
 }

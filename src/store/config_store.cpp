@@ -176,6 +176,7 @@ bool ConfigStore::OpenChecked(bool tables_missing) {
 bool ConfigStore::FinishOpen(bool tables_missing) {
   file_writable_ = access(path_.c_str(), W_OK) == 0;
   UseWriteAheadLog();
+  if (!tables_missing) AddMissingIndexes();  // else RunSchema makes them with the tables
   SkipFirstHeaderSync();
   // A valid file without (some of) the tables, such as one left by a first start that was cut short:
   // add what is missing and keep everything else.
@@ -246,8 +247,11 @@ bool ConfigStore::NewDatabaseImage(std::string* image) {
   if (!memory.Open(":memory:", kOpenCreate)) return false;
   int count = 0;
   const char* const* statements = store_internal::SchemaStatements(&count);
+  int index_count = 0;
+  const store_internal::LookupIndex* indexes = store_internal::LookupIndexes(&index_count);
   bool all_ok = memory.Exec("BEGIN") == SQLITE_OK;
   for (int i = 0; i < count && all_ok; ++i) all_ok = memory.Exec(statements[i]) == SQLITE_OK;
+  for (int i = 0; i < index_count && all_ok; ++i) all_ok = memory.Exec(indexes[i].sql) == SQLITE_OK;
   all_ok = memory.Exec("END") == SQLITE_OK && all_ok;
   sqlite3_int64 size = 0;
   unsigned char* bytes = all_ok ? sqlite3_serialize(memory.Handle(), "main", &size, 0) : nullptr;
@@ -295,7 +299,33 @@ bool ConfigStore::RunSchema() {
   for (int i = 0; i < count; ++i) {
     if (Exec(statements[i]) != SQLITE_OK) all_ok = false;  // the others still run
   }
+  int index_count = 0;
+  const store_internal::LookupIndex* indexes = store_internal::LookupIndexes(&index_count);
+  for (int i = 0; i < index_count; ++i) {
+    if (Exec(indexes[i].sql) != SQLITE_OK) all_ok = false;
+  }
   return transaction.Commit() && all_ok;
+}
+
+void ConfigStore::AddMissingIndexes() {
+  // Read from the schema SQLite has already parsed: no page of the file is read for it.
+  std::string present;
+  if (Exec("SELECT name FROM sqlite_schema WHERE type = 'index'", CollectFirstColumn, &present) != SQLITE_OK)
+    return;
+  present = "," + present + ",";
+  int count = 0;
+  const store_internal::LookupIndex* indexes = store_internal::LookupIndexes(&count);
+  for (int i = 0; i < count; ++i) {
+    if (present.find(std::string(",") + indexes[i].name + ",") != std::string::npos) continue;
+    // A file written before the index existed. Without it every lookup reads the whole table, which is
+    // slower but right; so a file that cannot take it now (read-only, locked by another program) is
+    // used as it is, and the user is not told that changes are not kept.
+    if (!file_writable_ || IsReadOnly()) return;
+    char* error = nullptr;
+    if (sqlite3_exec(Handle(), indexes[i].sql, nullptr, nullptr, &error) != SQLITE_OK)
+      Log(kLogWarn, "Settings database %s: %s failed: %s", path_.c_str(), indexes[i].sql, error ? error : "");
+    sqlite3_free(error);
+  }
 }
 
 ConfigStore::FileState ConfigStore::CheckOpenedFile(bool thorough, bool* tables_missing) {

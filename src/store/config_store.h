@@ -185,6 +185,8 @@ class ConfigStore : public SQLiteDB {
   static bool NewDatabaseImage(std::string* image);
   NewFile PlaceNewFile(const std::string& temp);
   bool RunSchema();
+  // A file of an earlier version gets the lookup indexes it lacks, where it can be written.
+  void AddMissingIndexes();
   // Between operations: reopens the connection when the file's write access no longer matches it.
   // Caller holds lock_.
   void FollowFileAccess();

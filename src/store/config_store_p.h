@@ -66,6 +66,13 @@ int StepInsert(SQLiteDB& db, SQLiteStatement& statement);
 // The 15 schema statements, in the order they run.
 const char* const* SchemaStatements(int* count);
 
+// The indexes the store's lookups use; not in SchemaStatements, since an older file lacks them.
+struct LookupIndex {
+  const char* name;
+  const char* sql;
+};
+const LookupIndex* LookupIndexes(int* count);
+
 // The tables the store reads, with their columns in table order; for checking an existing file.
 struct TableColumns {
   const char* table;

@@ -2,6 +2,7 @@
 // ones are kept, a locked one is left alone.
 #include <sqlite3.h>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -14,6 +15,7 @@
 #include "base/files.h"
 #include "store_test_support.h"
 #include "test_support/case_name.h"
+#include "test_support/unprivileged.h"
 
 namespace {
 
@@ -217,7 +219,64 @@ TEST_F(StoreTest, ForeignRowsSurviveTheAddedTables) {
   ASSERT_TRUE(Open());
   ASSERT_TRUE(store_.Close());
   EXPECT_EQ(QueryValue(DbPath(), "SELECT n FROM notes"), "keep me");
-  EXPECT_EQ(QueryValue(DbPath(), "SELECT count(*) FROM sqlite_master WHERE name NOT LIKE 'sqlite_%'"), "16");
+  EXPECT_EQ(QueryValue(DbPath(), "SELECT count(*) FROM sqlite_master WHERE name NOT LIKE 'sqlite_%'"), "18");
+}
+
+// A file written before the lookup indexes existed, which may even hold a key twice: it gets them when
+// opened (a UNIQUE one would not build), and reads and writes find the same rows as a full scan did.
+TEST_F(StoreTest, AFileOfAnEarlierVersionGetsTheLookupIndexes) {
+  MakeRealFile(Folder());
+  const char* const kDropIndexes = "DROP INDEX configkeyindex; DROP INDEX macroeventindex;";
+  const std::string kLookupIndexCount =
+      "SELECT count(*) FROM sqlite_master WHERE name IN ('configkeyindex', 'macroeventindex')";
+  RunRaw(DbPath(), kDropIndexes);
+  RunRaw(DbPath(), "INSERT INTO t_configdata(profile, key, value) VALUES (1, 'report_rate', 'later')");
+  ASSERT_EQ(QueryValue(DbPath(), kLookupIndexCount), "0");
+
+  ASSERT_TRUE(Open());
+  EXPECT_EQ(QueryValue(DbPath(), kLookupIndexCount), "2");
+  std::u16string value;
+  ASSERT_TRUE(store_.GetConfig(1, u"report_rate", value));
+  EXPECT_EQ(value, u"2") << "the first row of a key wins, as before";
+  ASSERT_TRUE(store_.SetConfig(1, u"report_rate", u"7"));
+  EXPECT_EQ(QueryFile(DbPath(), "SELECT value FROM t_configdata WHERE profile = 1 AND key = 'report_rate'"),
+            (Rows{{"7"}, {"7"}}));
+  ASSERT_TRUE(store_.Close());
+  EXPECT_EQ(QueryValue(DbPath(), "PRAGMA integrity_check"), "ok");
+
+  // One that cannot be written now is used as it is, and nobody is told of a failed write.
+  RunRaw(DbPath(), kDropIndexes);
+  int told = 0;
+  store_.SetWriteFailureHandler([&](const std::string&, const std::string&) { ++told; });
+  const bool ran = RunUnprivileged({dir_.path()}, [&] {
+    ASSERT_EQ(chmod(DbPath().c_str(), 0444), 0);
+    ASSERT_TRUE(Open());
+    std::u16string read_only_value;
+    EXPECT_TRUE(store_.GetConfig(1, u"report_rate", read_only_value));
+    EXPECT_EQ(read_only_value, u"7");
+    EXPECT_TRUE(store_.Close());
+    EXPECT_EQ(told, 0);
+    chmod(DbPath().c_str(), 0644);
+  });
+  if (!ran) GTEST_SKIP() << "no unprivileged user to run as";
+  EXPECT_EQ(QueryValue(DbPath(), kLookupIndexCount), "0");
+}
+
+// The lookups a connect and a save repeat read through an index, not the whole settings table.
+TEST_F(StoreTest, RepeatedLookupsUseAnIndex) {
+  MakeRealFile(Folder());
+  const char* const kLookups[] = {
+      "SELECT value FROM t_configdata WHERE profile = 1 and key = 'x'",
+      "UPDATE t_configdata SET value = 'v' WHERE profile = 1 and key = 'x'",
+      "SELECT * FROM t_macrorecord WHERE macro_id = 1 ORDER BY record_index ASC",
+  };
+  for (const char* sql : kLookups) {
+    Rows plan = QueryFile(DbPath(), std::string("EXPLAIN QUERY PLAN ") + sql);
+    std::string text;
+    for (const auto& row : plan) text += row.back() + "; ";
+    EXPECT_NE(text.find("USING INDEX"), std::string::npos) << sql << ": " << text;
+    EXPECT_EQ(text.find("TEMP B-TREE"), std::string::npos) << sql << ": " << text;
+  }
 }
 
 // Another process (here: another connection) holding an exclusive lock: the store stays closed, the

@@ -31,7 +31,8 @@ TEST_F(OpenTest, NewFileHasTheSchemaAndNoRows) {
   Rows expected_indexes = {{"profileindex:t_profile_data"},    {"keyindex:t_key_macro_data"},
                            {"otheridindex:t_key_otherdata"},   {"macroidindex:t_macro_data"},
                            {"macrorecordindex:t_macrorecord"}, {"lightindex:t_light_data"},
-                           {"keylightindex:t_key_light_data"}};
+                           {"keylightindex:t_key_light_data"}, {"configkeyindex:t_configdata"},
+                           {"macroeventindex:t_macrorecord"}};
   EXPECT_EQ(indexes, expected_indexes);
   for (const auto& row : tables)
     EXPECT_EQ(QueryValue(DbPath(), "SELECT count(*) FROM " + row[0]), "0") << row[0];
