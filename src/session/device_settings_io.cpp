@@ -546,6 +546,8 @@ void ResetDpiStages(DeviceSession& session) {
 }
 
 void AddDefaultLightRecords(ConfigStore& store, int profile, const std::array<bool, 6>& enabled_zones) {
+  // The records and the active mark are one commit, not one per record.
+  ConfigStore::Batch batch(store);
   for (const LightDefaultRecord& def : DefaultLightRecords(enabled_zones)) {
     LightEffect record;
     record.profile = profile;
