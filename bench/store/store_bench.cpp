@@ -65,6 +65,9 @@ bool OpenMemory(ConfigStore& store) {
   int count = 0;
   const char* const* schema = store_internal::SchemaStatements(&count);
   for (int i = 0; i < count; ++i) store.Exec(schema[i]);
+  // The same indexes as a file: the baseline must look rows up the same way.
+  const store_internal::LookupIndex* indexes = store_internal::LookupIndexes(&count);
+  for (int i = 0; i < count; ++i) store.Exec(indexes[i].sql);
   return true;
 }
 
@@ -242,6 +245,8 @@ void RawFirstStart(const std::string& path) {
   int count = 0;
   const char* const* schema = store_internal::SchemaStatements(&count);
   for (int i = 0; i < count; ++i) sqlite3_exec(db, schema[i], nullptr, nullptr, nullptr);
+  const store_internal::LookupIndex* indexes = store_internal::LookupIndexes(&count);
+  for (int i = 0; i < count; ++i) sqlite3_exec(db, indexes[i].sql, nullptr, nullptr, nullptr);
   sqlite3_stmt* profile = nullptr;
   sqlite3_stmt* setting = nullptr;
   sqlite3_prepare_v2(db, "INSERT INTO t_profile_data(name, status, app, type) VALUES (?, 0, '', 0)", -1,
