@@ -208,3 +208,10 @@ std::u16string FillPlaceholders(std::u16string_view text, std::initializer_list<
   out.append(text.substr(std::min(at, text.size())));
   return out;
 }
+
+std::string_view TrimBlanks(std::string_view text) {
+  constexpr std::string_view kBlanks = " \t\r";
+  const size_t begin = text.find_first_not_of(kBlanks);
+  if (begin == std::string_view::npos) return {};
+  return text.substr(begin, text.find_last_not_of(kBlanks) - begin + 1);
+}

@@ -47,3 +47,7 @@ int HexDigitValue(char16_t c);
 char16_t AsciiToLower(char16_t c);
 std::u16string AsciiLower(std::u16string_view text);
 std::string AsciiUpper(std::string_view text);
+
+// text without the blanks (space, tab, carriage return) at either end, as lines of settings files are
+// read.
+std::string_view TrimBlanks(std::string_view text);

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <memory>
 
+#include "base/text.h"
 #include "platform/display_probe_p.h"
 
 namespace platform::probe {
@@ -25,14 +26,6 @@ const std::string* OptionValue(const std::vector<std::string>& args, std::string
     }
   }
   return nullptr;
-}
-
-std::string_view Trim(std::string_view text) {
-  while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
-  while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\r')) {
-    text.remove_suffix(1);
-  }
-  return text;
 }
 
 struct ConnectionCloser {
@@ -73,8 +66,8 @@ int XftDpiFromResources(std::string_view resources) {
     std::string_view line = resources.substr(0, end);
     resources = end == std::string_view::npos ? std::string_view() : resources.substr(end + 1);
     size_t colon = line.find(':');
-    if (colon == std::string_view::npos || Trim(line.substr(0, colon)) != "Xft.dpi") continue;
-    std::string_view value = Trim(line.substr(colon + 1));
+    if (colon == std::string_view::npos || TrimBlanks(line.substr(0, colon)) != "Xft.dpi") continue;
+    std::string_view value = TrimBlanks(line.substr(colon + 1));
     int dpi = 0;
     auto [ptr, ec] = std::from_chars(value.data(), value.data() + value.size(), dpi);
     // "96.0" is accepted as 96, as a resource reader would.

@@ -16,15 +16,6 @@ namespace platform {
 namespace internal {
 namespace {
 
-constexpr std::string_view kSpace = " \t\r";
-
-std::string_view Trim(std::string_view text) {
-  size_t begin = text.find_first_not_of(kSpace);
-  if (begin == std::string_view::npos) return {};
-  size_t end = text.find_last_not_of(kSpace);
-  return text.substr(begin, end - begin + 1);
-}
-
 bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
   for (size_t i = 0; i < a.size(); ++i) {
@@ -42,11 +33,11 @@ void ForEachPair(std::string_view content, Visit visit) {
     size_t newline = content.find('\n', pos);
     size_t end = newline == std::string_view::npos ? content.size() : newline + 1;
     std::string_view line =
-        Trim(content.substr(pos, (newline == std::string_view::npos ? end : newline) - pos));
+        TrimBlanks(content.substr(pos, (newline == std::string_view::npos ? end : newline) - pos));
     if (!line.empty() && line[0] != '[' && line[0] != ';' && line[0] != '#') {
       size_t equals = line.find('=');
       if (equals != std::string_view::npos) {
-        if (visit(pos, end, Trim(line.substr(0, equals)), Trim(line.substr(equals + 1)))) return;
+        if (visit(pos, end, TrimBlanks(line.substr(0, equals)), TrimBlanks(line.substr(equals + 1)))) return;
       }
     }
     pos = end;
@@ -77,7 +68,7 @@ std::string SetIniValue(std::string_view content, std::string_view name, std::st
   });
   if (replaced) return result;
   result = std::string(content);
-  if (Trim(result).empty()) {
+  if (TrimBlanks(result).empty()) {
     result = "[General]\n";
   } else if (result.back() != '\n') {
     result += '\n';
@@ -86,7 +77,7 @@ std::string SetIniValue(std::string_view content, std::string_view name, std::st
 }
 
 bool IsStorableIniPair(std::string_view name, std::string_view value) {
-  std::string_view trimmed = Trim(name);
+  std::string_view trimmed = TrimBlanks(name);
   if (trimmed.empty() || trimmed != name) return false;
   if (name.find_first_of("=\n\r") != std::string_view::npos) return false;
   if (name[0] == '[' || name[0] == ';' || name[0] == '#') return false;

@@ -39,13 +39,6 @@ constexpr size_t kMaxFileBytes = 1 << 20;
 constexpr int kSettingsChanged = 3;
 constexpr int kMouseCategory = 0;
 
-std::string_view Trim(std::string_view text) {
-  while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
-  while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\r'))
-    text.remove_suffix(1);
-  return text;
-}
-
 struct Line {
   size_t begin, end;  // of the line, without its line break
 };
@@ -58,7 +51,7 @@ void ForEachKey(std::string_view content, Fn fn) {
   while (pos <= content.size()) {
     size_t next = content.find('\n', pos);
     if (next == std::string_view::npos) next = content.size();
-    std::string_view text = Trim(content.substr(pos, next - pos));
+    std::string_view text = TrimBlanks(content.substr(pos, next - pos));
     if (!text.empty() && text.front() == '[') {
       size_t close = text.find(']');
       group = close == std::string_view::npos ? std::string() : std::string(text.substr(1, close - 1));
@@ -68,8 +61,8 @@ void ForEachKey(std::string_view content, Fn fn) {
     } else if (!text.empty() && text.front() != '#') {
       size_t equals = text.find('=');
       if (equals != std::string_view::npos) {
-        std::string_view key = Trim(text.substr(0, equals));
-        if (!fn(Line{pos, next}, group, key, Trim(text.substr(equals + 1)), false)) return;
+        std::string_view key = TrimBlanks(text.substr(0, equals));
+        if (!fn(Line{pos, next}, group, key, TrimBlanks(text.substr(equals + 1)), false)) return;
       }
     }
     if (next == content.size()) break;
