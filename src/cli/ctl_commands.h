@@ -41,6 +41,9 @@ struct CtlOutput {
 // Hands a progress line to output.progress, or adds it to the errors.
 void CtlProgress(CtlOutput& output, const std::string& line);
 
+// The number of --profile: true with it in profile, else false with why not in error.
+bool ParseProfileOption(const std::string& text, int& profile, std::string& error);
+
 // Adds "korvanectl: <message>" to the errors and returns code.
 int CtlFail(CtlOutput& output, int code, const std::string& message);
 

@@ -1,7 +1,5 @@
 #include "cli/ctl_handoff.h"
 
-#include "base/text.h"
-
 namespace {
 
 constexpr char kEndOfOptions[] = "--";
@@ -37,13 +35,8 @@ bool DecodeCtlRequest(const std::vector<std::string>& fields, CtlRequest& reques
     } else if (field == "--simulate") {
       decoded.simulate = true;
     } else if (field.rfind(kProfileField, 0) == 0) {
-      const std::string number = field.substr(sizeof kProfileField - 1);
-      decoded.options.profile = AtoI(number);
-      if (number != std::to_string(decoded.options.profile) || decoded.options.profile < 1 ||
-          decoded.options.profile > 4) {
-        error = "--profile " + number + ": the profiles are 1 to 4";
+      if (!ParseProfileOption(field.substr(sizeof kProfileField - 1), decoded.options.profile, error))
         return false;
-      }
     } else {
       error = "unknown option field";
       return false;
@@ -64,5 +57,6 @@ bool DecodeCtlRequest(const std::vector<std::string>& fields, CtlRequest& reques
 
 bool CommandChangesSettings(const CtlOptions& options, const std::vector<std::string>& words) {
   if (options.read_settings) return true;  // the mouse's settings were read into the store
-  return words.empty() || (words[0] != "list" && words[0] != "show");
+  // Reading commands, and export, which writes a file: the window's pages show the same as before.
+  return words.empty() || (words[0] != "list" && words[0] != "show" && words[0] != "export");
 }

@@ -79,11 +79,7 @@ ParsedLine Parse(int argc, const char* const* argv) {
     } else if (arg == "--yes" || arg == "-y") {
       line.options.yes = true;
     } else if (!in_set && TakeValue(arg, "--profile", argc, argv, i, value, line.error)) {
-      line.options.profile = AtoI(value);
-      if (value != std::to_string(line.options.profile) || line.options.profile < 1 ||
-          line.options.profile > 4) {
-        line.error = "--profile " + value + ": the profiles are 1 to 4";
-      }
+      ParseProfileOption(value, line.options.profile, line.error);
     } else if (arg.size() > 1 && arg[0] == '-' && !in_set) {
       line.error = "unknown option " + std::string(arg);
     } else {

@@ -19,6 +19,13 @@ void CtlProgress(CtlOutput& output, const std::string& line) {
   }
 }
 
+bool ParseProfileOption(const std::string& text, int& profile, std::string& error) {
+  profile = AtoI(text);
+  if (text == std::to_string(profile) && profile >= 1 && profile <= 4) return true;
+  error = "--profile " + text + ": the profiles are 1 to 4";
+  return false;
+}
+
 std::string CheckCommand(const std::vector<std::string>& words) {
   if (words.empty()) return std::string("no command (") + kCommands + ")";
   const std::string& command = words[0];
