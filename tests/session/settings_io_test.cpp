@@ -83,7 +83,10 @@ TEST(SettingsReadTest, NewDatabaseKeepsTheLightingEffectTheMouseRuns) {
   mouse.settings.lights[3].brightness = 1;
   mouse.settings.lights[3].speed = 3;
   bed.cable->Mouse().SetState(mouse);
-  ASSERT_EQ(bed.store.CountLights(1), 0);  // nothing has shown the lighting page yet
+  // No page creates the records first: the window's lighting page refreshes on its own thread, later,
+  // and korvanectl has none.
+  bed.sink.on_refresh_lighting = nullptr;
+  ASSERT_EQ(bed.store.CountLights(1), 0);
   RunConnectAtStart(bed.session);
   EXPECT_EQ(bed.store.GetActiveLightMode(1), 3);
   LightEffect effect;
