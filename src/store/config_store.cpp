@@ -23,9 +23,13 @@
 #include "base/log.h"
 #include "base/text.h"
 #include "store/config_store_p.h"
+#include "store/held_file.h"
 #include "store/sqlite_auto_transaction.h"
 
 namespace {
+
+// The new file a first start builds beside the database before putting it in place.
+constexpr char kNewFileInfix[] = ".new-";
 
 bool Exists(const std::string& path) {
   std::error_code ec;
@@ -163,7 +167,10 @@ bool ConfigStore::OpenExisting() {
       SQLiteDB::Close();
       return false;
   }
-  if (unclean) InUseMarker::ClearLeftBehind(path_);
+  if (unclean) {
+    InUseMarker::ClearLeftBehind(path_);
+    store_internal::RemoveUnheldFiles(path_, kNewFileInfix);  // a build cut short after another's
+  }
   return result;
 }
 
@@ -189,8 +196,10 @@ bool ConfigStore::CreateDatabase() {
   // An empty name would make SQLite open a private temporary file.
   if (path_.empty()) return false;
   marker_.Take(path_);
-  // Markers of a file that is no longer there say nothing about the new one.
+  // Markers of a file that is no longer there say nothing about the new one; a build cut short left
+  // its half-written file.
   InUseMarker::ClearLeftBehind(path_);
+  store_internal::RemoveUnheldFiles(path_, kNewFileInfix);
   switch (BuildNewFile()) {
     case NewFile::kPlaced:
       break;
@@ -214,10 +223,11 @@ ConfigStore::NewFile ConfigStore::BuildNewFile() {
     Log(kLogError, "Settings database %s: the schema could not be built", path_.c_str());
     return NewFile::kFailed;
   }
-  std::string temp = path_ + ".new-XXXXXX";
   // Private (0600): the settings hold recorded macros (keystrokes); SQLite gives the -wal and -shm
-  // files the database's mode.
-  const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
+  // files the database's mode. Held until it is placed or removed, so that another program's sweep
+  // does not take it for the leftover of a crash.
+  std::string temp;
+  const int fd = store_internal::CreateHeldFile(path_, kNewFileInfix, &temp);
   if (fd < 0) {
     OnFailure(SQLITE_CANTOPEN, sqlite3_errstr(SQLITE_CANTOPEN), "", true);
     return NewFile::kFailed;
@@ -236,9 +246,9 @@ ConfigStore::NewFile ConfigStore::BuildNewFile() {
     OnFailure(error == ENOSPC ? SQLITE_FULL : SQLITE_IOERR, std::strerror(error), "", true);
     written = false;
   }
-  ::close(fd);
   const NewFile outcome = written ? PlaceNewFile(temp) : NewFile::kFailed;
   if (outcome != NewFile::kPlaced) ::unlink(temp.c_str());
+  ::close(fd);
   return outcome;
 }
 

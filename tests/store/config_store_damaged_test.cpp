@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include "base/files.h"
+#include "store/held_file.h"
 #include "store_test_support.h"
 #include "test_support/case_name.h"
 #include "test_support/unprivileged.h"
@@ -212,6 +213,36 @@ TEST_F(StoreTest, AnUncleanEndIsNoticedWhateverTheOthersDid) {
   std::vector<std::string> files = DbFolderFiles();
   ASSERT_EQ(files.size(), 2u) << "the new file and the damaged one, no marker";
   EXPECT_EQ(files[1].rfind("M_data1.db.corrupt-", 0), 0u) << files[1];
+}
+
+// A first start killed while it built the new file leaves that file beside the database; the next
+// start removes it, and nothing else: not one another program is building right now, not a link, not
+// a name of another shape or of another database.
+TEST_F(StoreTest, ABuildCutShortLeavesNoFileBehind) {
+  const std::filesystem::path folder = dir_.path() / "db";
+  // What the killed build left: its lock went with it.
+  std::ofstream(folder / "M_data1.db.new-x7Qa2Z") << "SQLite format 3";
+  std::string building;
+  const int held = store_internal::CreateHeldFile(DbPath(), ".new-", &building);
+  ASSERT_GE(held, 0);
+  const std::filesystem::path outside = dir_.path() / "outside.db";
+  { std::ofstream(outside) << "someone else's"; }
+  std::filesystem::create_symlink(outside, folder / "M_data1.db.new-Link42");
+  for (const char* name : {"M_data1.db.new-Abc12", "M_data1.db.new-Abc123.keep", "M_data2.db.new-Abc123"})
+    std::ofstream(folder / name) << "kept";
+
+  ASSERT_TRUE(Open());
+  ASSERT_TRUE(store_.Close());
+  std::vector<std::string> kept = {"M_data1.db",
+                                   "M_data1.db.new-Abc12",
+                                   "M_data1.db.new-Abc123.keep",
+                                   "M_data1.db.new-Link42",
+                                   std::filesystem::path(building).filename().string(),
+                                   "M_data2.db.new-Abc123"};
+  std::sort(kept.begin(), kept.end());
+  EXPECT_EQ(DbFolderFiles(), kept);
+  EXPECT_TRUE(std::filesystem::exists(outside));
+  ::close(held);
 }
 
 TEST_F(StoreTest, ForeignRowsSurviveTheAddedTables) {
