@@ -88,7 +88,7 @@ bool ConfigStore::SetKeyAssignmentDesc(int profile, int key_code, const std::u16
 int ConfigStore::ListKeyAssignments(int profile, KeyAssignmentList& list) {
   CriticalSectionGuard guard(&lock_);
   list.clear();
-  Statement use(*this, "SELECT * FROM t_key_macro_data WHERE profile = ? and fn_layer = ?");
+  Statement use(*this, "SELECT * FROM t_key_macro_data WHERE profile = ? and fn_layer = ? ORDER BY key_id");
   SQLiteStatement& statement = use.get();
   statement.BindInt(1, profile);
   statement.BindInt(2, 0);

@@ -136,7 +136,7 @@ bool ConfigStore::GetLight(int profile, int mode, LightEffect& record) {
 int ConfigStore::ListLights(int profile, LightEffectList& list) {
   CriticalSectionGuard guard(&lock_);
   list.clear();
-  Statement use(*this, "SELECT * FROM t_light_data WHERE profile = ?");
+  Statement use(*this, "SELECT * FROM t_light_data WHERE profile = ? ORDER BY light_id");
   SQLiteStatement& statement = use.get();
   statement.BindInt(1, profile);
   while (statement.Step() == SQLITE_ROW) {

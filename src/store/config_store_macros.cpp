@@ -119,7 +119,7 @@ bool ConfigStore::UpdateMacro(const MacroInfo& record) {
 int ConfigStore::ListMacros(MacroList& list) {
   CriticalSectionGuard guard(&lock_);
   list.clear();
-  Statement use(*this, "SELECT * FROM t_macro_data");
+  Statement use(*this, "SELECT * FROM t_macro_data ORDER BY macro_id");
   SQLiteStatement& statement = use.get();
   while (statement.Step() == SQLITE_ROW) {
     auto record = std::make_unique<MacroInfo>();

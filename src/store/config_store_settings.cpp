@@ -109,7 +109,7 @@ bool ConfigStore::GetProfileName(int profile, std::u16string& name) {
 int ConfigStore::ListProfiles(ProfileList& list) {
   CriticalSectionGuard guard(&lock_);
   list.clear();
-  Statement use(*this, "SELECT * FROM t_profile_data");
+  Statement use(*this, "SELECT * FROM t_profile_data ORDER BY profile");
   SQLiteStatement& statement = use.get();
   while (statement.Step() == SQLITE_ROW) {
     auto record = std::make_unique<ProfileInfo>();

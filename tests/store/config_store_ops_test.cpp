@@ -317,6 +317,28 @@ TEST_F(OpsTest, LightingEffects) {
   EXPECT_EQ(store_.CountLights(2), 1);
 }
 
+// The pages show and the profile files keep these lists in the order the rows were written, whatever
+// index the file has for the query planner to pick (an older or a hand-made one in the user's file).
+TEST_F(OpsTest, ListsComeInRowOrderWhateverTheFileIndexes) {
+  ASSERT_GT(store_.SetKeyAssignment(Key(1, 5, 5, 0)), 0);
+  ASSERT_GT(store_.SetKeyAssignment(Key(1, 2, 2, 0)), 0);
+  ASSERT_GT(store_.AddLight(Light(1, 5, 100)), 0);
+  ASSERT_GT(store_.AddLight(Light(1, 4, 200)), 0);
+  ASSERT_TRUE(store_.Close());
+  QueryFile(DbPath(), "CREATE INDEX keyorder ON t_key_macro_data(profile, fn_layer, key_code)");
+  QueryFile(DbPath(), "CREATE INDEX lightorder ON t_light_data(profile, mode)");
+  ASSERT_TRUE(Open());
+
+  KeyAssignmentList keys;
+  ASSERT_EQ(store_.ListKeyAssignments(1, keys), 2);
+  EXPECT_EQ(keys[0]->key_code, 5);
+  EXPECT_EQ(keys[1]->key_code, 2);
+  LightEffectList lights;
+  ASSERT_EQ(store_.ListLights(1, lights), 2);
+  EXPECT_EQ(lights[0]->mode, 5);
+  EXPECT_EQ(lights[1]->mode, 4);
+}
+
 MacroEvent Event(int macro_id, int index, int value, const std::u16string& desc) {
   MacroEvent e;
   e.macro_id = macro_id;
