@@ -55,7 +55,9 @@ void ButtonPage::InitUI() {
   Label(kSubtitleLabel, 101);
   Make(u"DListBox", kButtonList);
   Make(u"MButton3", kResetAllButtons, 102);
-  Make(u"MouseCtrl", kMousePicture, 0, 139);
+  // Named for the buttons it shows (the tab's caption), the tooltip being its accessible name: text 139
+  // is the "Disable" function, an action the picture does not take.
+  Make(u"MouseCtrl", kMousePicture, 0, 72);
   Label(kButtonPanelTitle, 103, 16);
   Make(u"CImageButton", kRestoreButton, 0, 104)->SetImage(u"btn_restore.png");
 

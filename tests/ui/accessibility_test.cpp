@@ -13,6 +13,7 @@
 #include "dui/dui_testing_p.h"
 #include "dui/keyboard_p.h"
 #include "dui/manager.h"
+#include "features/page_ids.h"
 #include "test_support/temp_dir.h"
 #include "ui/view_tour.h"
 
@@ -71,6 +72,22 @@ TEST(AccessibilityTree, EveryReachableControlHasRoleAndName) {
   EXPECT_GT(views, 10) << "the tour did not reach the views";
   EXPECT_GT(checked, 50);
   EXPECT_TRUE(report.str().empty()) << report.str();
+}
+
+// The mouse picture is the list of the mouse's buttons; a reader must not announce it as an action.
+TEST(AccessibilityTree, MousePictureIsNamedForTheButtonsItShows) {
+  ASSERT_FALSE(PrepareViewTour().empty());
+  TempDir dir;
+  int shown = 0;
+  TourViews(kLanguageEnglish, dir.path(), [&](const DUI::MDialog& window, const std::string& view) {
+    QWidget* picture = DUI::testing::WidgetOf(window.GetControl(page_ids::kMousePicture));
+    if (!picture || !picture->isVisible()) return;
+    ++shown;
+    QAccessibleInterface* node = QAccessible::queryAccessibleInterface(picture);
+    ASSERT_NE(node, nullptr) << view;
+    EXPECT_EQ(node->text(QAccessible::Name).toStdString(), "Buttons") << view;
+  });
+  EXPECT_GT(shown, 0) << "the tour did not show the button page";
 }
 
 // Tab walks the main window as it reads: the title bar, then the navigation and the page, the footer
