@@ -24,7 +24,7 @@ void DevicePage::InitUI() {
   Make(u"MButton3", kCheckFirmware, 578);
   Label(kReceiverFirmwareVersion, 552, 16);
   Make(u"MButton3", kCheckReceiverFirmware, 578);
-  Label(kUpdateStateLabel, 580);
+  Label(kUpdateStateLabel, 0);  // empty until a firmware check answered, as on the options page
   Label(kResetLabel, 558, 16);
   Make(u"MButton3", kDeviceReset, 558);
 }

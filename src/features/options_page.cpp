@@ -74,7 +74,8 @@ void OptionsPage::InitUI() {
     exit->SetGroup(u"exit_mode", 0);
   }
   Label(kOptionsVersion, 0, 16);  // "%s: v%s", set with the language
-  Label(kUpdateStateLabel, 580);
+  // Empty until a check answered: "latest version" before that would be a claim nobody checked.
+  Label(kUpdateStateLabel, 0);
   Make(u"MButton3", kCheckSoftware, 612);
   Make(u"MButton3", kOptionsReset, 558);
   Label(kOptionsLinkLabel, 2);
@@ -272,7 +273,7 @@ void OptionsPage::ApplyLanguage() {
     state = update_state_;
     version = server_version_;
   }
-  if (state == kUpdateUnknown) return;  // the label table's text 580 until a check answered
+  if (state == kUpdateUnknown) return;  // the line stays empty until a check answered
   if (DUI::MControl* label = Control(kUpdateStateLabel))
     label->SetTitle(UpdateStateLabel(UpdateKind::kSoftware, state, version));
   if (DUI::MControl* button = Control(kCheckSoftware)) button->SetEnabled(state == kUpdateAvailable);

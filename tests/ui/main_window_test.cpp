@@ -557,7 +557,15 @@ TEST_F(MainWindowNavigation, UpdateChecksShowOnTheirPages) {
   DUI::MControl* firmware_line = window.GetControl(DevicePage::kUpdateStateLabel);
   ASSERT_NE(software_line, nullptr);
   ASSERT_NE(firmware_line, nullptr);
-  EXPECT_EQ(software_line->GetTitle(), GetLanText(580));
+  // Nothing is claimed before a check answered, in any language.
+  EXPECT_EQ(software_line->GetTitle(), u"");
+  EXPECT_EQ(firmware_line->GetTitle(), u"");
+  SetCurrentLanguageId(kLanguageChineseSimplified);
+  window.OnWindowMessage(kLanguageChangedMessage, 0, 0);
+  SetCurrentLanguageId(kLanguageEnglish);
+  window.OnWindowMessage(kLanguageChangedMessage, 0, 0);
+  EXPECT_EQ(software_line->GetTitle(), u"");
+  EXPECT_EQ(firmware_line->GetTitle(), u"");
 
   window.GetOptionsPage()->ShowSoftwareUpdateState(1, u"1.0.10");
   window.GetDevicePage()->ShowFirmwareUpdateState(1, u"106");
