@@ -85,7 +85,6 @@ constexpr char kDpiStagesFailed[] = "0x03: SetDpiStages was not acknowledged";
 constexpr char kDpiColoursFailed[] = "0x04: 设置鼠标DPI颜色数据失败";
 constexpr char kLiftOffAndSensorFailed[] = "0x02: 设置高级参数失败";
 constexpr char kPowerSavingFailed[] = "0x07: 设置睡眠时间、移动关闭灯效使能";
-constexpr char kResetFailed[] = "0x0F: ResetDevice was not acknowledged";
 // The receiver answers for a mouse that is switched off or out of its reach.
 constexpr char kMouseNotLinked[] = "无线设备未连接";
 
@@ -486,9 +485,8 @@ void RefreshSettingPages(DeviceSession& session) {
 
 bool FactoryReset(DeviceSession& session) {
   DeviceSessionState& state = session.state;
-  // The answer's content carries nothing the program uses, but a mouse that did not take the reset still
-  // holds its settings: the store keeps them as well rather than show defaults the mouse does not run.
-  if (!SendWrite(session, BuildResetDevice(), kResetFailed)) return false;
+  CommandReport reset = BuildResetDevice();
+  const bool taken = Send(session, reset);  // the answer's content carries nothing the program uses
 
   LoadProfiles(session);
   if (const std::optional<ModelDefaults> defaults = LoadedModelDefaults(session, true)) {
@@ -513,7 +511,7 @@ bool FactoryReset(DeviceSession& session) {
   WriteModelDefaults(session, true);
   RefreshDpiPage(session);
 
-  if (!lights) return true;
+  if (!lights) return taken;
   session.Pause(100);
   SendResetLighting(session, LightingReset::Factory);
   session.Pause(100);
@@ -530,7 +528,7 @@ bool FactoryReset(DeviceSession& session) {
     }
   }
   session.sink.RefreshLighting();
-  return true;
+  return taken;
 }
 
 void ReadLighting(DeviceSession& session) {

@@ -38,8 +38,7 @@ bool SendMacro(DeviceSession& session, int key_code, int macro_id);
 bool WriteAllSettings(DeviceSession& session);
 
 // Resets the device and every stored profile to the model's defaults; the lighting mode ends as 4.
-// A reset the device does not acknowledge is a failed write: logged, the failure routine run, the store
-// left as it is, false.
+// True when the device answered the reset command (the store is reset either way).
 bool FactoryReset(DeviceSession& session);
 // Lighting reset on the device, then its lighting effect read into the current profile.
 void ReadLighting(DeviceSession& session);

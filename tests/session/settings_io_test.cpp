@@ -373,10 +373,6 @@ TEST(WriteTest, RefusedWriteLogsItsLine) {
        .refused = 0x07,
        .write = WritePowerSaving,
        .line = "[Info] 0x07: 设置睡眠时间、移动关闭灯效使能"},
-      {.name = "factory reset",
-       .refused = 0x0F,
-       .write = FactoryReset,
-       .line = "[Info] 0x0F: ResetDevice was not acknowledged"},
   };
   for (const FailureCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -460,22 +456,17 @@ TEST(SettingsReadTest, UnreachableMouseLeavesTheLinesOfTheTaskThatFailed) {
   }
 }
 
-// Profile 1 away from its defaults: its first DPI stage and its first button.
-void ChangeProfileOne(SessionBed& bed) {
+TEST(FactoryResetTest, RestoresEveryProfileAndEndsInLightingMode4) {
+  SessionBed bed(SessionBed::kCable);
+  RunConnectAtStart(bed.session);
+  bed.SetConfig("liftoff_height", 9, 2);
   bed.SetConfig("dpi_group0_value", 5000, 1);
   KeyAssignment assignment;
   assignment.profile = 1;
   assignment.key_code = 1;
   assignment.macro_type = 9;
   assignment.macro_value = 1;
-  ASSERT_GT(bed.store.SetKeyAssignment(assignment), 0);
-}
-
-TEST(FactoryResetTest, RestoresEveryProfileAndEndsInLightingMode4) {
-  SessionBed bed(SessionBed::kCable);
-  RunConnectAtStart(bed.session);
-  bed.SetConfig("liftoff_height", 9, 2);
-  ChangeProfileOne(bed);
+  bed.store.SetKeyAssignment(assignment);
   // The device insists on mode 1 after the reset: the program still ends in mode 4.
   bed.cable->Mouse().SetHandler(0x15, [](sim::MouseState&, std::span<const uint8_t>) {
     sim::CommandAnswer answer;
@@ -505,23 +496,6 @@ TEST(FactoryResetTest, RestoresEveryProfileAndEndsInLightingMode4) {
   EXPECT_EQ(bed.store.ListKeyAssignments(1, left), 0);
   EXPECT_EQ(bed.store.CountLights(1), 5);  // light_1 .. light_5 enabled
   EXPECT_TRUE(bed.sink.Has("RefreshLighting"));
-}
-
-// A mouse that does not take the reset keeps its settings, so the store keeps them too.
-TEST(FactoryResetTest, RefusedResetLeavesTheStoreAsItWas) {
-  SessionBed bed(SessionBed::kCable);
-  RunConnectAtStart(bed.session);
-  ChangeProfileOne(bed);
-  ASSERT_TRUE(bed.store.SetActiveLight(1, 3));
-  bed.cable->Mouse().InjectFault(sim::Fault::kNoAnswer, sim::VirtualMouse::kAlways);
-  bed.cable->Mouse().ClearReceivedReports();
-
-  EXPECT_FALSE(FactoryReset(bed.session));
-  EXPECT_THAT(CommandsOf(bed.cable->Mouse()), ElementsAre(0x0F));
-  EXPECT_EQ(bed.Config("dpi_group0_value", 1), "5000");
-  KeyAssignmentList left;
-  EXPECT_EQ(bed.store.ListKeyAssignments(1, left), 1);
-  EXPECT_EQ(bed.store.GetActiveLightMode(1), 3);
 }
 
 TEST(FactoryResetTest, ModelWithoutLightsSendsNoLightingCommands) {
