@@ -1,5 +1,6 @@
 // Settings store timings, printed as ratios measured in one run:
-//  1. a settings save and a profile switch's reads, on the model's file against ":memory:";
+//  1. a settings save and a profile switch's reads, on the model's file against ":memory:"; and for the
+//     save, what a commit on a file cannot go below here (its frame write and locks, bare sqlite3);
 //  2. the first start on a model (file, schema, four profiles with their defaults) against raw
 //     sqlite3 writing the same rows in one transaction with one reused statement;
 //  3. statements compiled per operation, and what compiling anew for every call costs against a
@@ -14,6 +15,7 @@
 #include <vector>
 
 #include "base/text.h"
+#include "save_floor.h"
 #include "store/config_store.h"
 #include "store/config_store_p.h"
 #include "test_support/temp_dir.h"
@@ -88,6 +90,49 @@ void ProfileSwitchReads(ConfigStore& store, int profile) {
   store.GetActiveLightMode(profile);
 }
 
+// The save as users make it, a few changes and then a pause in which the log is copied into the file
+// (here CheckpointIfDue between bursts, untimed); and what no save on a file can go below here.
+void SaveAgainstItsFloor(ConfigStore& store, const std::filesystem::path& folder, double save_file,
+                         double save_memory) {
+  store.SetCheckpointPolicy({.quiet_ms = 3'600'000, .idle_pages = 0});
+  store.CheckpointIfDue();
+  constexpr int kBursts = 40;
+  constexpr int kBurst = 50;
+  std::vector<double> runs;
+  for (int run = 0; run < 5; ++run) {
+    double total = 0;
+    for (int b = 0; b < kBursts; ++b) {
+      total += Seconds([&] {
+        for (int i = 0; i < kBurst; ++i) SettingsSave(store, b * kBurst + i);
+      });
+      store.CheckpointIfDue();
+    }
+    runs.push_back(total);
+  }
+  std::sort(runs.begin(), runs.end());
+  const double bursts = runs[runs.size() / 2] / (kBursts * kBurst);
+  const double frame = save_floor::FrameWrite(folder);
+  const double lock_pair = save_floor::LockPair(folder);
+  const double floor = frame + 3 * lock_pair;
+  const double bare_file = save_floor::BareSave(folder, false);
+  const double bare_memory = save_floor::BareSave(folder, true);
+  std::printf(
+      "  saves in bursts of %d, the log copied in the pause after each: file %.1f us, ratio %.2f to "
+      ":memory:\n",
+      kBurst, bursts * 1e6, bursts / save_memory);
+  std::printf(
+      "  floor of a commit on a file here: one frame written (24 + 4096 bytes) %.1f us + 3 lock pairs on the "
+      "index file (%.1f us each) = %.1f us, itself %.2f times the :memory: save; saves / floor: back to back "
+      "%.2f, in bursts %.2f\n",
+      frame * 1e6, lock_pair * 1e6, floor * 1e6, floor / save_memory, save_file / floor, bursts / floor);
+  std::printf(
+      "  bare sqlite3, the same prepared UPDATE in autocommit (WAL, NORMAL, checkpoint every 1000 pages): "
+      "file "
+      "%.1f us, :memory: %.1f us (ratio %.2f); store / bare: file %.2f, :memory: %.2f\n",
+      bare_file * 1e6, bare_memory * 1e6, bare_file / bare_memory, save_file / bare_file,
+      save_memory / bare_memory);
+}
+
 void FileAgainstMemory() {
   TempDir dir;
   std::filesystem::create_directories(dir.path() / "db");
@@ -97,6 +142,10 @@ void FileAgainstMemory() {
     std::printf("cannot open the stores\n");
     return;
   }
+  // Back-to-back saves never leave the store a quiet moment: the log is copied only by the fallback
+  // inside a save, as when changes come without a pause. The copy a pause brings is measured below.
+  constexpr int kNever = 3'600'000;
+  file_store.SetCheckpointPolicy({.quiet_ms = kNever});
   Populate(file_store);
   Populate(memory_store);
   constexpr int kSaves = 2000;
@@ -115,6 +164,7 @@ void FileAgainstMemory() {
   });
   std::printf("settings save:        file %7.1f us, :memory: %7.1f us, ratio %.2f (goal <= 2)\n",
               save_file / kSaves * 1e6, save_memory / kSaves * 1e6, save_file / save_memory);
+  SaveAgainstItsFloor(file_store, dir.path(), save_file / kSaves, save_memory / kSaves);
   std::printf("profile switch reads: file %7.1f us, :memory: %7.1f us, ratio %.2f (goal <= 2)\n",
               switch_file / kSwitches * 1e6, switch_memory / kSwitches * 1e6, switch_file / switch_memory);
 

@@ -68,6 +68,10 @@ ConfigStore& ConfigStore::Instance() {
   return store;
 }
 
+ConfigStore::ConfigStore() {
+  idle_checkpoint_.SetJob([this] { CheckpointIfDue(); });
+}
+
 ConfigStore::~ConfigStore() {
   if (opened_) {
     Close();
@@ -77,6 +81,13 @@ ConfigStore::~ConfigStore() {
 
 bool ConfigStore::Close() {
   CriticalSectionGuard guard(&lock_);
+  // Its job never waits for lock_, so this cannot wait for us; the close copies the log itself.
+  idle_checkpoint_.Stop();
+  {
+    std::lock_guard<std::mutex> path_lock(checkpoint_path_mutex_);
+    checkpoint_path_.clear();
+  }
+  copies_log_ = false;
   // The close checkpoints (when it is the last connection), which must sync.
   if (first_header_unsynced_ && IsOpen()) EndFirstHeaderSkip();
   DropStatements();  // SQLite refuses to close a connection with compiled statements
@@ -183,6 +194,12 @@ bool ConfigStore::OpenChecked(bool tables_missing) {
 bool ConfigStore::FinishOpen(bool tables_missing) {
   file_writable_ = access(path_.c_str(), W_OK) == 0;
   UseWriteAheadLog();
+  UseFallbackCheckpoint();
+  {
+    std::lock_guard<std::mutex> path_lock(checkpoint_path_mutex_);
+    checkpoint_path_ = path_;
+  }
+  copies_log_ = true;
   if (!tables_missing) AddMissingIndexes();  // else RunSchema makes them with the tables
   SkipFirstHeaderSync();
   // A valid file without (some of) the tables, such as one left by a first start that was cut short:
@@ -401,6 +418,7 @@ void ConfigStore::OnWriteDone(bool committed) {
   if (!committed) return;
   write_failure_reported_ = false;
   if (first_header_unsynced_) EndFirstHeaderSkip();
+  if (copies_log_) idle_checkpoint_.Touch();
 }
 
 void ConfigStore::SkipFirstHeaderSync() {
@@ -422,8 +440,8 @@ void ConfigStore::SkipFirstHeaderSync() {
 
 void ConfigStore::EndFirstHeaderSkip() {
   first_header_unsynced_ = false;
-  Exec(Format("PRAGMA synchronous = NORMAL; PRAGMA wal_autocheckpoint = %d;", kWalAutoCheckpointPages)
-           .c_str());
+  Exec("PRAGMA synchronous = NORMAL");
+  UseFallbackCheckpoint();
 }
 
 void ConfigStore::FollowFileAccess() {
@@ -446,10 +464,14 @@ void ConfigStore::FollowFileAccess() {
     opened_ = false;
     return;
   }
-  if (writable) UseWriteAheadLog();
+  if (!writable) return;
+  UseWriteAheadLog();
+  UseFallbackCheckpoint();
 }
 
 bool ConfigStore::MoveAside(const char* reason) {
+  // A copy of the log into the file must not be running while the file is set aside as it was found.
+  idle_checkpoint_.Stop();
   DropStatements();
   first_header_unsynced_ = false;
   if (!SQLiteDB::Close()) return false;

@@ -8,15 +8,18 @@
 // database is open every operation fails that way without touching any file.
 #pragma once
 
+#include <atomic>
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <unordered_map>
 
 #include "store/config_records.h"
 #include "store/critical_section_guard.h"
 #include "store/in_use_marker.h"
+#include "store/quiet_period_runner.h"
 #include "store/sqlite_db.h"
 #include "store/sqlite_statement.h"
 
@@ -26,7 +29,7 @@ class ConfigStore : public SQLiteDB {
   static ConfigStore& Instance();
 
   // Tests and tools may own further stores; each has its own connection and lock.
-  ConfigStore() = default;
+  ConfigStore();
   ~ConfigStore() override;
 
   // Opens "<folder>/db/<model>_data1.db", creating it with the schema when it does not exist. When
@@ -56,6 +59,25 @@ class ConfigStore : public SQLiteDB {
   bool CloseForExit(int wait_ms);
 
   bool IsOpened() const { return opened_; }
+
+  // When the log of changes (the file's -wal) is copied into the database file. A commit only appends
+  // to the log; the copy waits for the disk, so it runs on a thread of the store's own once no
+  // change has come for quiet_ms and the log holds at least idle_pages pages, and at Close. Should that
+  // never happen (changes without a pause), a commit that takes the log past fallback_pages copies it
+  // itself, so that the log stays bounded.
+  struct CheckpointPolicy {
+    int quiet_ms = 2000;
+    int idle_pages = 128;
+    int fallback_pages = 4000;
+  };
+  // Any thread; applies from the next commit on.
+  void SetCheckpointPolicy(const CheckpointPolicy& policy);
+  // The copy itself, as the quiet period runs it: when the log holds at least idle_pages pages, copies
+  // it over a connection of its own (so the store's operations go on meanwhile and never wait for its
+  // disk syncs), then empties it. True when the log was copied whole. False when nothing was due, a
+  // reader of another program still needs the log, or it failed (logged; the log stays as it was and
+  // the next quiet period tries again). Any thread.
+  bool CheckpointIfDue();
 
   // Told once, with the file's path and SQLite's reason, when a change could not be written (read-only
   // file, full disk, a lock held too long), and again only after a write has succeeded since. Runs on
@@ -195,7 +217,10 @@ class ConfigStore : public SQLiteDB {
   // The first commit into an empty log without the header syncs (see the definition); caller holds lock_.
   void SkipFirstHeaderSync();
   void EndFirstHeaderSkip();
-  static constexpr int kWalAutoCheckpointPages = 1000;  // SQLite's default
+  // The fallback copy of CheckpointPolicy on the store's connection; caller holds lock_.
+  void UseFallbackCheckpoint();
+  // Whether the connection (open) is still on path, the file the quiet period copies; caller holds lock_.
+  bool SameCheckpointFile(const std::string& path);
   bool MoveAside(const char* reason);
 
   // One operation's statement for a string literal (its address is the key; see config_store_p.h).
@@ -221,4 +246,11 @@ class ConfigStore : public SQLiteDB {
   std::unordered_map<const char*, std::unique_ptr<StatementSlot>> statements_;  // under lock_
   InUseMarker marker_;                                                          // while open; under lock_
   bool first_header_unsynced_ = false;                                          // under lock_
+  std::atomic<int> idle_checkpoint_pages_{CheckpointPolicy{}.idle_pages};
+  std::atomic<int> fallback_checkpoint_pages_{CheckpointPolicy{}.fallback_pages};
+  std::mutex checkpoint_path_mutex_;
+  std::string checkpoint_path_;  // the file the quiet period copies into; under checkpoint_path_mutex_
+  bool copies_log_ = false;      // checkpoint_path_ is set (not so for ":memory:"); under lock_
+  // Last member: its thread is stopped before the members its job uses go.
+  QuietPeriodRunner idle_checkpoint_;
 };

@@ -98,7 +98,7 @@ TEST_F(OpenTest, EveryTableHasItsColumnsInOrderWithTheirTypes) {
 }
 
 // The first commit into an empty log goes without the log header's syncs; from then on the connection
-// is back at synchronous = NORMAL with automatic checkpoints, which must sync.
+// is back at synchronous = NORMAL with the fallback automatic checkpoints, which must sync.
 TEST_F(OpenTest, TheFirstCommitEndsTheUnsyncedStart) {
   const auto setting = [this](const char* pragma) {
     std::string value;
@@ -121,7 +121,8 @@ TEST_F(OpenTest, TheFirstCommitEndsTheUnsyncedStart) {
       ASSERT_TRUE(store_.SetConfig(1, u"dpi_index", u"3"));
     }
     EXPECT_EQ(setting("PRAGMA synchronous"), "1");
-    EXPECT_EQ(setting("PRAGMA wal_autocheckpoint"), "1000");
+    EXPECT_EQ(setting("PRAGMA wal_autocheckpoint"),
+              std::to_string(ConfigStore::CheckpointPolicy{}.fallback_pages));
     ASSERT_TRUE(store_.Close());
   }
   EXPECT_EQ(QueryValue(DbPath(), "PRAGMA integrity_check"), "ok");
