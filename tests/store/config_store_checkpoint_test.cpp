@@ -40,6 +40,17 @@ class CheckpointTest : public StoreTest {
     std::filesystem::copy_file(DbPath(), copy, std::filesystem::copy_options::overwrite_existing);
     return QueryValue(copy, "SELECT value FROM t_configdata WHERE profile = 1 AND key = 'dpi_index'");
   }
+  std::string Synchronous() {
+    std::string value;
+    store_.Exec(
+        "PRAGMA synchronous",
+        [](void* out, int, char** values, char**) {
+          *static_cast<std::string*>(out) = values[0] ? values[0] : "";
+          return 0;
+        },
+        &value);
+    return value;
+  }
   static constexpr int kNever = 3'600'000;
 };
 
@@ -52,9 +63,12 @@ TEST_F(CheckpointTest, QuietStoreHasItsLogCopiedAndEmptiedAndGoesOnSaving) {
   ASSERT_EQ(LogBytes(), 0) << "copied and emptied once the saves paused";
   EXPECT_EQ(ValueInFileAlone(), "29");
 
-  // The store's connection was told that the log is empty: the next save starts it again, and the
-  // one after that is an ordinary commit again.
+  // The store's connection was told that the log is empty: the next save starts it again without
+  // waiting for the disk, and the one after that is an ordinary commit again.
+  EXPECT_EQ(Synchronous(), "0");
+  store_.SetCheckpointPolicy({.quiet_ms = kNever, .idle_pages = 0, .fallback_pages = 4000});
   ASSERT_TRUE(Save(100));
+  EXPECT_EQ(Synchronous(), "1");
   ASSERT_TRUE(Save(101));
   std::u16string value;
   ASSERT_TRUE(store_.GetConfig(1, u"dpi_index", value));

@@ -96,6 +96,19 @@ const std::vector<Step>& Steps() {
          return s.AddLight(LightEffect{0, 1, u"L", 2}) == 1;
        },
        [](ConfigStore& s) { return s.CountLights(1) == 1; }},
+      // The copy a quiet moment makes: the log goes into the file, which is synced, and is emptied; the
+      // next commit starts the log again without waiting for the disk.
+      {"copy the log",
+       [](ConfigStore& s, auto&) {
+         s.SetCheckpointPolicy({.quiet_ms = 3'600'000, .idle_pages = 0});
+         return s.CheckpointIfDue();
+       },
+       nullptr, true},
+      {"set a setting into the emptied log",
+       [](ConfigStore& s, auto&) { return s.SetConfig(1, u"sleep_light", u"7"); },
+       [](ConfigStore& s) { return Config(s, 1, u"sleep_light") == u"7"; }},
+      {"set another after it", [](ConfigStore& s, auto&) { return s.SetConfig(1, u"report_count", u"9"); },
+       [](ConfigStore& s) { return Config(s, 1, u"report_count") == u"9"; }},
       // A close checkpoints the file: from here on everything before it must survive a power cut too.
       {"close", [](ConfigStore& s, auto&) { return s.Close(); }, nullptr, true},
       {"reopen", [](ConfigStore& s, const std::u16string& f) { return s.OpenForModel(f, u"M"); }, nullptr},
