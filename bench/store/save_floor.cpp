@@ -72,8 +72,16 @@ double LockPair(const std::filesystem::path& folder) {
   return time;
 }
 
-double BareSave(const std::filesystem::path& folder, bool in_memory) {
+double AccessCheck(const std::string& path) {
+  return PerCall([&path](int) {
+    if (::access(path.c_str(), W_OK) != 0) std::perror("access");
+  });
+}
+
+double BareSave(const std::filesystem::path& folder, bool in_memory, int autocheckpoint) {
   const std::string path = in_memory ? ":memory:" : (folder / "bare.db").string();
+  std::filesystem::remove(path);
+  std::filesystem::remove(path + "-wal");
   sqlite3* db = nullptr;
   if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK)
     return 0;
@@ -99,6 +107,7 @@ double BareSave(const std::filesystem::path& folder, bool in_memory) {
   }
   sqlite3_finalize(insert);
   sqlite3_exec(db, "END", nullptr, nullptr, nullptr);
+  sqlite3_wal_autocheckpoint(db, autocheckpoint);
   sqlite3_stmt* update = nullptr;
   sqlite3_prepare_v2(db, "UPDATE t_configdata SET value = ? WHERE profile = ? and key = ?", -1, &update,
                      nullptr);

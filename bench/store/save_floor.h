@@ -4,6 +4,7 @@
 #pragma once
 
 #include <filesystem>
+#include <string>
 
 namespace save_floor {
 
@@ -11,7 +12,10 @@ namespace save_floor {
 double FrameWrite(const std::filesystem::path& folder);
 // One lock and unlock of a byte of a shared-memory index file, as a commit takes three of them.
 double LockPair(const std::filesystem::path& folder);
-// The store's UPDATE of one setting, prepared once, in autocommit; path ":memory:" for no file.
-double BareSave(const std::filesystem::path& folder, bool in_memory);
+// The store's UPDATE of one setting, prepared once, in autocommit, on a file in folder or in memory;
+// the log copied every autocheckpoint pages (0: never).
+double BareSave(const std::filesystem::path& folder, bool in_memory, int autocheckpoint);
+// The store's look at the file's write access before each write: one access() of path.
+double AccessCheck(const std::string& path);
 
 }  // namespace save_floor

@@ -114,8 +114,10 @@ void SaveAgainstItsFloor(ConfigStore& store, const std::filesystem::path& folder
   const double frame = save_floor::FrameWrite(folder);
   const double lock_pair = save_floor::LockPair(folder);
   const double floor = frame + 3 * lock_pair;
-  const double bare_file = save_floor::BareSave(folder, false);
-  const double bare_memory = save_floor::BareSave(folder, true);
+  const double access_check = save_floor::AccessCheck(store.Path());
+  const double bare_file = save_floor::BareSave(folder, false, 1000);
+  const double bare_unchecked = save_floor::BareSave(folder, false, 0);
+  const double bare_memory = save_floor::BareSave(folder, true, 0);
   std::printf(
       "  saves in bursts of %d, the log copied in the pause after each: file %.1f us, ratio %.2f to "
       ":memory:\n",
@@ -126,11 +128,13 @@ void SaveAgainstItsFloor(ConfigStore& store, const std::filesystem::path& folder
       "%.2f, in bursts %.2f\n",
       frame * 1e6, lock_pair * 1e6, floor * 1e6, floor / save_memory, save_file / floor, bursts / floor);
   std::printf(
-      "  bare sqlite3, the same prepared UPDATE in autocommit (WAL, NORMAL, checkpoint every 1000 pages): "
-      "file "
-      "%.1f us, :memory: %.1f us (ratio %.2f); store / bare: file %.2f, :memory: %.2f\n",
-      bare_file * 1e6, bare_memory * 1e6, bare_file / bare_memory, save_file / bare_file,
+      "  bare sqlite3, the same prepared UPDATE in autocommit (WAL, NORMAL): file %.1f us (log copied every "
+      "1000 "
+      "pages), %.1f us (never), :memory: %.1f us; store / bare: file %.2f, :memory: %.2f\n",
+      bare_file * 1e6, bare_unchecked * 1e6, bare_memory * 1e6, save_file / bare_file,
       save_memory / bare_memory);
+  std::printf("  of the store's save on a file, its look at the file's write access (access()): %.1f us\n",
+              access_check * 1e6);
 }
 
 void FileAgainstMemory() {
