@@ -40,17 +40,7 @@ class CheckpointTest : public StoreTest {
     std::filesystem::copy_file(DbPath(), copy, std::filesystem::copy_options::overwrite_existing);
     return QueryValue(copy, "SELECT value FROM t_configdata WHERE profile = 1 AND key = 'dpi_index'");
   }
-  std::string Synchronous() {
-    std::string value;
-    store_.Exec(
-        "PRAGMA synchronous",
-        [](void* out, int, char** values, char**) {
-          *static_cast<std::string*>(out) = values[0] ? values[0] : "";
-          return 0;
-        },
-        &value);
-    return value;
-  }
+  std::string Synchronous() { return StoreValue(store_, "PRAGMA synchronous"); }
   static constexpr int kNever = 3'600'000;
 };
 

@@ -100,17 +100,7 @@ TEST_F(OpenTest, EveryTableHasItsColumnsInOrderWithTheirTypes) {
 // The first commit into an empty log goes without the log header's syncs; from then on the connection
 // is back at synchronous = NORMAL with the fallback automatic checkpoints, which must sync.
 TEST_F(OpenTest, TheFirstCommitEndsTheUnsyncedStart) {
-  const auto setting = [this](const char* pragma) {
-    std::string value;
-    store_.Exec(
-        pragma,
-        [](void* out, int, char** values, char**) {
-          *static_cast<std::string*>(out) = values[0] ? values[0] : "";
-          return 0;
-        },
-        &value);
-    return value;
-  };
+  const auto setting = [this](const char* pragma) { return StoreValue(store_, pragma); };
   for (int start = 0; start < 2; ++start) {
     SCOPED_TRACE(start == 0 ? "new file" : "existing file");
     ASSERT_TRUE(Open());

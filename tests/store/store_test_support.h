@@ -50,6 +50,19 @@ inline std::string QueryValue(const std::string& path, const std::string& sql) {
   return rows.size() == 1 && rows[0].size() == 1 ? rows[0][0] : "<no single value>";
 }
 
+// The first column of the last row sql gives on the store's own connection (a pragma's setting there).
+inline std::string StoreValue(ConfigStore& store, const char* sql) {
+  std::string value;
+  store.Exec(
+      sql,
+      [](void* out, int, char** values, char**) {
+        *static_cast<std::string*>(out) = values[0] ? values[0] : "";
+        return 0;
+      },
+      &value);
+  return value;
+}
+
 // Records the text of every statement a connection runs.
 class StatementTrace {
  public:
