@@ -90,6 +90,20 @@ void ProfileSwitchReads(ConfigStore& store, int profile) {
   store.GetActiveLightMode(profile);
 }
 
+constexpr int kSlowestOf = 5000;
+
+// The slowest single save of kSlowestOf under policy; with in_pauses, the log is copied (untimed) after
+// every 50 saves, as the quiet moments between a user's changes do.
+double SlowestSave(ConfigStore& store, const ConfigStore::CheckpointPolicy& policy, bool in_pauses) {
+  store.SetCheckpointPolicy(policy);
+  double slowest = 0;
+  for (int i = 0; i < kSlowestOf; ++i) {
+    slowest = std::max(slowest, Seconds([&] { SettingsSave(store, i); }));
+    if (in_pauses && i % 50 == 49) store.CheckpointIfDue();
+  }
+  return slowest;
+}
+
 // The save as users make it, a few changes and then a pause in which the log is copied into the file
 // (here CheckpointIfDue between bursts, untimed); and what no save on a file can go below here.
 void SaveAgainstItsFloor(ConfigStore& store, const std::filesystem::path& folder, double save_file,
@@ -111,6 +125,10 @@ void SaveAgainstItsFloor(ConfigStore& store, const std::filesystem::path& folder
   }
   std::sort(runs.begin(), runs.end());
   const double bursts = runs[runs.size() / 2] / (kBursts * kBurst);
+  const double slowest_in_save =
+      SlowestSave(store, {.quiet_ms = 3'600'000, .idle_pages = 0, .fallback_pages = 1000}, false);
+  const double slowest_in_pause = SlowestSave(store, {.quiet_ms = 3'600'000, .idle_pages = 0}, true);
+  store.SetCheckpointPolicy({.quiet_ms = 3'600'000});
   const double frame = save_floor::FrameWrite(folder);
   const double lock_pair = save_floor::LockPair(folder);
   const double floor = frame + 3 * lock_pair;
@@ -122,6 +140,10 @@ void SaveAgainstItsFloor(ConfigStore& store, const std::filesystem::path& folder
       "  saves in bursts of %d, the log copied in the pause after each: file %.1f us, ratio %.2f to "
       ":memory:\n",
       kBurst, bursts * 1e6, bursts / save_memory);
+  std::printf(
+      "  slowest of %d saves: the log copied by the save that takes it past 1000 pages (SQLite's default) "
+      "%.0f us, copied in pauses %.0f us\n",
+      kSlowestOf, slowest_in_save * 1e6, slowest_in_pause * 1e6);
   std::printf(
       "  floor of a commit on a file here: one frame written (24 + 4096 bytes) %.1f us + 3 lock pairs on the "
       "index file (%.1f us each) = %.1f us, itself %.2f times the :memory: save; saves / floor: back to back "
