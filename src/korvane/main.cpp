@@ -20,6 +20,7 @@
 #include "platform/display_scale.h"
 #include "platform/option_store.h"
 #include "platform/process_exit.h"
+#include "platform/session_bus_warmup.h"
 #include "platform/single_instance.h"
 #include "ui/device_main_dlg.h"
 
@@ -78,6 +79,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "korvane: another Korvane program is using the mice; try again when it ends\n");
   }
   if (decision != platform::InstanceDecision::kRunAsFirst) return 0;
+  // The window's first control shown waits for the session bus (accessibility): connect meanwhile.
+  platform::SessionBusWarmup session_bus;
 
   SelectUiLanguage();
   CreateDirectoryTree(GetAppDataFolder() / "db");  // the store reports its own failure later
