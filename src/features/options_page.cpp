@@ -102,7 +102,9 @@ void OptionsPage::InitUI() {
     double_click->SetRange(0, kDoubleClickPositions);
   Label(kDoubleClickValue, 0);
 
-  ShowCurrentValues();
+  // The desktop's values wait for the page's opening (ShowCurrentValues): asking the desktop means
+  // GIO or a connection to the X server, which the start need not pay for a hidden page.
+  ShowStartupOptions();
 }
 
 void OptionsPage::ShowCurrentValues() {

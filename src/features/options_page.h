@@ -53,7 +53,8 @@ class OptionsPage : public FeaturePage {
   void ApplyLanguage() override;
 
   // Shows the start-up and close options as stored, and the desktop's pointer settings as they are
-  // now (which of them it can hold, too): when the page is built and whenever it is opened.
+  // now (which of them it can hold, too): whenever the page is opened. The build shows the stored
+  // options only.
   void ShowCurrentValues();
   // Task 22: applies the one setting the pending slot names, from its control's position.
   void ApplyPendingPointerSetting();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <mutex>
 #include <string_view>
 
 #include "base/log.h"
@@ -64,7 +65,9 @@ std::unique_ptr<PointerSettings> MakeNoPointerSettings() {
   return std::make_unique<NoPointerSettings>();
 }
 
-std::unique_ptr<PointerSettings> MakeSessionPointerSettings() {
+namespace {
+
+std::unique_ptr<PointerSettings> ChooseSessionPointerSettings() {
   std::unique_ptr<PointerSettings> chosen;
   if (DesktopIsOneOf({"KDE"})) {
     chosen = MakeKdePointerSettings(ConfigHome(), true);
@@ -76,6 +79,34 @@ std::unique_ptr<PointerSettings> MakeSessionPointerSettings() {
   if (!chosen) chosen = MakeNoPointerSettings();
   Log(kLogInfo, "desktop pointer settings: %s", chosen->Desktop().c_str());
   return chosen;
+}
+
+// Made with the window, asked first when the options page opens or a pointer task runs: choosing at
+// the first call keeps GIO's loading and the X connection out of the start.
+class SessionPointerSettings : public PointerSettings {
+ public:
+  std::string Desktop() const override { return Chosen().Desktop(); }
+  bool Supports(PointerOption option) const override { return Chosen().Supports(option); }
+  PointerState Read() override { return Chosen().Read(); }
+  bool SetSpeed(int speed) override { return Chosen().SetSpeed(speed); }
+  bool SetPrecision(bool on) override { return Chosen().SetPrecision(on); }
+  bool SetWheelLines(int lines) override { return Chosen().SetWheelLines(lines); }
+  bool SetDoubleClickTime(int milliseconds) override { return Chosen().SetDoubleClickTime(milliseconds); }
+
+ private:
+  PointerSettings& Chosen() const {
+    std::call_once(once_, [this] { chosen_ = ChooseSessionPointerSettings(); });
+    return *chosen_;
+  }
+
+  mutable std::once_flag once_;
+  mutable std::unique_ptr<PointerSettings> chosen_;
+};
+
+}  // namespace
+
+std::unique_ptr<PointerSettings> MakeSessionPointerSettings() {
+  return std::make_unique<SessionPointerSettings>();
 }
 
 RecordingPointerSettings::RecordingPointerSettings(std::vector<PointerOption> supported)

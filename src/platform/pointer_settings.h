@@ -70,6 +70,7 @@ class PointerSettings {
 //               (GNOME, Unity, Budgie, Pantheon), or GSETTINGS_BACKEND says where settings go;
 //   X11         DISPLAY reaches an X server;
 //   none        supports nothing.
+// The choice (and the back end's set-up: GIO, a connection to the X server) waits for the first call.
 std::unique_ptr<PointerSettings> MakeSessionPointerSettings();
 
 // The back ends, for the choice above and for tests. Null when the back end cannot work here.

@@ -9,6 +9,7 @@
 #include <gio/gsettingsbackend.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <string>
 
 #include "base/files.h"
@@ -191,6 +192,39 @@ TEST(X11Pointer, PrecisionIsTheServersAccelerationReadBackByItsOwnQuery) {
   XCloseDisplay(x);
 
   EXPECT_EQ(platform::MakeX11PointerSettings(":9999"), nullptr);  // no server there
+}
+
+// The session's back end is chosen at its first call, with the session as it is then: the window makes
+// it at start, and the X connection (or GIO) must not be part of the start.
+TEST(SessionPointer, TheBackEndIsChosenAtTheFirstCallAndEveryCallReachesIt) {
+  PrivateXvfb server;
+  if (server.Name().empty()) GTEST_SKIP() << "no Xvfb";
+  struct SavedEnv {
+    const char* name;
+    std::string value;
+    bool set;
+  } saved[] = {{"XDG_CURRENT_DESKTOP", {}, false}, {"GSETTINGS_BACKEND", {}, false}, {"DISPLAY", {}, false}};
+  for (SavedEnv& e : saved) {
+    if (const char* v = std::getenv(e.name)) e = {e.name, v, true};
+    unsetenv(e.name);
+  }
+  auto pointer = platform::MakeSessionPointerSettings();
+  setenv("DISPLAY", server.Name().c_str(), 1);  // after the making: only the first call sees it
+
+  EXPECT_EQ(pointer->Desktop(), "X11");
+  EXPECT_TRUE(pointer->Supports(PointerOption::kPrecision));
+  EXPECT_FALSE(pointer->Supports(PointerOption::kSpeed));
+  EXPECT_TRUE(pointer->SetPrecision(false));
+  EXPECT_EQ(pointer->Read().precision, false);
+  EXPECT_TRUE(pointer->SetPrecision(true));
+  EXPECT_EQ(pointer->Read().precision, true);
+  EXPECT_FALSE(pointer->SetWheelLines(3));
+  unsetenv("DISPLAY");
+  EXPECT_EQ(pointer->Desktop(), "X11") << "chosen once";
+
+  for (const SavedEnv& e : saved) {
+    if (e.set) setenv(e.name, e.value.c_str(), 1);
+  }
 }
 
 }  // namespace
