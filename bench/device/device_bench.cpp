@@ -25,6 +25,7 @@
 #include "session/device_discovery.h"
 #include "session/device_session_tasks.h"
 #include "session/device_settings_io.h"
+#include "session/device_settings_reply.h"
 #include "store/config_store.h"
 #include "store/sqlite_auto_transaction.h"
 #include "test_support/temp_dir.h"
@@ -225,8 +226,13 @@ void PrintDetails(const char* name, const Operation& op) {
 void PrintConnectBreakdown(bench::Hardware& hw, const std::filesystem::path& root, bool fresh) {
   constexpr int kRuns = 5;
   const std::vector<const char*> names = {"RebuildDeviceList (enumerate, identify, model)",
-                                          "UpdateDeviceList (again, select, open model)", "LoadProfiles",
-                                          "RefreshSettingPages", "ReadDeviceSettings (full)"};
+                                          "UpdateDeviceList (again, select, model file)",
+                                          "QueryDeviceSettings (db opening meanwhile)",
+                                          "wait for the db to open",
+                                          "LoadProfiles",
+                                          "ApplyDeviceSettings (store the read)",
+                                          "RefreshSettingPages, RefreshPerformance"};
+  const size_t counted_step = 5;  // the SQL of storing the read
   std::vector<std::vector<double>> total(names.size()), rest(names.size());
   std::vector<size_t> transactions(names.size());
   SqlCount read_sql;
@@ -235,16 +241,22 @@ void PrintConnectBreakdown(bench::Hardware& hw, const std::filesystem::path& roo
     if (!fresh && run == 0) bench::Program(hw, folder, true);  // leaves the database behind
     bench::Program program(hw, folder, true);
     DeviceSession& session = program.Session();
+    DeviceSettingsReply read;
     const std::vector<std::function<void()>> steps = {
         [&] { RebuildDeviceList(session); },
         [&] {
           session.Pause(0);
           session.state.mouse_linked = false;
-          UpdateDeviceList(session);
+          UpdateDeviceList(session, StoreOpen::kInBackground);
         },
+        [&] { read = QueryDeviceSettings(session, SettingsRead::Full); },
+        [&] { session.state.store_opening.Finish(); },
         [&] { LoadProfiles(session); },
-        [&] { RefreshSettingPages(session); },
-        [&] { ReadDeviceSettings(session, SettingsRead::Full); },
+        [&] { ApplyDeviceSettings(session, SettingsRead::Full, read); },
+        [&] {
+          RefreshSettingPages(session);
+          session.sink.RefreshPerformance();
+        },
     };
     if (!fresh && run == 0) {
       for (const auto& step : steps) step();  // the first start creates the database
@@ -253,9 +265,9 @@ void PrintConnectBreakdown(bench::Hardware& hw, const std::filesystem::path& roo
     for (size_t i = 0; i < steps.size(); ++i) {
       Prepare(hw);
       SqlCount sql;
-      if (i + 1 == steps.size()) CountSql(program.Store(), &sql);
+      if (i == counted_step) CountSql(program.Store(), &sql);
       const double s = Seconds(steps[i]);
-      if (i + 1 == steps.size()) {
+      if (i == counted_step) {
         CountSql(program.Store(), nullptr);
         read_sql = sql;
       }
@@ -275,7 +287,7 @@ void PrintConnectBreakdown(bench::Hardware& hw, const std::filesystem::path& roo
                 r * 1e3);
   }
   std::printf("      %-48s        %7.3f ms\n", "sum", sum * 1e3);
-  std::printf("      ReadDeviceSettings ran %d SQL statements, %d of them writes\n", read_sql.statements,
+  std::printf("      ApplyDeviceSettings ran %d SQL statements, %d of them writes\n", read_sql.statements,
               read_sql.writes);
   hw.cable->Mouse().ClearReceivedReports();
 }

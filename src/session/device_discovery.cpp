@@ -2,13 +2,14 @@
 
 #include <algorithm>
 
-#include "base/files.h"
 #include "base/log.h"
 #include "base/text.h"
 #include "catalogue/device_file.h"
 #include "protocol/command_set_replies.h"
 #include "session/device_page_sink.h"
+#include "session/device_settings_io.h"
 #include "session/device_task.h"
+#include "session/store_opening.h"
 #include "store/config_store.h"
 
 namespace {
@@ -40,12 +41,63 @@ void Reenumerate(DeviceSession& session) {
   session.manager.SetOpen(true);
 }
 
+void LoadModel(DeviceSession& session, StoreOpen open);
+
 // Makes a type the selected one of the window and the manager, remembers it and loads its model.
-void SelectDeviceType(DeviceSession& session, int device_type) {
+void SelectDeviceType(DeviceSession& session, int device_type, StoreOpen open) {
   session.state.selected_device_type = device_type;
   session.manager.SetSelectedType(device_type);
   session.SaveDeviceType(device_type);
-  LoadDeviceModel(session);
+  LoadModel(session, open);
+}
+
+void LoadModel(DeviceSession& session, StoreOpen open) {
+  DeviceSessionState& state = session.state;
+  const int device_type = session.ReadSavedDeviceType();
+  const DeviceModel* model = FindModelByType(state.catalogue.models, device_type);
+  std::u16string attribute;
+  {
+    std::lock_guard lock(state.model_mutex);
+    state.current_model_name = model ? model->name : std::u16string();
+    state.model_attribute = model ? model->device_attr : std::u16string();
+    attribute = state.model_attribute;
+    // Until the new model's file has been read, its defaults are unknown (WriteModelDefaults).
+    state.device_file_loaded = false;
+  }
+
+  // Only the worker starts background opens, and it never leaves one running into another load.
+  if (open == StoreOpen::kInBackground) state.store_opening.Finish();
+  if (session.store.IsOpened()) session.store.Close();
+  if (!model) {
+    // The remembered type of a first start (or of a model no longer in the catalogue): there is no
+    // database or device file to look for.
+    Log(kLogDebug, "no model of type %d in the catalogue; none loaded", device_type);
+    return;
+  }
+  if (open == StoreOpen::kNow) OpenModelStore(session.store, state.data_folder, attribute);
+
+  DeviceDescription description;
+  const bool file_read = ReadDeviceFile(DeviceFilePath(state.module_folder, attribute), description);
+  if (!file_read)
+    Log(kLogWarn, "device file of model \"%s\" could not be read", WideToUtf8(attribute).c_str());
+  if (file_read) {
+    std::lock_guard lock(state.model_mutex);
+    if (description.has_lights) state.lighting_supported = *description.has_lights;
+    if (description.show_flags) {
+      state.show_dpi_popup = description.show_flags->dpi_tips;
+      state.show_saving_wait = description.show_flags->save_tips;
+      state.show_lift_off = description.show_flags->lod;
+      state.show_sensor = description.show_flags->sensor;
+      state.show_response_time = description.show_flags->respond_time;
+    }
+    state.description = description;
+    state.device_file_loaded = true;
+  }
+  // After the file: a new database's first profiles take the model's defaults from it.
+  if (open == StoreOpen::kInBackground)
+    state.store_opening.Start(session.store, state.data_folder, attribute,
+                              [&state] { return FirstProfilesOf(state); });
+  if (file_read) session.sink.ApplyDeviceFile(description);
 }
 
 }  // namespace
@@ -149,7 +201,7 @@ void RebuildDeviceList(DeviceSession& session) {
   LoadDeviceModel(session);
 }
 
-void UpdateDeviceList(DeviceSession& session) {
+void UpdateDeviceList(DeviceSession& session, StoreOpen open) {
   DeviceSessionState& state = session.state;
   HidDeviceManager& manager = session.manager;
   const int remembered = session.ReadSavedDeviceType();
@@ -182,7 +234,7 @@ void UpdateDeviceList(DeviceSession& session) {
       if (cable_identified) list.SetModeState(mode.device_type, kReceiverMode, static_cast<int>(entry.state));
     }
   }
-  if (any_identified) SelectDeviceType(session, list.SelectDevice(remembered));
+  if (any_identified) SelectDeviceType(session, list.SelectDevice(remembered), open);
   session.sink.SetDeviceList(list);
 
   if (!entries.empty()) {
@@ -211,52 +263,7 @@ void UpdateDeviceList(DeviceSession& session) {
 }
 
 void LoadDeviceModel(DeviceSession& session) {
-  DeviceSessionState& state = session.state;
-  const int device_type = session.ReadSavedDeviceType();
-  const DeviceModel* model = FindModelByType(state.catalogue.models, device_type);
-  std::u16string attribute;
-  {
-    std::lock_guard lock(state.model_mutex);
-    state.current_model_name = model ? model->name : std::u16string();
-    state.model_attribute = model ? model->device_attr : std::u16string();
-    attribute = state.model_attribute;
-    // Until the new model's file has been read, its defaults are unknown (WriteModelDefaults).
-    state.device_file_loaded = false;
-  }
-
-  if (session.store.IsOpened()) session.store.Close();
-  if (!model) {
-    // The remembered type of a first start (or of a model no longer in the catalogue): there is no
-    // database or device file to look for.
-    Log(kLogDebug, "no model of type %d in the catalogue; none loaded", device_type);
-    return;
-  }
-  // The start-up creates the data folder; the db folder inside it may still be missing.
-  if (!state.data_folder.empty())
-    CreateDirectoryTree(std::filesystem::path(WideToUtf8(state.data_folder)) / "db");
-  if (!session.store.OpenForModel(state.data_folder, attribute)) {
-    Log(kLogWarn, "settings database of model \"%s\" did not open", WideToUtf8(attribute).c_str());
-  }
-
-  DeviceDescription description;
-  if (!ReadDeviceFile(DeviceFilePath(state.module_folder, attribute), description)) {
-    Log(kLogWarn, "device file of model \"%s\" could not be read", WideToUtf8(attribute).c_str());
-    return;
-  }
-  {
-    std::lock_guard lock(state.model_mutex);
-    if (description.has_lights) state.lighting_supported = *description.has_lights;
-    if (description.show_flags) {
-      state.show_dpi_popup = description.show_flags->dpi_tips;
-      state.show_saving_wait = description.show_flags->save_tips;
-      state.show_lift_off = description.show_flags->lod;
-      state.show_sensor = description.show_flags->sensor;
-      state.show_response_time = description.show_flags->respond_time;
-    }
-    state.description = description;
-    state.device_file_loaded = true;
-  }
-  session.sink.ApplyDeviceFile(description);
+  LoadModel(session, StoreOpen::kNow);
 }
 
 void OnDeviceChosen(DeviceSession& session, int chosen_type) {
@@ -266,7 +273,7 @@ void OnDeviceChosen(DeviceSession& session, int chosen_type) {
   }
   if (chosen_type != session.state.selected_device_type) {
     session.state.device_list.selected_type = chosen_type;
-    SelectDeviceType(session, chosen_type);
+    SelectDeviceType(session, chosen_type, StoreOpen::kNow);
   }
   if (session.manager.GetConnection() == Connection::kReceiver) {
     session.sink.SetConnection(Connection::kReceiver);

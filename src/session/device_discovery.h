@@ -39,9 +39,14 @@ void EnumerateDevice(DeviceSession& session);
 // Registers the catalogue's identifiers, re-enumerates and loads the remembered model (tasks 1 and 2).
 void RebuildDeviceList(DeviceSession& session);
 
+// How a model load opens the model's settings database. kInBackground (device worker only): on the
+// session's StoreOpening, so that the load returns while the database still opens; the caller finishes
+// it (state.store_opening.Finish()) before anything of its own touches the store.
+enum class StoreOpen { kNow, kInBackground };
+
 // Re-enumerates, updates the device list, selects the device to work with (remembered, else the first
 // connected one), sets the connected flags and the status view, closes popups.
-void UpdateDeviceList(DeviceSession& session);
+void UpdateDeviceList(DeviceSession& session, StoreOpen open = StoreOpen::kNow);
 
 // Reads the remembered model's device file and opens its settings database. A model that cannot be
 // found leaves name and attribute empty (no database opens); a device file that cannot be read leaves

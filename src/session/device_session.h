@@ -22,6 +22,7 @@
 #include "catalogue/device_catalogue.h"
 #include "catalogue/device_file.h"
 #include "protocol/sensor_limits.h"
+#include "session/store_opening.h"
 
 class ConfigStore;
 class DevicePageSink;
@@ -132,6 +133,10 @@ struct DeviceSessionState {
   // Where device files and settings databases are found.
   std::filesystem::path module_folder;
   std::u16string data_folder;
+
+  // The selected model's database while a connect opens it beside the device reads; finished before
+  // the connect's first store operation, and always by the end of the task that started it.
+  StoreOpening store_opening;
 };
 
 // What every task function works on. All references must outlive the calls.

@@ -4,6 +4,7 @@
 #include "session/device_discovery.h"
 #include "session/device_page_sink.h"
 #include "session/device_settings_io.h"
+#include "session/device_settings_reply.h"
 #include "transport/hid_device_manager.h"
 
 namespace {
@@ -29,11 +30,19 @@ void ReadAndRefresh(DeviceSession& session) {
 void LoadActiveDevice(DeviceSession& session, int pause_ms) {
   session.Pause(pause_ms);
   session.state.mouse_linked = false;
-  UpdateDeviceList(session);
-  if (session.manager.GetConnection() == Connection::kNone) return;
-  LoadProfiles(session);
-  RefreshSettingPages(session);
-  if (!ReadDeviceSettings(session, SettingsRead::Full)) {
+  // Opening the model's database (creating it and its profiles, on a first connect) waits for the disk,
+  // and the settings reads need no store: the database opens on a helper thread while the mouse
+  // answers, and everything that touches the store waits for it.
+  UpdateDeviceList(session, StoreOpen::kInBackground);
+  if (session.manager.GetConnection() == Connection::kNone) {
+    session.state.store_opening.Finish();
+    return;
+  }
+  const DeviceSettingsReply read = QueryDeviceSettings(session, SettingsRead::Full);
+  LoadProfiles(session, session.state.store_opening.Finish());
+  if (!ApplyDeviceSettings(session, SettingsRead::Full, read)) {
+    // Nothing was read: the pages show what the store holds.
+    RefreshSettingPages(session);
     Log(kLogInfo, "获取鼠标数据异常, 当前模式: %d", ModeOf(session.manager.GetConnection()));
     return;
   }

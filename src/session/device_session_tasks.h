@@ -7,9 +7,10 @@
 
 #include "session/device_session.h"
 
-// Pause, clear the link flag, refresh the device list and, when the selected type is connected, load the
-// profiles and pages from the store, read the device's settings and on success refresh the pages and run
-// the firmware check.
+// Pause, clear the link flag, refresh the device list and, when the selected type is connected, read the
+// device's settings (while the model's database opens), load the profiles, store what was read and
+// refresh the pages from the store, then run the firmware check; when the device does not answer, the
+// pages show the stored settings and there is no check.
 void LoadActiveDevice(DeviceSession& session, int pause_ms);
 
 void RunConnectAtStart(DeviceSession& session);         // 1

@@ -15,8 +15,10 @@
 #include "protocol/macro_encoding.h"
 #include "protocol/model_defaults.h"
 #include "session/device_page_sink.h"
+#include "session/device_settings_reply.h"
 #include "session/device_value_ranges.h"
 #include "session/notification_poll.h"
+#include "session/store_opening.h"
 #include "store/config_store.h"
 #include "store/setting_keys.h"
 #include "transport/hid_device_manager.h"
@@ -146,21 +148,15 @@ bool ReadLightEffectInto(DeviceSession& session) {
   return true;
 }
 
-// What the group reads decoded, stored together once the device has answered them all: one
-// transaction, and the store's lock never held while a report travels. A group that did not answer
-// or did not decode adds nothing, so its stored values stay.
-struct ReadGroups {
-  ConfigValueList settings;
-  std::optional<LightEffectReply> light;
-};
-
-ReadGroups ReadSettingGroups(DeviceSession& session) {
-  ReadGroups read;
+// What the group reads decoded goes into the reply, and to the store together once the device has
+// answered them all: one transaction, and the store's lock never held while a report travels. A group
+// that did not answer or did not decode adds nothing, so its stored values stay.
+void ReadSettingGroups(DeviceSession& session, int sensor_id, DeviceSettingsReply& read) {
   if (auto reply = SendRead(session, CommandCode::GetReportRate)) {
     if (auto rate = DecodeReportRate(Answer(*reply))) AppendDecoded(read.settings, ReportRateSettings(*rate));
   }
   if (auto reply = SendRead(session, CommandCode::GetDpiStages)) {
-    if (auto stages = DecodeDpiStages(Answer(*reply), session.state.sensor_id)) {
+    if (auto stages = DecodeDpiStages(Answer(*reply), sensor_id)) {
       AppendDecoded(read.settings, DpiStagesSettingValues(*stages));
     }
   }
@@ -180,23 +176,24 @@ ReadGroups ReadSettingGroups(DeviceSession& session) {
     if (auto power = DecodePowerSaving(Answer(*reply)))
       AppendDecoded(read.settings, PowerSavingSettingValues(*power));
   }
-  return read;
 }
 
-void StoreReadGroups(DeviceSession& session, const ReadGroups& read) {
+void StoreReadGroups(DeviceSession& session, const DeviceSettingsReply& read) {
   ConfigStore::Batch batch(session.store);
   session.store.SetConfigs(session.state.current_profile, read.settings);
   if (read.light) StoreLightEffect(session, *read.light);
 }
 
-void ReadFirmwareVersion(DeviceSession& session) {
+std::optional<std::string> ReadFirmwareVersion(DeviceSession& session) {
   const std::optional<CommandReport> reply = SendRead(session, CommandCode::GetFirmwareVersion);
-  if (!reply) return;
-  const std::optional<std::string> version = DecodeFirmwareVersion(Answer(*reply));
-  if (!version) return;
-  session.state.firmware_version = *version;
+  if (!reply) return std::nullopt;
+  return DecodeFirmwareVersion(Answer(*reply));
+}
+
+void ShowFirmwareVersion(DeviceSession& session, const std::string& version) {
+  session.state.firmware_version = version;
   const std::string label = Format("%s: %s", WideToUtf8(GetLanText(text_id::kMouseFirmware)).c_str(),
-                                   FirmwareVersionForDisplay(*version).c_str());
+                                   FirmwareVersionForDisplay(version).c_str());
   session.sink.ShowFirmwareVersion(Utf8ToWide(label), GetLanText(text_id::kLatestVersion));
 }
 
@@ -242,25 +239,40 @@ void ShowDeviceBattery(DeviceSession& session) {
   session.sink.SetDeviceList(state.device_list);
 }
 
-bool ReadDeviceSettings(DeviceSession& session, SettingsRead form) {
+DeviceSettingsReply QueryDeviceSettings(DeviceSession& session, SettingsRead form) {
+  DeviceSettingsReply read;
+  read.device_type = session.state.selected_device_type;
+  read.info = ActiveDeviceInfo(session);
+  if (!read.info || read.info->link_flag == 0) return read;
+  if (session.state.devices_read.count(read.device_type) > 0) return read;
+  read.groups_asked = true;
+  CommandReport begin = BuildBeginSettingsRead();
+  Send(session, begin);  // what the device does with it is its own matter
+  ReadSettingGroups(session, read.info->sensor_id, read);
+  if (form == SettingsRead::Full && session.manager.GetConnection() == Connection::kReceiver)
+    read.firmware_version = ReadFirmwareVersion(session);
+  return read;
+}
+
+bool ApplyDeviceSettings(DeviceSession& session, SettingsRead form, const DeviceSettingsReply& read) {
   DeviceSessionState& state = session.state;
-  const int device_type = state.selected_device_type;
   const bool full = form == SettingsRead::Full;
   if (full) {
     // Until the device has answered, the battery shows full rather than a stale or empty level.
     session.sink.SetBattery(state.battery_second, 100);
-    state.device_list.SetDeviceBattery(device_type, state.battery_first, 100);
+    state.device_list.SetDeviceBattery(read.device_type, state.battery_first, 100);
     session.sink.SetDeviceList(state.device_list);
     state.mouse_linked = false;
   }
-  if (const std::optional<DeviceInfo> info = ActiveDeviceInfo(session)) {
-    state.sensor_id = info->sensor_id;
-    state.dpi_limits = DpiLimitsForSensor(info->sensor_id, !full);
+  if (read.info) {
+    const DeviceInfo& info = *read.info;
+    state.sensor_id = info.sensor_id;
+    state.dpi_limits = DpiLimitsForSensor(info.sensor_id, !full);
     session.sink.SetDpiLimits(state.dpi_limits);
-    state.report_rate_level = ReportRateLevel(info->report_rate_capability);
-    state.battery_first = info->battery_first;
-    state.battery_second = info->battery_second;
-    state.mouse_linked = info->link_flag != 0;
+    state.report_rate_level = ReportRateLevel(info.report_rate_capability);
+    state.battery_first = info.battery_first;
+    state.battery_second = info.battery_second;
+    state.mouse_linked = info.link_flag != 0;
     ShowDeviceBattery(session);
   }
   if (!state.mouse_linked) {
@@ -268,14 +280,15 @@ bool ReadDeviceSettings(DeviceSession& session, SettingsRead form) {
     OnCommandFailed(session);
     return false;
   }
-  if (state.devices_read.count(device_type) > 0) return true;
-  state.devices_read.insert(device_type);
-
-  CommandReport begin = BuildBeginSettingsRead();
-  Send(session, begin);  // what the device does with it is its own matter
-  StoreReadGroups(session, ReadSettingGroups(session));
-  if (full && session.manager.GetConnection() == Connection::kReceiver) ReadFirmwareVersion(session);
+  if (!read.groups_asked) return true;
+  state.devices_read.insert(read.device_type);
+  StoreReadGroups(session, read);
+  if (read.firmware_version) ShowFirmwareVersion(session, *read.firmware_version);
   return true;
+}
+
+bool ReadDeviceSettings(DeviceSession& session, SettingsRead form) {
+  return ApplyDeviceSettings(session, form, QueryDeviceSettings(session, form));
 }
 
 namespace {
@@ -422,10 +435,14 @@ bool WriteAllSettings(DeviceSession& session) {
 
 // The defaults of the loaded model's device file, as LoadDeviceModel parsed it; nullopt when the
 // selected model's file could not be read.
+std::optional<ModelDefaults> LoadedModelDefaults(DeviceSessionState& state, bool with_performance) {
+  std::lock_guard lock(state.model_mutex);
+  if (!state.device_file_loaded) return std::nullopt;
+  return ModelDefaultSettings(DefaultsInputOf(state.description), with_performance);
+}
+
 std::optional<ModelDefaults> LoadedModelDefaults(DeviceSession& session, bool with_performance) {
-  std::lock_guard lock(session.state.model_mutex);
-  if (!session.state.device_file_loaded) return std::nullopt;
-  return ModelDefaultSettings(DefaultsInputOf(session.state.description), with_performance);
+  return LoadedModelDefaults(session.state, with_performance);
 }
 
 void StoreModelDefaults(DeviceSession& session, const ModelDefaults& defaults) {
@@ -438,27 +455,30 @@ void WriteModelDefaults(DeviceSession& session, bool with_performance) {
     StoreModelDefaults(session, *defaults);
 }
 
-void LoadProfiles(DeviceSession& session) {
+FirstProfiles FirstProfilesOf(DeviceSessionState& state) {
+  FirstProfiles first;
+  const std::string word = WideToUtf8(GetLanText(text_id::kProfileWord));
+  for (int n = 1; n <= kProfileCount; ++n)
+    first.names.push_back(Utf8ToWide(Format("%s %d", word.c_str(), n)));
+  // The model's defaults go into the new rows as they are written: no second write of each.
+  if (const std::optional<ModelDefaults> defaults = LoadedModelDefaults(state, true))
+    AppendSettings(first.values, defaults->settings);
+  if (state.lighting_supported) {
+    std::lock_guard lock(state.model_mutex);
+    first.light_zones = state.description.light_zones.value_or(std::array<bool, 6>{});
+  }
+  return first;
+}
+
+void LoadProfiles(DeviceSession& session, bool first_profiles_created) {
   ConfigStore& store = session.store;
   ProfileList profiles;
-  if (store.ListProfiles(profiles) < 1) {
-    const std::string word = WideToUtf8(GetLanText(text_id::kProfileWord));
+  if (store.ListProfiles(profiles) < 1)
+    first_profiles_created = CreateFirstProfiles(store, [&] { return FirstProfilesOf(session.state); });
+  if (first_profiles_created) {
     const std::optional<ModelDefaults> defaults = LoadedModelDefaults(session, true);
-    // The model's defaults go into the new rows as they are written: no second write of each.
-    ConfigValueList model_values;
-    if (defaults) AppendSettings(model_values, defaults->settings);
-    // The four profiles with their defaults are one commit rather than some 80.
-    ConfigStore::Batch batch(store);
-    for (int n = 1; n <= kProfileCount; ++n) {
-      ProfileInfo info;
-      info.name = Utf8ToWide(Format("%s %d", word.c_str(), n));
-      const int profile = store.AddProfile(info, model_values);
-      if (profile < 1) continue;
-      session.state.current_profile = profile;
-      if (defaults && defaults->report_rate_level)
-        session.state.report_rate_level = *defaults->report_rate_level;
-    }
-    store.SetActiveProfile(1);
+    if (defaults && defaults->report_rate_level)
+      session.state.report_rate_level = *defaults->report_rate_level;
   }
   int active = store.GetActiveProfile();
   if (active < 1) {

@@ -10,13 +10,27 @@
 #include <array>
 
 #include "session/device_session.h"
+#include "session/store_opening.h"
 
 enum class SettingsRead { Full, Short };
 
 // Reads every setting group of the active device into the current profile, the first time its device
 // type is seen in this run; later calls only take the device information. False only when the device is
 // not reachable (no stored device information, or its link flag is 0); the failure routine has then run.
+// The same as ApplyDeviceSettings(session, form, QueryDeviceSettings(session, form)).
 bool ReadDeviceSettings(DeviceSession& session, SettingsRead form);
+
+// What the device half of a settings read got (session/device_settings_reply.h).
+struct DeviceSettingsReply;
+
+// The device half: every report ReadDeviceSettings sends, in its order, without touching the store or
+// the pages (the current lighting mode follows the mouse's answer, as during a read). A connect runs it
+// while the model's database is still opening.
+DeviceSettingsReply QueryDeviceSettings(DeviceSession& session, SettingsRead form);
+// The rest, no report sent: the device information into the state and the battery and DPI limits
+// shown, the failure routine when unreachable, the answers stored in the current profile (one
+// transaction) and the firmware version shown. Returns as ReadDeviceSettings does.
+bool ApplyDeviceSettings(DeviceSession& session, SettingsRead form, const DeviceSettingsReply& read);
 
 // One write task each. WriteButtons first sends the pending macro (when the button page changed one).
 bool WriteButtons(DeviceSession& session);
@@ -51,8 +65,13 @@ void ResetDpiStages(DeviceSession& session);
 void WriteModelDefaults(DeviceSession& session, bool with_performance);
 
 // Creates the four profiles with their defaults on a new database (profile 1 active), then makes the
-// active profile current and refreshes the profile list.
-void LoadProfiles(DeviceSession& session);
+// active profile current and refreshes the profile list. first_profiles_created: the database's open
+// created them already (StoreOpening::Finish); the state then follows the new profiles all the same.
+void LoadProfiles(DeviceSession& session, bool first_profiles_created = false);
+
+// The four profiles of a new database: "<profile word> <n>", with the loaded model's defaults. Any
+// thread (it reads the model under its lock).
+FirstProfiles FirstProfilesOf(DeviceSessionState& state);
 
 // Page refreshes as the tasks group them. The DPI refresh first takes the stored stage count and stage
 // as what the page shows.

@@ -3,8 +3,14 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
+#include <filesystem>
 #include <fstream>
+#include <functional>
+#include <set>
 #include <sstream>
+#include <thread>
 
 #include "base/log.h"
 #include "base/text.h"
@@ -217,6 +223,100 @@ TEST(DiscoveryTest, FirstStartCreatesFourProfilesWithTheModelDefaults) {
   // A second start finds them and adds none.
   RunConnectAtStart(bed.session);
   EXPECT_EQ(bed.store.ListProfiles(profiles), 4);
+}
+
+// The model's database opens on a helper thread while the mouse is read. The pages are refreshed once,
+// after the mouse's settings are in the new database; a reader on another thread (a page) meanwhile
+// finds the store closed or with all four profiles, never some of them.
+TEST(ConnectTest, NewDataFolderGetsTheMouseSettingsWhileAnotherThreadReadsTheStore) {
+  SessionBed bed(SessionBed::kCable);
+  std::vector<std::string> shown;  // the stage count as each lighting refresh finds it
+  bed.sink.on_refresh_lighting = [&] { shown.push_back(bed.Config("dpi_count")); };
+  std::atomic<bool> connected{false};
+  std::set<int> profile_counts;
+  std::thread reader([&] {
+    while (!connected) {
+      ProfileList profiles;
+      profile_counts.insert(bed.store.ListProfiles(profiles));
+      std::this_thread::yield();
+    }
+  });
+  RunConnectAtStart(bed.session);
+  connected = true;
+  reader.join();
+
+  EXPECT_THAT(shown, ElementsAre("6"));  // the mouse's six stages, not the model's five
+  EXPECT_THAT(profile_counts, ::testing::IsSubsetOf({0, 4}));
+  EXPECT_TRUE(std::filesystem::exists(bed.dir.path() / "db" / "glide_data1.db"));
+  EXPECT_EQ(bed.Config("dpi_group0_value"), "750");
+  EXPECT_EQ(bed.Config("dpi_count", 2), "5");
+  EXPECT_EQ(bed.store.CountLights(1), 5);     // one record per zone of the model
+  EXPECT_EQ(bed.state.report_rate_level, 7);  // the mouse's capability, not the model's default
+  EXPECT_EQ(bed.firmware_checks, 1);
+}
+
+// A database that cannot be opened, or one that is damaged, changes nothing of the device side: the
+// mouse is read, the pages refreshed, the failure logged.
+TEST(ConnectTest, DatabaseThatFailsToOpenIsLoggedAndTheConnectGoesOn) {
+  struct Case {
+    const char* name;
+    std::function<void(const std::filesystem::path& db)> spoil;
+    bool opens;
+  };
+  const Case cases[] = {
+      {"db folder is a file", [](const std::filesystem::path& db) { std::ofstream(db) << "not a folder"; },
+       false},
+      {"database is not SQLite",
+       [](const std::filesystem::path& db) {
+         std::filesystem::create_directories(db);
+         std::ofstream(db / "glide_data1.db") << std::string(8192, 'x');
+       },
+       true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SessionBed bed(SessionBed::kCable);
+    const std::filesystem::path db = bed.dir.path() / "db";
+    c.spoil(db);
+    std::vector<std::string> lines;
+    {
+      LogCapture log(bed.dir.path() / "log.txt");
+      RunConnectAtStart(bed.session);
+      lines = log.Lines();
+    }
+    EXPECT_EQ(bed.store.IsOpened(), c.opens);
+    EXPECT_EQ(SessionBed::Sent(bed.cable->Mouse(), 0x17).size(), 1u);  // the last group was asked
+    EXPECT_EQ(bed.sink.Count("RefreshDpi"), 1);
+    const bool failure_logged =
+        std::find(lines.begin(), lines.end(), "[Warn] settings database of model \"glide\" did not open") !=
+        lines.end();
+    EXPECT_EQ(failure_logged, !c.opens);
+    if (c.opens) {
+      EXPECT_EQ(bed.Config("dpi_count"), "6");
+      bool set_aside = false;
+      for (const auto& entry : std::filesystem::directory_iterator(db))
+        set_aside = set_aside || entry.path().filename().string().starts_with("glide_data1.db.corrupt-");
+      EXPECT_TRUE(set_aside);
+    } else {
+      EXPECT_EQ(bed.state.current_profile, 1);
+    }
+  }
+}
+
+// The cable pulled while the database opens: the reads fail at once, the open is waited for, the pages
+// show what was stored, and the removal that follows finds no device.
+TEST(ConnectTest, MouseUnpluggedWhileTheDatabaseOpens) {
+  SessionBed bed(SessionBed::kCable);
+  bed.sink.on_apply_device_file = [&] { bed.api->Unplug(bed.cable); };
+  RunConnectAtStart(bed.session);
+  ProfileList profiles;
+  EXPECT_EQ(bed.store.ListProfiles(profiles), 4);
+  EXPECT_EQ(bed.Config("dpi_count"), "5");  // nothing read: the model's default
+  EXPECT_EQ(bed.sink.Count("RefreshDpi"), 1);
+
+  RunDeviceRemoved(bed.session);
+  EXPECT_FALSE(bed.state.device_connected);
+  EXPECT_TRUE(bed.sink.Has("ShowHomeView(NoDevice)"));
 }
 
 TEST(DiscoveryTest, DeviceTypeLookup) {

@@ -33,7 +33,11 @@ class RecordingSink : public DevicePageSink {
   }
   std::function<void()> on_refresh_lighting;
   void RefreshPerformance() override { calls.push_back("RefreshPerformance"); }
-  void ApplyDeviceFile(const DeviceDescription&) override { calls.push_back("ApplyDeviceFile"); }
+  void ApplyDeviceFile(const DeviceDescription&) override {
+    calls.push_back("ApplyDeviceFile");
+    if (on_apply_device_file) on_apply_device_file();
+  }
+  std::function<void()> on_apply_device_file;
   void SetDpiLimits(const SensorDpiLimits& limits) override {
     calls.push_back("SetDpiLimits(" + std::to_string(limits.maximum) + ")");
   }

@@ -65,8 +65,8 @@ TEST(SettingsReadTest, ReadsOncePerRunIntoTheCurrentProfile) {
   EXPECT_EQ(bed.Config("button_respondtime"), "8");
   EXPECT_EQ(bed.state.report_rate_level, 7);
   EXPECT_FALSE(bed.sink.Has("ShowFirmwareVersion(Mouse firmware: 1.05)"));  // cable: not asked
-  // Refreshed from the store before the read and again after it.
-  EXPECT_EQ(bed.sink.Count("RefreshDpi"), 2);
+  // Refreshed from the store once, after the read has stored the mouse's settings.
+  EXPECT_EQ(bed.sink.Count("RefreshDpi"), 1);
   EXPECT_EQ(bed.sink.Count("RefreshPerformance"), 1);
 
   bed.cable->Mouse().ClearReceivedReports();
@@ -115,6 +115,10 @@ TEST(SettingsReadTest, UnreachableMouseRunsTheFailureRoutineAndReadsNothing) {
   EXPECT_TRUE(SessionBed::Sent(*mouse, 0x11).empty());
   EXPECT_EQ(bed.firmware_checks, 0);
   EXPECT_EQ(bed.sink.Count("RefreshPerformance"), 0);
+  // The pages still show what the store holds.
+  for (const char* refresh :
+       {"RefreshProfiles", "RefreshButtons", "RefreshMacros", "RefreshDpi", "RefreshLighting"})
+    EXPECT_EQ(bed.sink.Count(refresh), 1) << refresh;
   EXPECT_TRUE(bed.state.link_up);  // the failure routine shows the receiver connection
   EXPECT_TRUE(bed.state.devices_read.empty());
 }

@@ -1,0 +1,18 @@
+// What the device half of a settings read (QueryDeviceSettings) got from the mouse; none of it is in the
+// session state or the store yet (ApplyDeviceSettings puts it there).
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "protocol/command_set_replies.h"
+#include "store/config_records.h"
+
+struct DeviceSettingsReply {
+  int device_type = 0;             // the selected type when it was asked
+  std::optional<DeviceInfo> info;  // the active interface's last device information
+  bool groups_asked = false;       // linked, and this type not read before in this run
+  ConfigValueList settings;        // of the groups that answered, in range
+  std::optional<LightEffectReply> light;
+  std::optional<std::string> firmware_version;  // a full read over the receiver
+};
