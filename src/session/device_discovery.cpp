@@ -55,9 +55,17 @@ void LoadModel(DeviceSession& session, StoreOpen open) {
   DeviceSessionState& state = session.state;
   const int device_type = session.ReadSavedDeviceType();
   const DeviceModel* model = FindModelByType(state.catalogue.models, device_type);
+  // Only the worker starts background opens, and it never leaves one running into another load.
+  if (open == StoreOpen::kInBackground) state.store_opening.Finish();
   std::u16string attribute;
   {
     std::lock_guard lock(state.model_mutex);
+    // The model that is loaded already, its database open (a device plugged in reloads the remembered
+    // model, then the one it selects): both stay. Closing would checkpoint the log and wait for the
+    // disk, only to open the same file again.
+    if (model && state.device_file_loaded && state.model_attribute == model->device_attr &&
+        session.store.IsOpened())
+      return;
     state.current_model_name = model ? model->name : std::u16string();
     state.model_attribute = model ? model->device_attr : std::u16string();
     attribute = state.model_attribute;
@@ -65,8 +73,6 @@ void LoadModel(DeviceSession& session, StoreOpen open) {
     state.device_file_loaded = false;
   }
 
-  // Only the worker starts background opens, and it never leaves one running into another load.
-  if (open == StoreOpen::kInBackground) state.store_opening.Finish();
   if (session.store.IsOpened()) session.store.Close();
   if (!model) {
     // The remembered type of a first start (or of a model no longer in the catalogue): there is no

@@ -303,6 +303,26 @@ TEST(ConnectTest, DatabaseThatFailsToOpenIsLoggedAndTheConnectGoesOn) {
   }
 }
 
+// A device plugged in again keeps the loaded model and its open database, but one that did not open is
+// tried again.
+TEST(ConnectTest, PluggingInAgainRetriesADatabaseThatDidNotOpen) {
+  SessionBed bed(SessionBed::kCable);
+  const std::filesystem::path db = bed.dir.path() / "db";
+  std::ofstream(db) << "not a folder";
+  RunConnectAtStart(bed.session);
+  ASSERT_FALSE(bed.store.IsOpened());
+
+  std::filesystem::remove(db);
+  RunDeviceArrived(bed.session);
+  EXPECT_TRUE(bed.store.IsOpened());
+  ProfileList profiles;
+  EXPECT_EQ(bed.store.ListProfiles(profiles), 4);
+  bed.SetConfig("dpi_count", 3);
+  RunDeviceArrived(bed.session);
+  EXPECT_TRUE(bed.store.IsOpened());
+  EXPECT_EQ(bed.Config("dpi_count"), "3");
+}
+
 // The cable pulled while the database opens: the reads fail at once, the open is waited for, the pages
 // show what was stored, and the removal that follows finds no device.
 TEST(ConnectTest, MouseUnpluggedWhileTheDatabaseOpens) {
