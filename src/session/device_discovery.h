@@ -50,7 +50,7 @@ void UpdateDeviceList(DeviceSession& session, StoreOpen open = StoreOpen::kNow);
 
 // Reads the remembered model's device file and opens its settings database. A model that cannot be
 // found leaves name and attribute empty (no database opens); a device file that cannot be read leaves
-// the pages as they were.
+// the pages as they were; the model loaded already, with its database open, stays as it is.
 void LoadDeviceModel(DeviceSession& session);
 
 // The user clicked a device in the list (UI thread).
