@@ -121,7 +121,15 @@ bool ConfigStore::OpenForModel(const std::u16string& folder, const std::u16strin
   }
   std::string folder_utf8 = WideToUtf8(folder);
   if (!folder_utf8.empty() && folder_utf8.back() != '/') folder_utf8.push_back('/');
-  path_ = folder_utf8 + "db/" + WideToUtf8(model_name) + "_data1.db";
+  std::string path = folder_utf8 + "db/" + WideToUtf8(model_name) + "_data1.db";
+  // Two threads may each load a model (the worker a connect, the UI thread a device chosen in the
+  // list): a connection still open on another model's file is closed here, under the lock, rather than
+  // kept under the new file's name.
+  if (IsOpen() && path != path_ && !Close()) {
+    opened_ = false;
+    return false;
+  }
+  path_ = std::move(path);
 
   bool result = false;
   if (!Exists(path_)) {

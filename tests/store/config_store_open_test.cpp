@@ -133,6 +133,20 @@ TEST_F(OpenTest, ReopeningWhileOpenKeepsTheConnection) {
   EXPECT_EQ(name, u"P");
 }
 
+TEST_F(OpenTest, OpeningAnotherModelLeavesTheOpenFile) {
+  // Without a close in between (another thread's load): the rows go into the model's own file.
+  ASSERT_TRUE(store_.OpenForModel(Folder(), u"Alpha"));
+  ASSERT_TRUE(store_.OpenForModel(Folder(), u"Beta"));
+  ASSERT_EQ(store_.AddProfile(ProfileInfo{0, u"B", u"", 0, 0}), 1);
+  ASSERT_TRUE(store_.OpenForModel(Folder(), u"Alpha"));
+  ProfileList profiles;
+  EXPECT_EQ(store_.ListProfiles(profiles), 0);
+  ASSERT_TRUE(store_.OpenForModel(Folder(), u"Beta"));
+  std::u16string name;
+  EXPECT_TRUE(store_.GetProfileName(1, name));
+  EXPECT_EQ(name, u"B");
+}
+
 TEST_F(OpenTest, EachModelHasItsOwnFile) {
   ASSERT_TRUE(store_.OpenForModel(Folder(), u"Alpha X"));
   store_.AddProfile(ProfileInfo{});
