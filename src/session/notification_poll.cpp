@@ -7,11 +7,13 @@
 
 #include "base/log.h"
 #include "base/text.h"
+#include "catalogue/device_catalogue.h"
 #include "protocol/command_set_reports.h"
 #include "protocol/notification_reports.h"
 #include "session/device_discovery.h"
 #include "session/device_page_sink.h"
 #include "session/device_settings_io.h"
+#include "session/device_task.h"
 #include "store/config_store.h"
 #include "store/setting_keys.h"
 #include "transport/command_report.h"
@@ -169,6 +171,14 @@ void OnDpiChanged(DeviceSession& session, const Notification& note) {
   }
 }
 
+// A mouse of the catalogue whose model is not the one loaded: one that was out of reach during the
+// connect was never identified, so neither its device file nor its database was opened.
+bool ModelNotLoadedFor(DeviceSessionState& state, int device_type) {
+  if (device_type <= 0 || !FindModelByType(state.catalogue.models, device_type)) return false;
+  std::lock_guard lock(state.model_mutex);
+  return device_type != state.selected_device_type || !state.device_file_loaded;
+}
+
 void OnLinkState(DeviceSession& session, const Notification& note, const PolledReport& report) {
   DeviceSessionState& state = session.state;
   Log(kLogInfo, "上报dongle和设备的连接状态: %d", report.bytes[3]);
@@ -182,8 +192,15 @@ void OnLinkState(DeviceSession& session, const Notification& note, const PolledR
     state.device_list.SetDeviceState(device_type, list_mode, 1);
     session.sink.SetDeviceList(state.device_list);
     SetLinkState(session.manager, device_type, report.mode, LinkState::kReachable);
-    RefreshSettingPages(session);
-    if (ReadDeviceSettings(session, SettingsRead::Short)) RefreshSettingPages(session);
+    if (ModelNotLoadedFor(state, device_type)) {
+      // The short read would fail without a model, and the pages would stay empty: the whole connect
+      // loads it and reads the mouse.
+      if (session.services.queue_task)
+        session.services.queue_task(static_cast<int>(DeviceTask::DeviceArrived));
+    } else {
+      RefreshSettingPages(session);
+      if (ReadDeviceSettings(session, SettingsRead::Short)) RefreshSettingPages(session);
+    }
   } else {
     state.link_up = false;
     session.sink.SetConnection(Connection::kNone);

@@ -10,6 +10,7 @@
 
 #include "base/event_signal.h"
 #include "session/device_session_tasks.h"
+#include "session/device_task.h"
 #include "session/notification_poll.h"
 #include "session/session_bed.h"
 
@@ -97,6 +98,7 @@ TEST(NotificationTest, WirelessMouseLeavesAndComesBack) {
   bed.sink.calls.clear();
   mouse.ClearReceivedReports();
   mouse.SetBattery(80, 60);
+  bed.queued.clear();
   ASSERT_TRUE(bed.receiver->EnterReach());
   PollNotification(bed.session);
   EXPECT_TRUE(bed.state.link_up);
@@ -110,6 +112,29 @@ TEST(NotificationTest, WirelessMouseLeavesAndComesBack) {
   // Read once per run: coming back sends no settings read, and the pages are refreshed twice.
   EXPECT_TRUE(SessionBed::Sent(mouse, 0x11).empty());
   EXPECT_EQ(bed.sink.Count("RefreshDpi"), 2);
+  EXPECT_TRUE(bed.queued.empty());  // its model is loaded: no connect again
+}
+
+// A wireless mouse out of reach during the connect is never identified, so no model (device file,
+// database) is loaded for it. When it comes into reach the short read of a known mouse cannot stand in
+// for that: the whole connect is queued, and it finds the mouse and its model.
+TEST(NotificationTest, MouseAwayAtTheConnectIsLoadedWhenItComesIntoReach) {
+  SessionBed bed(SessionBed::kReceiver);
+  ASSERT_TRUE(bed.receiver->LeaveReach());
+  RunConnectAtStart(bed.session);
+  ASSERT_FALSE(bed.state.device_file_loaded);
+  ASSERT_FALSE(bed.store.IsOpened());
+
+  bed.queued.clear();
+  ASSERT_TRUE(bed.receiver->EnterReach());
+  PollNotification(bed.session);
+  EXPECT_TRUE(bed.state.link_up);
+  EXPECT_EQ(bed.queued, std::vector<int>{static_cast<int>(DeviceTask::DeviceArrived)});
+
+  RunDeviceArrived(bed.session);
+  EXPECT_TRUE(bed.state.device_file_loaded);
+  EXPECT_TRUE(bed.store.IsOpened());
+  EXPECT_EQ(bed.Config("dpi_count"), "6");  // the mouse's own settings, read in full
 }
 
 // The idle poll sleeps until something is due: a report, or a wake-up of the worker (a task was queued,
