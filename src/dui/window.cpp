@@ -106,6 +106,12 @@ bool WindowWidget::focusNextPrevChild(bool next) {
 void WindowWidget::paintEvent(QPaintEvent*) {
   internal::NoteWindowPainted();
   auto* d = WindowAccess::Of(owner_);
+  if (!painted_ && d) {
+    painted_ = true;
+    internal::PostToUi([handle = d->handle] {
+      if (handle->window && handle->alive) WindowAccess::FirstPaint(handle->window);
+    });
+  }
   QPainter painter(this);
   const Color top = d && internal::IsSet(d->bk_top) ? d->bk_top : internal::Theme::kWindow;
   const Color bottom = d && internal::IsSet(d->bk_bottom) ? d->bk_bottom : top;

@@ -114,6 +114,9 @@ class MWindow {
   // nothing; a modal dialog cancels.
   virtual bool OnCancelKey() { return false; }
   virtual void OnCreate() {}
+  // Once, after the window's first paint: posted from it, so the frame is on the screen by then. Work
+  // the user does not see in the first frame can wait for it.
+  virtual void OnFirstPaint() {}
   // The default minimises the window.
   virtual void OnMinimize();
   // The default toggles between maximised and normal.

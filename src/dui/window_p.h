@@ -50,6 +50,7 @@ class WindowWidget : public QWidget {
  private:
   MWindow* owner_;
   bool dragging_ = false;
+  bool painted_ = false;
   QPoint drag_offset_;
 };
 
@@ -96,6 +97,7 @@ struct WindowAccess {
   static void Size(MWindow* w, int width, int height) { w->OnSize(width, height); }
   static void Close(MWindow* w) { w->OnClose(); }
   static void Timer(MWindow* w, int id) { w->OnTimer(id); }
+  static void FirstPaint(MWindow* w) { w->OnFirstPaint(); }
   static bool Key(MWindow* w, const KeyInput& key) { return w->PreTranslateMessage(key); }
   static bool CancelKey(MWindow* w) { return w->OnCancelKey(); }
   static void LDown(MWindow* w, int x, int y) { w->OnLButtonDown(x, y); }

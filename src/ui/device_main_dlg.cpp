@@ -50,6 +50,9 @@ constexpr auto kWorkerStopWait = std::chrono::milliseconds(1000);
 constexpr int kAnimationTimerMs = 10;
 constexpr int kStoreCloseWaitMs = 500;  // at the quit: an operation in progress, at most
 constexpr int kRememberedDeviceTypeAtStart = 101;
+// A shown window that has not painted by then (never exposed) gets its tray icon anyway.
+constexpr int kStartExtrasTimer = 1;
+constexpr int kStartExtrasLatestMs = 500;
 constexpr char16_t kWindowIcon[] = u"Korvane.ico";
 
 std::u16string TrayTooltip() {
@@ -164,6 +167,9 @@ int DeviceMainDlg::AskUser(std::u16string_view title, std::u16string_view messag
 }
 
 int DeviceMainDlg::CreateMainWindow(int show) {
+  // The tray icon and the popup's native window are not in the first frame: the shown start adds them
+  // right after it. A hidden start needs the icon before it decides how to hide.
+  start_extras_wait_for_paint_ = show != 0;
   if (!Create(nullptr, DUI::Manager::GetDeviceName(), kPopupWindowStyle, 0,
               DUI::Rect{0, 0, kWindowWidth, kWindowHeight}))
     return -1;
@@ -206,8 +212,14 @@ bool DeviceMainDlg::OnInitDialog() {
   bool ok = MDialog::OnInitDialog();  // InitUI, then UISize
   StartDeviceSession();
   if (services_.on_ready) services_.on_ready();
-  AddTrayIcon();
+  SetWindowIcon(kWindowIcon);
   CreatePopups();
+  start_extras_added_ = false;
+  if (start_extras_wait_for_paint_) {
+    SetTimer(kStartExtrasTimer, kStartExtrasLatestMs);
+  } else {
+    AddStartExtras();
+  }
   QueueTask(DeviceTask::ConnectAtStart);
   QueueTask(DeviceTask::CheckSoftwareUpdate);
   if (!IsRunning()) StartThread(1, 2);
@@ -279,8 +291,23 @@ void DeviceMainDlg::RunPostedCalls() {
   for (auto& call : calls) call();
 }
 
+void DeviceMainDlg::OnFirstPaint() {
+  AddStartExtras();
+}
+
+void DeviceMainDlg::OnTimer(int id) {
+  if (id == kStartExtrasTimer) AddStartExtras();
+}
+
+void DeviceMainDlg::AddStartExtras() {
+  if (start_extras_added_) return;
+  start_extras_added_ = true;
+  KillTimer(kStartExtrasTimer);
+  AddTrayIcon();
+  CreateDpiPopupWindow();
+}
+
 void DeviceMainDlg::AddTrayIcon() {
-  SetWindowIcon(kWindowIcon);
   tray_ = std::make_unique<DUI::TrayIcon>();
   if (!tray_->Add(this, kTrayIconId, TrayTooltip(), kWindowIcon, kTrayMessage)) {
     Log(kLogWarn, "tray icon could not be added");
@@ -289,8 +316,12 @@ void DeviceMainDlg::AddTrayIcon() {
 
 void DeviceMainDlg::CreatePopups() {
   dpi_msg_ = std::make_unique<DPIMsgDlg>(Timers());
-  if (!dpi_msg_->CreatePopup(this)) Log(kLogWarn, "DPI popup could not be made");
   dpi_popup_ = dpi_msg_.get();
+}
+
+void DeviceMainDlg::CreateDpiPopupWindow() {
+  if (!dpi_msg_ || dpi_msg_->IsWindow()) return;
+  if (!dpi_msg_->CreatePopup(this)) Log(kLogWarn, "DPI popup could not be made");
 }
 
 void DeviceMainDlg::DestroyPopups() {
@@ -324,7 +355,9 @@ void DeviceMainDlg::ShowDpiPopup(int dpi) {
     PostToUi([this, dpi] { ShowDpiPopup(dpi); });
     return;
   }
-  if (dpi_msg_) dpi_msg_->Show(dpi);
+  if (!dpi_msg_) return;
+  CreateDpiPopupWindow();  // a stage changed before the first frame
+  dpi_msg_->Show(dpi);
 }
 
 void DeviceMainDlg::SetAvailableUpdates(std::u16string software_version, std::u16string firmware_version) {

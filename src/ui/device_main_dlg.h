@@ -204,7 +204,8 @@ class DeviceMainDlg : public DUI::MDialog, public CThreadBasic, public DeviceMai
   void UISize() override;
   DUI::LResult OnMessage(int id, int code, std::int64_t value) override;
   DUI::LResult OnWindowMessage(unsigned message, DUI::WParam wparam, DUI::LParam lparam) override;
-  void OnTimer(int) override {}
+  void OnTimer(int id) override;
+  void OnFirstPaint() override;
   void OnDestroy() override;
   bool PreTranslateMessage(const DUI::KeyInput& key) override;
   // Escape leaves the options page as its Back button does.
@@ -266,6 +267,10 @@ class DeviceMainDlg : public DUI::MDialog, public CThreadBasic, public DeviceMai
   void EndNow();
   void AddTrayIcon();
   void CreatePopups();
+  // The tray icon and the DPI popup's window: at once for a window that starts hidden (or is only
+  // created), after the first frame of one that starts shown, or at the latest by a timer.
+  void AddStartExtras();
+  void CreateDpiPopupWindow();
   void DestroyPopups();
   void ApplyFrameTexts();
   void ApplyVersionTexts();
@@ -280,6 +285,8 @@ class DeviceMainDlg : public DUI::MDialog, public CThreadBasic, public DeviceMai
   Services services_;
   std::unique_ptr<platform::PointerSettings> own_pointer_settings_;  // when services_ names none
   DeviceTaskDispatcher dispatcher_;
+  bool start_extras_wait_for_paint_ = false;  // UI thread
+  bool start_extras_added_ = false;           // UI thread
   bool start_type_saved_ = false;  // the worker's first step has reset the remembered type (worker)
   DeviceCatalogue catalogue_;
   std::unique_ptr<Host> host_;

@@ -2,14 +2,19 @@
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <QApplication>
+#include <QEvent>
+#include <QObject>
 #include <QTimer>
 
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "base/app_paths.h"
@@ -18,6 +23,7 @@
 #include "dui/window_messages.h"
 #include "platform/option_store.h"
 #include "test_support/temp_dir.h"
+#include "ui/dpi_msg_dlg.h"
 #include "ui/main_window_ids.h"
 
 namespace {
@@ -119,6 +125,71 @@ TEST_F(MainWindowTest, InitDialogBuildsFrameTrayPopupAndStartsTheWorker) {
   EXPECT_FALSE(window->HasTrayIcon());
   EXPECT_EQ(window->dpi_popup_, nullptr);
   EXPECT_TRUE(ends_.empty());
+}
+
+// Watches the main window's widget: its show, its first paint.
+class StartWatch : public QObject {
+ public:
+  StartWatch(TestMainDlg& window, std::function<void()> on_show, std::function<void()> on_paint)
+      : window_(window), on_show_(std::move(on_show)), on_paint_(std::move(on_paint)) {}
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched != window_.GetSafeHwnd()) return false;
+    if (event->type() == QEvent::Show && on_show_) std::exchange(on_show_, nullptr)();
+    if (event->type() == QEvent::Paint && on_paint_) std::exchange(on_paint_, nullptr)();
+    return false;
+  }
+
+ private:
+  TestMainDlg& window_;
+  std::function<void()> on_show_;
+  std::function<void()> on_paint_;
+};
+
+// A shown start paints its first frame before it adds the tray icon and the DPI popup's window; both
+// follow right after it, and a stage shown before then still shows.
+TEST_F(MainWindowTest, AShownStartAddsTrayIconAndPopupWindowAfterItsFirstFrame) {
+  auto window = MakeWindow();
+  window->Dispatcher().SetHandler(DeviceTask::ConnectAtStart, [] {});
+  bool shown = false;
+  bool popup_object_at_show = false;
+  bool popup_window_at_show = true;
+  bool painted = false;
+  bool tray_at_first_paint = true;
+  StartWatch watch(
+      *window,
+      [&] {
+        shown = true;
+        popup_object_at_show = window->dpi_popup_ != nullptr;
+        popup_window_at_show = window->dpi_popup_ && window->dpi_popup_->IsWindow();
+        window->ShowDpiPopup(800);
+      },
+      [&] {
+        painted = true;
+        tray_at_first_paint = window->HasTrayIcon();
+      });
+  qApp->installEventFilter(&watch);
+  bool tray_later = false;
+  bool popup_shown_later = false;
+  QTimer poll;
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    tray_later = window->HasTrayIcon();
+    popup_shown_later = window->dpi_popup_ && window->dpi_popup_->IsWindowVisible();
+    if (painted && tray_later && popup_shown_later) window->EndDialog(DUI::kDoCancel);
+  });
+  poll.start(5);
+  QTimer::singleShot(3000, [&] { window->EndDialog(DUI::kDoCancel); });
+  window->CreateMainWindow(1);
+  qApp->removeEventFilter(&watch);
+
+  ASSERT_TRUE(shown);
+  EXPECT_TRUE(popup_object_at_show);
+  EXPECT_FALSE(popup_window_at_show);
+  ASSERT_TRUE(painted);
+  EXPECT_FALSE(tray_at_first_paint);
+  EXPECT_TRUE(tray_later);
+  EXPECT_TRUE(popup_shown_later);
+  EXPECT_EQ(window->DpiPopup()->LastValue(), 800);
+  window->DestroyWindow();
 }
 
 TEST_F(MainWindowTest, CloseButtonFollowsExitMode) {
