@@ -78,19 +78,24 @@ std::string UsageText() {
          "  --help           print this text and exit\n";
 }
 
-int SelectUiLanguage(platform::OptionStore& options, const std::function<bool(int)>& is_supported,
-                     int user_default) {
-  int language = options.ReadSavedLanguage();
-  if (language == 0) {
-    language = user_default;
-    options.SaveLanguage(is_supported(language) ? language : platform::kDefaultLanguageId);
-  }
-  if (!is_supported(language)) options.SaveLanguage(platform::kDefaultLanguageId);
-  return language;
+UiLanguageChoice ChooseUiLanguage(int saved, const std::function<bool(int)>& is_supported, int user_default) {
+  UiLanguageChoice choice{saved, 0};
+  if (saved == 0) choice.language = user_default;
+  if (saved == 0 || !is_supported(choice.language))
+    choice.save = is_supported(choice.language) ? choice.language : platform::kDefaultLanguageId;
+  return choice;
 }
 
-void SelectUiLanguage() {
-  int language = SelectUiLanguage(platform::OptionStore::Default(), IsLanguageSupported,
-                                  platform::UserDefaultUiLanguage());
-  SetCurrentLanguageId(language);
+int SelectUiLanguage(platform::OptionStore& options, const std::function<bool(int)>& is_supported,
+                     int user_default) {
+  const UiLanguageChoice choice = ChooseUiLanguage(options.ReadSavedLanguage(), is_supported, user_default);
+  if (choice.save != 0) options.SaveLanguage(choice.save);
+  return choice.language;
+}
+
+int SelectUiLanguage() {
+  const UiLanguageChoice choice = ChooseUiLanguage(platform::OptionStore::Default().ReadSavedLanguage(),
+                                                   IsLanguageSupported, platform::UserDefaultUiLanguage());
+  SetCurrentLanguageId(choice.language);
+  return choice.save;
 }

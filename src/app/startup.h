@@ -33,12 +33,19 @@ std::string VersionText();
 // The --help text, one option a line.
 std::string UsageText();
 
-// Chooses the interface language and returns it (the caller makes it current):
-//   the saved language; when that is 0, user_default, which is saved when supported, else 1033 is
-//   saved; and when the chosen id is not supported, 1033 is saved for the next start while this run
-//   keeps the chosen id.
+// The interface language from the saved one ("LCID"; 0 when none is saved): the saved language; when
+// that is 0, user_default. `save` is what to store for the next start, 0 when nothing: user_default
+// when chosen and supported, 1033 when the chosen id is not supported (this run keeps it).
+struct UiLanguageChoice {
+  int language = 0;
+  int save = 0;
+};
+UiLanguageChoice ChooseUiLanguage(int saved, const std::function<bool(int)>& is_supported, int user_default);
+// The choice over a store, saved there at once; returns the language (the caller makes it current).
 int SelectUiLanguage(platform::OptionStore& options, const std::function<bool(int)>& is_supported,
                      int user_default);
-// The same over the process-wide option store, the catalogue's supported languages and the locale;
-// sets CurrentLanguageId. Main thread, before any window exists.
-void SelectUiLanguage();
+// The choice over the process-wide option store, the catalogue's supported languages and the locale;
+// sets CurrentLanguageId. Returns the id the caller is to save (OptionStore::SaveLanguage), 0 for
+// none: the save syncs the disk, which the first frame need not wait for. Main thread, before any
+// window exists.
+int SelectUiLanguage();

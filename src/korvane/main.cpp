@@ -82,8 +82,7 @@ int main(int argc, char** argv) {
   // The window's first control shown waits for the session bus (accessibility): connect meanwhile.
   platform::SessionBusWarmup session_bus;
 
-  SelectUiLanguage();
-  CreateDirectoryTree(GetAppDataFolder() / "db");  // the store reports its own failure later
+  const int language_to_save = SelectUiLanguage();
   HidSetup hid{line.simulate, line.simulate_devices, line.simulate_latency_us,
                TraceFileFrom(line.trace_file)};
   InstalledHid installed = InstallHid(hid);
@@ -111,6 +110,11 @@ int main(int argc, char** argv) {
   tool_parts.simulated = simulation.has_value();
   ToolRequests tool_requests(std::move(tool_parts));
   DeviceMainDlg::Services services;
+  // The first start's writes: the worker makes them ahead of the connect that opens the store.
+  services.on_worker_start = [language_to_save] {
+    CreateDirectoryTree(GetAppDataFolder() / "db");  // the store reports its own failure later
+    if (language_to_save != 0) platform::OptionStore::Default().SaveLanguage(language_to_save);
+  };
   if (simulation) {
     services.simulated = simulation->api;  // plugging follows the virtual devices, not udev
     simulator_controls = std::make_unique<SimulatorControls>(*simulation);

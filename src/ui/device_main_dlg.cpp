@@ -232,6 +232,7 @@ void DeviceMainDlg::RunStep() {
   // syncs the disk, which the first frame should not wait for.
   if (!start_type_saved_) {
     start_type_saved_ = true;
+    if (services_.on_worker_start) services_.on_worker_start();
     Options().SaveDeviceType(kRememberedDeviceTypeAtStart);
   }
   dispatcher_.RunStep();

@@ -83,6 +83,9 @@ class DeviceMainDlg : public DUI::MDialog, public CThreadBasic, public DeviceMai
     // Runs once the window is initialised, where a second start may find it (the single-instance
     // mark). Empty: nothing.
     std::function<void()> on_ready;
+    // Runs on the worker before its first task: the start's own writes, which the first frame need not
+    // wait for. Empty: nothing.
+    std::function<void()> on_worker_start;
     // Where config.xml is read from, with the model's device files in "device" beside it; empty: next
     // to the executable.
     std::filesystem::path config_file;

@@ -64,6 +64,7 @@ class MainWindowTest : public testing::Test {
     services.options = options_.get();
     services.end_process = [this](int code) { ends_.push_back(code); };
     services.on_ready = [this] { ++ready_calls_; };
+    services.on_worker_start = [this] { ++worker_start_calls_; };
     services.config_file = dir_.path() / "missing-config.xml";
     services.device_session = false;  // the tests' own handlers stand in for the device tasks
     services.tray_available = [this] { return tray_available_; };
@@ -74,6 +75,7 @@ class MainWindowTest : public testing::Test {
   std::unique_ptr<platform::OptionStore> options_;
   std::vector<int> ends_;
   int ready_calls_ = 0;
+  std::atomic<int> worker_start_calls_{0};
   bool tray_available_ = true;  // the desktop shows a notification area
 };
 
@@ -82,10 +84,14 @@ TEST_F(MainWindowTest, InitDialogBuildsFrameTrayPopupAndStartsTheWorker) {
   std::mutex mutex;
   std::vector<int> ran;
   int type_at_first_task = -1;
+  int worker_starts_at_first_task = -1;
   for (DeviceTask task : {DeviceTask::ConnectAtStart, DeviceTask::CheckSoftwareUpdate}) {
     window->Dispatcher().SetHandler(task, [&, task] {
       std::lock_guard lock(mutex);
-      if (ran.empty()) type_at_first_task = options_->ReadSavedDeviceType();
+      if (ran.empty()) {
+        type_at_first_task = options_->ReadSavedDeviceType();
+        worker_starts_at_first_task = worker_start_calls_;
+      }
       ran.push_back(static_cast<int>(task));
     });
   }
@@ -117,6 +123,8 @@ TEST_F(MainWindowTest, InitDialogBuildsFrameTrayPopupAndStartsTheWorker) {
     EXPECT_EQ(ran, (std::vector<int>{1, 23}));
     // The worker resets the remembered type before the connect that reads it.
     EXPECT_EQ(type_at_first_task, 101);
+    // The start's own writes come first too, once.
+    EXPECT_EQ(worker_starts_at_first_task, 1);
   }
   EXPECT_EQ(window->GetMTimer(), 10);
 
