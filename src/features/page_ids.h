@@ -168,6 +168,8 @@ inline constexpr int kLabelBase = 1000;
 inline constexpr int kLabelBlockSize = 100;
 inline constexpr int kButtonLabels = kLabelBase + 200;
 inline constexpr int kDpiLabels = kLabelBase + 300;  // the performance part from kDpiLabels + 10
+// The heading above kMouseSettingsLink: shown and hidden with it.
+inline constexpr int kMouseSettingsHeading = kDpiLabels + 17;
 inline constexpr int kMacroLabels = kLabelBase + 400;
 inline constexpr int kLightingLabels = kLabelBase + 500;
 inline constexpr int kDeviceLabels = kLabelBase + 600;

@@ -23,7 +23,6 @@ constexpr int kSensorLabel = kDpiLabels + 13;
 constexpr int kResponseLabel = kDpiLabels + 14;
 constexpr int kPowerLabel = kDpiLabels + 15;
 constexpr int kSleepLabel = kDpiLabels + 16;
-constexpr int kPointerLabel = kDpiLabels + 17;
 
 // Sleep choices: minutes shown, stored value in units of 10 s.
 constexpr int kSleepChoices[][2] = {{1, 6},   {2, 12},  {5, 30},   {6, 36},
@@ -78,7 +77,7 @@ void PerformancePage::InitUI() {
   }
   Make(u"CCheckButton", kWakeOnMove, 533);
   Make(u"CCheckButton", kLightOffOnMove, 534);
-  Label(kPointerLabel, 535, 16);
+  Label(kMouseSettingsHeading, 535, 16);
   Make(u"CTextButton", kMouseSettingsLink, 536)
       ->SetAlignment(DUI::DT_LEFT | DUI::DT_VCENTER | DUI::DT_SINGLELINE);
 }
@@ -114,7 +113,7 @@ void PerformancePage::Layout(int width, int) {
   Place(kSleepTime, label_right + 10, 426, label_right + 150, 456);
   Place(kWakeOnMove, left, 462, right, 490);
   Place(kLightOffOnMove, left, 494, right, 522);
-  Place(kPointerLabel, left, 540, right, 570);
+  Place(kMouseSettingsHeading, left, 540, right, 570);
   Place(kMouseSettingsLink, left, 572, right, 600);
 }
 

@@ -49,9 +49,10 @@ void DeviceMainDlg::InitUI() {
   BuildFrame();
   BuildTabs();
   BuildPages();
-  // A link that would open nothing is not shown.
-  if (DUI::MControl* link = GetControl(page_ids::kMouseSettingsLink))
-    link->SetVisible(Links().HasMouseSettings());
+  // A link that would open nothing is not shown, nor the heading above it.
+  const bool has_mouse_settings = Links().HasMouseSettings();
+  for (const int id : {page_ids::kMouseSettingsLink, page_ids::kMouseSettingsHeading})
+    if (DUI::MControl* control = GetControl(id)) control->SetVisible(has_mouse_settings);
   ApplyVersionTexts();
   ShowHomeState();
 }

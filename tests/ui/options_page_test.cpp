@@ -339,11 +339,13 @@ TEST_F(OptionsPageTest, TheMouseSettingsLinkIsHiddenWhenNoPanelIsFound) {
   links_.has_mouse_settings = false;
   Open();
   EXPECT_FALSE(window_->Visible(kMouseSettingsLink));
+  EXPECT_FALSE(window_->Visible(kMouseSettingsHeading)) << "a heading above nothing";
   window_->DestroyWindow();
   window_.reset();
   links_.has_mouse_settings = true;
   Open();
   EXPECT_TRUE(window_->Visible(kMouseSettingsLink));
+  EXPECT_TRUE(window_->Visible(kMouseSettingsHeading));
   window_->Click(kMouseSettingsLink);
   EXPECT_EQ(links_.mouse_settings, 1);
 }
