@@ -185,7 +185,8 @@ TEST_F(MainWindowTest, AShownStartAddsTrayIconAndPopupWindowAfterItsFirstFrame) 
     if (painted && tray_later && popup_shown_later) window->EndDialog(DUI::kDoCancel);
   });
   poll.start(5);
-  QTimer::singleShot(3000, [&] { window->EndDialog(DUI::kDoCancel); });
+  // Tied to the poll timer: a test that ends sooner leaves nothing to fire into a later one.
+  QTimer::singleShot(3000, &poll, [&] { window->EndDialog(DUI::kDoCancel); });
   window->CreateMainWindow(1);
   qApp->removeEventFilter(&watch);
 
