@@ -87,7 +87,6 @@ bool ConfigStore::Close() {
     std::lock_guard<std::mutex> path_lock(checkpoint_path_mutex_);
     checkpoint_path_.clear();
   }
-  copies_log_ = false;
   // The close checkpoints (when it is the last connection), which must sync.
   if (first_header_unsynced_ && IsOpen()) EndFirstHeaderSkip();
   DropStatements();  // SQLite refuses to close a connection with compiled statements
@@ -207,7 +206,6 @@ bool ConfigStore::FinishOpen(bool tables_missing) {
     std::lock_guard<std::mutex> path_lock(checkpoint_path_mutex_);
     checkpoint_path_ = path_;
   }
-  copies_log_ = true;
   if (!tables_missing) AddMissingIndexes();  // else RunSchema makes them with the tables
   SkipFirstHeaderSync();
   // A valid file without (some of) the tables, such as one left by a first start that was cut short:
@@ -426,7 +424,12 @@ void ConfigStore::OnWriteDone(bool committed) {
   if (!committed) return;
   write_failure_reported_ = false;
   if (first_header_unsynced_) EndFirstHeaderSkip();
-  if (copies_log_) idle_checkpoint_.Touch();
+  bool copies_log = false;
+  {
+    std::lock_guard<std::mutex> path_lock(checkpoint_path_mutex_);
+    copies_log = !checkpoint_path_.empty();  // not so for a store opened on ":memory:"
+  }
+  if (copies_log) idle_checkpoint_.Touch();
 }
 
 void ConfigStore::SkipFirstHeaderSync() {

@@ -250,7 +250,6 @@ class ConfigStore : public SQLiteDB {
   std::atomic<int> fallback_checkpoint_pages_{CheckpointPolicy{}.fallback_pages};
   std::mutex checkpoint_path_mutex_;
   std::string checkpoint_path_;  // the file the quiet period copies into; under checkpoint_path_mutex_
-  bool copies_log_ = false;      // checkpoint_path_ is set (not so for ":memory:"); under lock_
   // Last member: its thread is stopped before the members its job uses go.
   QuietPeriodRunner idle_checkpoint_;
 };
