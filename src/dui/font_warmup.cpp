@@ -6,10 +6,8 @@ namespace DUI {
 
 // FcInit loads the configuration once per process; a later call (Qt's own) only returns it. Had Qt's
 // call come first it would be the one to load it, and this one would return at once.
-FontWarmup::FontWarmup() : thread_([] { FcInit(); }) {}
-
-FontWarmup::~FontWarmup() {
-  if (thread_.joinable()) thread_.join();
+std::jthread StartFontWarmup() {
+  return std::jthread([] { FcInit(); });
 }
 
 }  // namespace DUI

@@ -2,22 +2,14 @@
 // helper thread as the program starts, so that it overlaps the application object and the display
 // connection; the first text measured then finds it done instead of doing it on the UI thread.
 //
-// Threads: made and destroyed on one thread (main), before and after the UI exists.
+// Threads: call from main before the UI exists; the returned thread joins when it goes (it has long
+// finished by then).
 #pragma once
 
 #include <thread>
 
 namespace DUI {
 
-class FontWarmup {
- public:
-  FontWarmup();
-  ~FontWarmup();  // waits for the helper, which has long finished by the time the window closes
-  FontWarmup(const FontWarmup&) = delete;
-  FontWarmup& operator=(const FontWarmup&) = delete;
-
- private:
-  std::thread thread_;
-};
+[[nodiscard]] std::jthread StartFontWarmup();
 
 }  // namespace DUI

@@ -56,7 +56,7 @@ int main(int argc, char** argv) {
   if (line.doctor) return RunDoctorCommand(line.simulate ? line.simulate_devices : std::string());
 
   // Before the application object and the display: the window's first text needs it, ready by then.
-  DUI::FontWarmup fonts;
+  const std::jthread fonts = DUI::StartFontWarmup();
   // DPI awareness is Qt's high-DPI policy, which must be set before the application object exists.
   platform::DisplayInfo display = platform::ProbeDisplay(argc, argv);
   bool dpi_aware =
@@ -80,7 +80,7 @@ int main(int argc, char** argv) {
   }
   if (decision != platform::InstanceDecision::kRunAsFirst) return 0;
   // The window's first control shown waits for the session bus (accessibility): connect meanwhile.
-  platform::SessionBusWarmup session_bus;
+  const std::jthread session_bus = platform::StartSessionBusWarmup();
 
   const int language_to_save = SelectUiLanguage();
   HidSetup hid{line.simulate, line.simulate_devices, line.simulate_latency_us,

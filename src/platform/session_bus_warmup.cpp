@@ -8,13 +8,6 @@
 
 namespace platform {
 
-namespace {
-
-// Whether the bus library would connect to a running bus rather than try to start one. Without an
-// address it forks a launcher child, and a fork from a helper thread while the UI thread is busy
-// allocating can leave that child stuck on a lock the fork copied held (seen under the address
-// sanitizer): the UI thread then waits for the helper's connection for good. The UI thread makes such
-// an attempt itself, as it did before there was a warm-up.
 bool SessionBusAddressKnown() {
   const char* address = std::getenv("DBUS_SESSION_BUS_ADDRESS");
   if (address && *address) return true;
@@ -24,15 +17,14 @@ bool SessionBusAddressKnown() {
   return ::stat((std::string(runtime) + "/bus").c_str(), &bus) == 0 && S_ISSOCK(bus.st_mode);
 }
 
-}  // namespace
-
 // Qt connects once per process and hands every later caller, on any thread, the same connection.
-SessionBusWarmup::SessionBusWarmup() {
-  if (SessionBusAddressKnown()) thread_ = std::thread([] { (void)QDBusConnection::sessionBus(); });
-}
-
-SessionBusWarmup::~SessionBusWarmup() {
-  if (thread_.joinable()) thread_.join();
+// Without an address the bus library forks a launcher child, and a fork from a helper thread while the
+// UI thread is busy allocating can leave that child stuck on a lock the fork copied held (seen under
+// the address sanitizer): the UI thread then waits for the helper's connection for good. The UI thread
+// makes such an attempt itself, as it did before there was a warm-up.
+std::jthread StartSessionBusWarmup() {
+  if (!SessionBusAddressKnown()) return {};
+  return std::jthread([] { (void)QDBusConnection::sessionBus(); });
 }
 
 }  // namespace platform

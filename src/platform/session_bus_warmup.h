@@ -5,23 +5,18 @@
 // settings signals then find it made (or its failure known). Only where a bus is there to connect to:
 // without one the attempt forks a launcher, which is left to the UI thread as before.
 //
-// Threads: made and destroyed on one thread (main) while the application object exists; start it
-// only in the process that goes on to show a window.
+// Threads: call from main once the application object exists, only in the process that goes on to
+// show a window; the returned thread (none where no bus is there) joins when it goes.
 #pragma once
 
 #include <thread>
 
 namespace platform {
 
-class SessionBusWarmup {
- public:
-  SessionBusWarmup();
-  ~SessionBusWarmup();  // waits for the helper, which has long finished by the time the window closes
-  SessionBusWarmup(const SessionBusWarmup&) = delete;
-  SessionBusWarmup& operator=(const SessionBusWarmup&) = delete;
+// Whether the bus library would connect to a running bus rather than try to start one: an address in
+// the environment, or the user's bus socket in $XDG_RUNTIME_DIR.
+bool SessionBusAddressKnown();
 
- private:
-  std::thread thread_;
-};
+[[nodiscard]] std::jthread StartSessionBusWarmup();
 
 }  // namespace platform
