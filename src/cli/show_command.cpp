@@ -12,6 +12,7 @@
 #include "session/device_settings_io.h"
 #include "store/config_store.h"
 #include "store/setting_keys.h"
+#include "store/setting_values.h"
 #include "transport/hid_device_manager.h"
 
 namespace {
@@ -20,11 +21,6 @@ constexpr int kStagesShown = 6;
 
 std::string ReleaseText(int release) {
   return Format("%X.%02X", (release >> 8) & 0xFF, release & 0xFF);
-}
-
-int Stored(const ConfigMap& settings, const char* key) {
-  auto it = settings.find(Utf8ToWide(key));
-  return it == settings.end() ? 0 : AtoI(it->second);
 }
 
 // The report rate in Hz of a stored code; 0 for a code no rate has.
@@ -193,20 +189,20 @@ int RunShow(CtlTarget& ctl, const CtlOptions& options, CtlOutput& output) {
   std::u16string name;
   store.GetProfileName(profile, name);
 
-  const int count = Stored(settings, setting_key::kDpiCount);
-  const int current = Stored(settings, setting_key::kDpiIndex) + 1;
+  const int count = SettingInt(settings, setting_key::kDpiCount);
+  const int current = SettingInt(settings, setting_key::kDpiIndex) + 1;
   std::string stages;
   for (int k = 0; k < kStagesShown; ++k) {
-    const int dpi = Stored(settings, setting_key::DpiStageValue(static_cast<size_t>(k)));
+    const int dpi = SettingInt(settings, setting_key::DpiStageValue(static_cast<size_t>(k)));
     stages += (k == 0 ? "" : options.json ? ", " : " ") + std::to_string(dpi);
   }
-  const int rate = RateHz(Stored(settings, setting_key::kReportRate));
-  const int liftoff = Stored(settings, setting_key::kLiftOffHeight);
-  const int sensor = Stored(settings, setting_key::kSensorFlag);
-  const int response = Stored(settings, setting_key::kButtonResponseTime);
-  const int sleep = SleepMinutes(Stored(settings, setting_key::kSleepLight));
-  const bool wake = Stored(settings, setting_key::kMoveWakeUp) == 1;
-  const bool lightsoff = Stored(settings, setting_key::kMoveCloseLight) == 1;
+  const int rate = RateHz(SettingInt(settings, setting_key::kReportRate));
+  const int liftoff = SettingInt(settings, setting_key::kLiftOffHeight);
+  const int sensor = SettingInt(settings, setting_key::kSensorFlag);
+  const int response = SettingInt(settings, setting_key::kButtonResponseTime);
+  const int sleep = SleepMinutes(SettingInt(settings, setting_key::kSleepLight));
+  const bool wake = SettingInt(settings, setting_key::kMoveWakeUp) == 1;
+  const bool lightsoff = SettingInt(settings, setting_key::kMoveCloseLight) == 1;
   const ShownDevice device = Selected(ctl);
   const std::vector<ButtonShown> buttons = ProfileButtons(ctl, profile);
   const std::optional<LightingShown> lighting = ProfileLighting(ctl, profile);

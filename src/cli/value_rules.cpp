@@ -8,6 +8,7 @@
 #include "protocol/dpi_rules.h"
 #include "protocol/performance_rules.h"
 #include "store/setting_keys.h"
+#include "store/setting_values.h"
 
 namespace {
 
@@ -36,11 +37,6 @@ SettingRequest Done(SettingWrite write, std::vector<std::pair<std::string, int>>
   return request;
 }
 
-int StoredInt(const ConfigMap& stored, const char* key, int fallback) {
-  auto it = stored.find(Utf8ToWide(key));
-  return it == stored.end() ? fallback : AtoI(it->second);
-}
-
 std::string Choices(const std::vector<std::pair<int, int>>& choices) {
   std::string text;
   for (const auto& [shown, code] : choices) {
@@ -56,7 +52,7 @@ SettingRequest ParseDpi(const std::vector<std::string>& args, const DeviceLimits
   const int low = limits.dpi.minimum;
   const int high = limits.dpi.typed_maximum;
   std::vector<std::pair<std::string, int>> values;
-  int count = StoredInt(stored, setting_key::kDpiCount, kStagesSent);
+  int count = SettingInt(stored, setting_key::kDpiCount, kStagesSent);
   std::optional<int> current;
   bool count_given = false;
   const std::string stage_range = "stages are 1 to " + std::to_string(kStagesSent);
@@ -97,7 +93,7 @@ SettingRequest ParseDpi(const std::vector<std::string>& args, const DeviceLimits
   if (count_given) {
     values.emplace_back(setting_key::kDpiCount, count);
     // As on the page: a current stage beyond the new count becomes the last one.
-    const int index = StoredInt(stored, setting_key::kDpiIndex, 0);
+    const int index = SettingInt(stored, setting_key::kDpiIndex, 0);
     if (!current && index >= count) current = count;
   }
   if (current) values.emplace_back(setting_key::kDpiIndex, *current - 1);

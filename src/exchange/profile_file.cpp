@@ -9,6 +9,7 @@
 #include "exchange/file_values_p.h"
 #include "store/config_store.h"
 #include "store/setting_keys.h"
+#include "store/setting_values.h"
 #include "xml/xml_document.h"
 
 using file_values::Decimal;
@@ -192,10 +193,9 @@ void ReadMouse(XmlDocument& xml, ProfileFileContent& out) {
   xml.LeaveElement();
 }
 
-std::u16string Setting(const ConfigMap& settings, const std::u16string& key) {
-  const auto it = settings.find(key);
-  // Stored values are decimal text already; a key the profile lacks is written as 0.
-  return it == settings.end() ? u"0" : Decimal(AtoI(it->second));
+// Stored values are decimal text already; a key the profile lacks is written as 0.
+std::u16string Setting(const ConfigMap& settings, const char* key) {
+  return Decimal(SettingInt(settings, key));
 }
 
 }  // namespace
@@ -276,21 +276,21 @@ std::u16string ProfileFileText(ConfigStore& store, int profile, std::u16string_v
     xml.LeaveElement();
   }
   file_values::AddWith(xml, u"Mouse_DPI",
-                       {{u"dpi_flag", Setting(settings, Key(setting_key::kDpiFlag))},
-                        {u"dpi_index", Setting(settings, Key(setting_key::kDpiIndex))},
-                        {u"dpi_count", Setting(settings, Key(setting_key::kDpiCount))}});
+                       {{u"dpi_flag", Setting(settings, setting_key::kDpiFlag)},
+                        {u"dpi_index", Setting(settings, setting_key::kDpiIndex)},
+                        {u"dpi_count", Setting(settings, setting_key::kDpiCount)}});
   xml.EnterElement();
   for (int stage = 0; stage < kDpiStages; ++stage) {
     const auto k = static_cast<size_t>(stage);
     file_values::AddWith(xml, u"DPI" + Decimal(stage + 1),
-                         {{u"value", Setting(settings, Key(setting_key::DpiStageValue(k)))},
-                          {u"color", Setting(settings, Key(setting_key::DpiStageColour(k)))}});
+                         {{u"value", Setting(settings, setting_key::DpiStageValue(k))},
+                          {u"color", Setting(settings, setting_key::DpiStageColour(k))}});
   }
   xml.LeaveElement();
   xml.AddElement(u"Mouse");
   xml.EnterElement();
   for (const char* key : kMouseKeys)
-    file_values::AddWith(xml, Key(key), {{u"value", Setting(settings, Key(key))}});
+    file_values::AddWith(xml, Key(key), {{u"value", Setting(settings, key)}});
   return std::u16string(xml.GetText());
 }
 

@@ -13,6 +13,7 @@
 #include "session/device_task.h"
 #include "store/config_store.h"
 #include "store/setting_keys.h"
+#include "store/setting_values.h"
 
 using namespace page_ids;
 
@@ -27,10 +28,6 @@ std::string ValueKey(int stage) {
 }
 std::string ColourKey(int stage) {
   return setting_key::DpiStageColour(static_cast<size_t>(stage));
-}
-int IntOf(const ConfigMap& values, const std::string& key) {
-  auto it = values.find(Utf8ToWide(key));
-  return it == values.end() ? 0 : AtoI(it->second);
 }
 // A count from a damaged or foreign profile still shows a usable list.
 int ShownCount(int stored) {
@@ -109,11 +106,11 @@ void DpiPage::SetDpiLimits(const SensorDpiLimits& limits) {
 
 void DpiPage::Refresh() {
   const ConfigMap values = StoredSettings();
-  const int count = ShownCount(IntOf(values, setting_key::kDpiCount));
-  const int index = ShownIndex(IntOf(values, setting_key::kDpiIndex), count);
+  const int count = ShownCount(SettingInt(values, setting_key::kDpiCount));
+  const int index = ShownIndex(SettingInt(values, setting_key::kDpiIndex), count);
   if (auto* combo = Dialog().GetControlAs<DUI::MComboBox>(kDpiCount)) combo->SelectData(count);
   RebuildStages(values, count, index);
-  MoveSlider(IntOf(values, ValueKey(index)));
+  MoveSlider(SettingInt(values, ValueKey(index)));
 }
 
 void DpiPage::RebuildStages(const ConfigMap& values, int count, int index) {
@@ -121,7 +118,8 @@ void DpiPage::RebuildStages(const ConfigMap& values, int count, int index) {
   if (!stages) return;
   std::lock_guard lock(rebuild_mutex_);
   stages->ClearList();
-  for (int i = 0; i < count; ++i) stages->AddItem(IntOf(values, ValueKey(i)), IntOf(values, ColourKey(i)));
+  for (int i = 0; i < count; ++i)
+    stages->AddItem(SettingInt(values, ValueKey(i)), SettingInt(values, ColourKey(i)));
   stages->SetCurSel(index);
   count_ = count;
   index_ = index;
@@ -136,7 +134,7 @@ void DpiPage::ShowStageCount(int count) {
   const ConfigMap values = StoredSettings();
   count = ShownCount(count);
   if (auto* combo = Dialog().GetControlAs<DUI::MComboBox>(kDpiCount)) combo->SelectData(count);
-  RebuildStages(values, count, ShownIndex(IntOf(values, setting_key::kDpiIndex), count));
+  RebuildStages(values, count, ShownIndex(SettingInt(values, setting_key::kDpiIndex), count));
 }
 
 void DpiPage::ShowStage(int stage, int dpi) {
@@ -241,13 +239,13 @@ void DpiPage::OnCountChosen(int count) {
   if (count < 1 || count > kMaxStages) return;
   Store(setting_key::kDpiCount, count);
   const ConfigMap values = StoredSettings();
-  int index = IntOf(values, setting_key::kDpiIndex);
+  int index = SettingInt(values, setting_key::kDpiIndex);
   if (index < 0 || index >= count) {
     index = count - 1;
     Store(setting_key::kDpiIndex, index);
   }
   RebuildStages(values, count, index);
-  MoveSlider(IntOf(values, ValueKey(index)));
+  MoveSlider(SettingInt(values, ValueKey(index)));
   Host().QueueTask(static_cast<int>(DeviceTask::WriteDpiStages));
 }
 

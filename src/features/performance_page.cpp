@@ -11,6 +11,7 @@
 #include "session/device_task.h"
 #include "store/config_store.h"
 #include "store/setting_keys.h"
+#include "store/setting_values.h"
 
 using namespace page_ids;
 
@@ -138,7 +139,7 @@ void PerformancePage::Refresh() {
     auto it = values.find(Utf8ToWide(key));
     return it == values.end() ? std::u16string() : it->second;
   };
-  auto number = [&text](const char* key) { return AtoI(text(key)); };
+  auto number = [&values](const char* key) { return SettingInt(values, key); };
 
   if (DUI::MControl* response = Control(kResponseTime))
     response->SetTitle(text(setting_key::kButtonResponseTime));

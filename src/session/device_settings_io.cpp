@@ -21,6 +21,7 @@
 #include "session/store_opening.h"
 #include "store/config_store.h"
 #include "store/setting_keys.h"
+#include "store/setting_values.h"
 #include "transport/hid_device_manager.h"
 
 namespace {
@@ -30,9 +31,7 @@ constexpr int kStoredProfileSlots = 5;  // the reset also clears the spare profi
 constexpr int kFactoryLightMode = 4;
 
 int GetInt(DeviceSession& session, const std::string& key) {
-  std::u16string value;
-  if (!session.store.GetConfig(session.state.current_profile, Utf8ToWide(key), value)) return 0;
-  return AtoI(value);
+  return SettingInt(session.store, session.state.current_profile, key);
 }
 
 // The current profile's settings as one query gives them, for a write that needs several keys.
@@ -42,10 +41,7 @@ class ProfileSettings {
     session.store.GetConfigs(session.state.current_profile, values_);
   }
   // As GetInt: 0 for a key the profile lacks.
-  int Int(const std::string& key) const {
-    const auto found = values_.find(Utf8ToWide(key));
-    return found == values_.end() ? 0 : AtoI(found->second);
-  }
+  int Int(const std::string& key) const { return SettingInt(values_, key); }
 
  private:
   ConfigMap values_;

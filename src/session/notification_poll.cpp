@@ -16,6 +16,7 @@
 #include "session/device_task.h"
 #include "store/config_store.h"
 #include "store/setting_keys.h"
+#include "store/setting_values.h"
 #include "transport/command_report.h"
 #include "transport/hid_device_manager.h"
 #include "transport/input_wait.h"
@@ -162,10 +163,8 @@ void OnDpiChanged(DeviceSession& session, const Notification& note) {
   if (note.current_stage != state.shown_dpi_index) {
     state.shown_dpi_index = note.current_stage;
     session.store.SetConfig(profile, Utf8ToWide(setting_key::kDpiIndex), IntToWide(note.current_stage));
-    std::u16string value;
-    session.store.GetConfig(
-        profile, Utf8ToWide(setting_key::DpiStageValue(static_cast<size_t>(note.current_stage))), value);
-    const int dpi = AtoI(value);
+    const int dpi = SettingInt(session.store, profile,
+                               setting_key::DpiStageValue(static_cast<size_t>(note.current_stage)));
     session.sink.ShowDpiStage(note.current_stage, dpi);
     if (state.show_dpi_popup) session.sink.ShowDpiPopup(dpi);
   }
