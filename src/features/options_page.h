@@ -1,7 +1,7 @@
 // The options page (page 56, over the whole window between the caption and the bottom strip): language,
 // start-up, close behaviour, updates and reset, links, and the desktop's pointer settings. The window
 // routes the back button, the reset, the firmware check and the links itself (kPageIdBlocks,
-// ui/main_window_routes.h).
+// ui/main_window/main_window_routes.h).
 //
 // Pointer settings go to the desktop at once (precision, wheel mode and lines, on the UI thread) or
 // through task 22 (speed, the wheel slider, double-click time, on the worker), and their values are

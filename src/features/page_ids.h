@@ -1,6 +1,6 @@
 // Control ids of the main window's pages, each named once; the window's own controls are in
-// ui/main_window_ids.h. Which page owns which block of ids (and so gets its notifications) is the table
-// kPageIdBlocks of ui/main_window_routes.h, written with these names.
+// ui/main_window/main_window_ids.h. Which page owns which block of ids (and so gets its notifications) is the
+// table kPageIdBlocks of ui/main_window/main_window_routes.h, written with these names.
 //
 // Ids from 1000 up belong to plain labels: they are never routed and exist so that the label table
 // (features/label_table.h) can find every text of a page by control id.

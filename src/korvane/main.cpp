@@ -22,7 +22,7 @@
 #include "platform/process_exit.h"
 #include "platform/session_bus_warmup.h"
 #include "platform/single_instance.h"
-#include "ui/device_main_dlg.h"
+#include "ui/main_window/device_main_dlg.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include "catalogue/text_ids.h"
 #include "dui/common_controls.h"
 #include "ui/logo.h"
-#include "ui/main_window_ids.h"
+#include "ui/main_window/main_window_ids.h"
 
 namespace {
 constexpr DUI::Color kGrey = 0xFF969696u;

@@ -4,7 +4,7 @@
 #include "catalogue/language.h"
 #include "dui/common_controls.h"
 #include "dui/manager.h"
-#include "ui/main_window_ids.h"
+#include "ui/main_window/main_window_ids.h"
 
 namespace {
 constexpr int kCloseTooltipText = 5;

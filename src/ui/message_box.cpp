@@ -4,7 +4,7 @@
 #include "dui/common_controls.h"
 #include "dui/manager.h"
 #include "dui/window_messages.h"
-#include "ui/main_window_ids.h"
+#include "ui/main_window/main_window_ids.h"
 
 namespace {
 constexpr DUI::Color kWhite = 0xFFFFFFFFu;

@@ -7,7 +7,7 @@
 #include "catalogue/text_ids.h"
 #include "dui/common_controls.h"
 #include "dui/light_controls.h"
-#include "ui/main_window_ids.h"
+#include "ui/main_window/main_window_ids.h"
 
 namespace {
 constexpr int kButtonColours[MousePaletteDlg::kColourButtons] = {255,      16711680, 65280,    65535,

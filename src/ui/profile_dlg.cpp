@@ -6,7 +6,7 @@
 #include "dui/list_controls.h"
 #include "features/default_names.h"
 #include "store/config_store.h"
-#include "ui/main_window_ids.h"
+#include "ui/main_window/main_window_ids.h"
 
 namespace {
 constexpr int kMargin = 10;

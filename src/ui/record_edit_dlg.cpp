@@ -4,7 +4,7 @@
 #include "catalogue/text_ids.h"
 #include "dui/common_controls.h"
 #include "features/key_capture.h"
-#include "ui/main_window_ids.h"
+#include "ui/main_window/main_window_ids.h"
 
 namespace {
 constexpr DUI::Color kBackground = 0xFF1A1A1Au;

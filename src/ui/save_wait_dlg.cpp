@@ -5,7 +5,7 @@
 #include "dui/common_controls.h"
 #include "dui/manager.h"
 #include "ui/logo.h"
-#include "ui/main_window_ids.h"
+#include "ui/main_window/main_window_ids.h"
 
 SaveWaitDlg::~SaveWaitDlg() {
   DestroyWindow();

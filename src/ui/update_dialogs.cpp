@@ -4,7 +4,7 @@
 #include "catalogue/language.h"
 #include "catalogue/text_ids.h"
 #include "dui/common_controls.h"
-#include "ui/main_window_ids.h"
+#include "ui/main_window/main_window_ids.h"
 
 namespace {
 constexpr DUI::Color kWhite = 0xFFFFFFFFu;

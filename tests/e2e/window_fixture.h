@@ -28,9 +28,9 @@
 #include "store/config_store.h"
 #include "test_support/temp_dir.h"
 #include "transport/hid_device_manager.h"
-#include "ui/device_main_dlg.h"
 #include "ui/dpi_msg_dlg.h"
-#include "ui/main_window_ids.h"
+#include "ui/main_window/device_main_dlg.h"
+#include "ui/main_window/main_window_ids.h"
 
 using namespace std::chrono_literals;
 

@@ -23,7 +23,7 @@
 #include "dui/dui_testing_p.h"
 #include "dui/manager.h"
 #include "test_support/temp_dir.h"
-#include "ui/main_window_ids.h"
+#include "ui/main_window/main_window_ids.h"
 #include "ui/view_tour.h"
 
 namespace {

@@ -11,8 +11,8 @@
 
 #include "dui/manager.h"
 #include "ui/desktop_links.h"
-#include "ui/device_main_dlg.h"
-#include "ui/main_window_ids.h"
+#include "ui/main_window/device_main_dlg.h"
+#include "ui/main_window/main_window_ids.h"
 #include "ui/ui_timers.h"
 
 // Timers that fire only when the test moves time on.

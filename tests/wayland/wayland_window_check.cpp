@@ -15,9 +15,9 @@
 #include "dui/manager.h"
 #include "platform/option_store.h"
 #include "test_support/temp_dir.h"
-#include "ui/device_main_dlg.h"
 #include "ui/dpi_msg_dlg.h"
-#include "ui/main_window_ids.h"
+#include "ui/main_window/device_main_dlg.h"
+#include "ui/main_window/main_window_ids.h"
 
 namespace {
 

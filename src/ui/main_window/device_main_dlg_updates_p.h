@@ -5,7 +5,7 @@
 #include <string>
 
 #include "app/update_tasks.h"
-#include "ui/device_main_dlg.h"
+#include "ui/main_window/device_main_dlg.h"
 
 // Calls arrive on the worker; everything that touches a window is handed to the UI thread in order.
 class DeviceMainDlg::UpdateSink : public UpdateView {

@@ -5,7 +5,7 @@
 #include "dui/file_dialog.h"
 #include "features/page_host.h"
 #include "store/config_store.h"
-#include "ui/device_main_dlg.h"
+#include "ui/main_window/device_main_dlg.h"
 #include "ui/mouse_palette_dlg.h"
 #include "ui/record_edit_dlg.h"
 

@@ -1,9 +1,9 @@
-#include "ui/main_window_routes.h"
+#include "ui/main_window/main_window_routes.h"
 
 #include <gtest/gtest.h>
 
 #include "dui/dui_types.h"
-#include "ui/main_window_ids.h"
+#include "ui/main_window/main_window_ids.h"
 
 namespace {
 

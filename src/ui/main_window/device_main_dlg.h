@@ -2,9 +2,9 @@
 // worker thread are parts of it, and it holds the state the pages and the task handlers share.
 //
 // The window is a router: it builds the frame (caption strip, tab bar, bottom strip), owns one page
-// object per page (features/), hands each page the notifications of its ids (ui/main_window_routes.h),
-// and acts itself only on the frame's ids: links, window buttons, tabs and navigation, the device list,
-// the options page, the factory reset and the update prompts.
+// object per page (features/), hands each page the notifications of its ids
+// (ui/main_window/main_window_routes.h), and acts itself only on the frame's ids: links, window buttons, tabs
+// and navigation, the device list, the options page, the factory reset and the update prompts.
 //
 // Threads: made, shown and destroyed on the UI thread; its slots run there. QueueTask, ClosePopups,
 // ShowDpiPopup and SetAvailableUpdates from any thread. Handlers registered with Dispatcher() run on

@@ -4,9 +4,9 @@
 #include "catalogue/text_ids.h"
 #include "features/profile_actions.h"
 #include "store/config_store.h"
-#include "ui/device_main_dlg.h"
-#include "ui/device_main_dlg_host_p.h"
-#include "ui/main_window_ids.h"
+#include "ui/main_window/device_main_dlg.h"
+#include "ui/main_window/device_main_dlg_host_p.h"
+#include "ui/main_window/main_window_ids.h"
 #include "ui/message_box.h"
 #include "ui/profile_dlg.h"
 

@@ -1,5 +1,5 @@
 #include "catalogue/text_ids.h"
-#include "ui/device_main_dlg_sink_p.h"
+#include "ui/main_window/device_main_dlg_sink_p.h"
 
 #include "base/text.h"
 #include "dui/device_controls.h"
@@ -12,7 +12,7 @@
 #include "features/performance_page.h"
 #include "features/profile_actions.h"
 #include "protocol/command_set_replies.h"
-#include "ui/main_window_ids.h"
+#include "ui/main_window/main_window_ids.h"
 #include "ui/message_box.h"
 
 using namespace main_window;

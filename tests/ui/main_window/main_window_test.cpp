@@ -25,7 +25,7 @@
 #include "features/page_ids.h"
 #include "platform/option_store.h"
 #include "test_support/temp_dir.h"
-#include "ui/device_side.h"
+#include "ui/main_window/device_side.h"
 #include "ui/save_wait_dlg.h"
 #include "ui/ui_test_support.h"
 #include "ui/update_dialogs.h"

@@ -9,9 +9,9 @@
 #include "platform/program_start.h"
 #include "session/device_session_tasks.h"
 #include "transport/hid_device_manager.h"
-#include "ui/device_main_dlg.h"
-#include "ui/device_main_dlg_updates_p.h"
-#include "ui/main_window_ids.h"
+#include "ui/main_window/device_main_dlg.h"
+#include "ui/main_window/device_main_dlg_updates_p.h"
+#include "ui/main_window/main_window_ids.h"
 #include "ui/update_dialogs.h"
 
 using namespace main_window;

@@ -18,8 +18,8 @@
 #include "features/page_ids.h"
 #include "features/performance_page.h"
 #include "ui/desktop_links.h"
-#include "ui/device_main_dlg.h"
-#include "ui/main_window_ids.h"
+#include "ui/main_window/device_main_dlg.h"
+#include "ui/main_window/main_window_ids.h"
 
 using namespace main_window;
 

@@ -1,4 +1,4 @@
-#include "ui/device_main_dlg.h"
+#include "ui/main_window/device_main_dlg.h"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
@@ -24,7 +24,7 @@
 #include "platform/option_store.h"
 #include "test_support/temp_dir.h"
 #include "ui/dpi_msg_dlg.h"
-#include "ui/main_window_ids.h"
+#include "ui/main_window/main_window_ids.h"
 
 namespace {
 

@@ -12,9 +12,9 @@
 #include "features/options_page.h"
 #include "features/page_ids.h"
 #include "features/performance_page.h"
-#include "ui/device_main_dlg.h"
-#include "ui/main_window_ids.h"
-#include "ui/main_window_routes.h"
+#include "ui/main_window/device_main_dlg.h"
+#include "ui/main_window/main_window_ids.h"
+#include "ui/main_window/main_window_routes.h"
 
 using namespace main_window;
 

@@ -1,4 +1,4 @@
-#include "ui/device_main_dlg.h"
+#include "ui/main_window/device_main_dlg.h"
 
 #include <chrono>
 
@@ -31,12 +31,12 @@
 #include "store/config_store.h"
 #include "transport/hid_device_manager.h"
 #include "ui/desktop_links.h"
-#include "ui/device_main_dlg_host_p.h"
-#include "ui/device_main_dlg_sink_p.h"
-#include "ui/device_main_dlg_updates_p.h"
-#include "ui/device_side.h"
 #include "ui/dpi_msg_dlg.h"
-#include "ui/main_window_ids.h"
+#include "ui/main_window/device_main_dlg_host_p.h"
+#include "ui/main_window/device_main_dlg_sink_p.h"
+#include "ui/main_window/device_main_dlg_updates_p.h"
+#include "ui/main_window/device_side.h"
+#include "ui/main_window/main_window_ids.h"
 #include "ui/message_box.h"
 #include "ui/save_wait_dlg.h"
 #include "ui/ui_timers.h"

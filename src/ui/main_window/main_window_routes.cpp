@@ -1,10 +1,10 @@
-#include "ui/main_window_routes.h"
+#include "ui/main_window/main_window_routes.h"
 
 #include <algorithm>
 #include <iterator>
 
 #include "dui/dui_types.h"
-#include "ui/main_window_ids.h"
+#include "ui/main_window/main_window_ids.h"
 
 using namespace page_ids;
 

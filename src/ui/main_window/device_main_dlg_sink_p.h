@@ -5,7 +5,7 @@
 #pragma once
 
 #include "session/device_page_sink.h"
-#include "ui/device_main_dlg.h"
+#include "ui/main_window/device_main_dlg.h"
 
 class DeviceMainDlg::Sink : public DevicePageSink {
  public:
