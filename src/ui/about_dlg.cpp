@@ -5,7 +5,7 @@
 #include "catalogue/text_ids.h"
 #include "dui/common_controls.h"
 #include "ui/logo.h"
-#include "ui/main_window/main_window_ids.h"
+#include "ui/popup_window.h"
 
 namespace {
 constexpr DUI::Color kGrey = 0xFF969696u;
@@ -32,7 +32,8 @@ std::u16string AboutDlg::VersionLine(int release) {
 }
 
 int AboutDlg::Run(DUI::MWindow* parent) {
-  if (!Create(parent, kTitle, main_window::kPopupWindowStyle, 0, DUI::Rect{0, 0, kWidth, kHeight})) return -1;
+  if (!Create(parent, kTitle, popup_window::kPopupWindowStyle, 0, DUI::Rect{0, 0, kWidth, kHeight}))
+    return -1;
   CenterWindow();
   int result = ShowModal(1);
   DestroyWindow();

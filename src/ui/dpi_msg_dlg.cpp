@@ -4,7 +4,7 @@
 #include "catalogue/language.h"
 #include "dui/common_controls.h"
 #include "dui/manager.h"
-#include "ui/main_window/main_window_ids.h"
+#include "ui/popup_window.h"
 
 namespace {
 constexpr int kCloseTooltipText = 5;
@@ -17,7 +17,7 @@ DPIMsgDlg::~DPIMsgDlg() {
 
 bool DPIMsgDlg::CreatePopup(DUI::MWindow* parent) {
   // Never the focus: the mouse's DPI button is pressed in a game, which must keep its keys.
-  if (!Create(parent, kTitle, main_window::kPopupWindowStyle, DUI::WS_EX_TOOLWINDOW | DUI::WS_EX_NOACTIVATE,
+  if (!Create(parent, kTitle, popup_window::kPopupWindowStyle, DUI::WS_EX_TOOLWINDOW | DUI::WS_EX_NOACTIVATE,
               DUI::Rect{0, 0, kWidth, kHeight})) {
     return false;
   }

@@ -4,7 +4,7 @@
 #include "dui/common_controls.h"
 #include "dui/manager.h"
 #include "dui/window_messages.h"
-#include "ui/main_window/main_window_ids.h"
+#include "ui/popup_window.h"
 
 namespace {
 constexpr DUI::Color kWhite = 0xFFFFFFFFu;
@@ -33,7 +33,7 @@ bool CUIMessageBox::OnInitDialog() {
 void CUIMessageBox::InitUI() {
   // A box of its own colour and edge: over the page of the same dark colour it would seem to cut the
   // page's labels off mid-word.
-  SetBkColor(main_window::kPopupBackground, main_window::kPopupBackground);
+  SetBkColor(popup_window::kPopupBackground, popup_window::kPopupBackground);
   SetBorderColor(DUI::Manager::m_select_color.load());
   SetBkImage(u"bk_prompt.png");
   SetBkMode(1, kBackgroundBorder);
@@ -103,7 +103,7 @@ int ShowMessageBox(DUI::MWindow* parent, std::u16string_view title, std::u16stri
   CUIMessageBox box;
   box.SetTexts(title, message);
   box.SetButtonMode(buttons);
-  if (!box.Create(parent, CUIMessageBox::kTitle, main_window::kPopupWindowStyle,
+  if (!box.Create(parent, CUIMessageBox::kTitle, popup_window::kPopupWindowStyle,
                   DUI::WS_EX_TOOLWINDOW | DUI::WS_EX_LAYERED,
                   DUI::Rect{0, 0, CUIMessageBox::kWidth, CUIMessageBox::kHeight})) {
     return DUI::kDoCancel;

@@ -7,7 +7,7 @@
 #include "catalogue/text_ids.h"
 #include "dui/common_controls.h"
 #include "dui/light_controls.h"
-#include "ui/main_window/main_window_ids.h"
+#include "ui/popup_window.h"
 
 namespace {
 constexpr int kButtonColours[MousePaletteDlg::kColourButtons] = {255,      16711680, 65280,    65535,
@@ -37,7 +37,7 @@ int MousePaletteDlg::PickColour(DUI::MWindow* parent, int rgb) {
 }
 
 bool MousePaletteDlg::CreatePalette(DUI::MWindow* parent) {
-  if (!Create(parent, kTitle, main_window::kPopupWindowStyle, DUI::WS_EX_TOOLWINDOW,
+  if (!Create(parent, kTitle, popup_window::kPopupWindowStyle, DUI::WS_EX_TOOLWINDOW,
               DUI::Rect{0, 0, kWidth, kHeight}))
     return false;
   CenterWindow();

@@ -6,7 +6,7 @@
 #include "dui/list_controls.h"
 #include "features/default_names.h"
 #include "store/config_store.h"
-#include "ui/main_window/main_window_ids.h"
+#include "ui/popup_window.h"
 
 namespace {
 constexpr int kMargin = 10;
@@ -18,7 +18,7 @@ std::u16string ProfileDlg::ShownName(const std::u16string& stored) {
 }
 
 int ProfileDlg::Run(int left, int top) {
-  if (!Create(&owner_, kTitle, main_window::kPopupWindowStyle, DUI::WS_EX_TOOLWINDOW,
+  if (!Create(&owner_, kTitle, popup_window::kPopupWindowStyle, DUI::WS_EX_TOOLWINDOW,
               DUI::Rect{left, top, left + kWidth, top + kHeight}))
     return -1;
   const int result = ShowModal(1);
@@ -53,7 +53,7 @@ int ProfileDlg::SelectedProfile() const {
 }
 
 void ProfileDlg::Post(int kind, int profile) {
-  owner_.PostMessage(main_window::kProfileMessage, static_cast<DUI::WParam>(kind), profile);
+  owner_.PostMessage(popup_window::kProfileMessage, static_cast<DUI::WParam>(kind), profile);
 }
 
 void ProfileDlg::OnRename(int index) {

@@ -4,7 +4,7 @@
 #include "catalogue/text_ids.h"
 #include "dui/common_controls.h"
 #include "features/key_capture.h"
-#include "ui/main_window/main_window_ids.h"
+#include "ui/popup_window.h"
 
 namespace {
 constexpr DUI::Color kBackground = 0xFF1A1A1Au;
@@ -12,7 +12,7 @@ constexpr DUI::Color kBackground = 0xFF1A1A1Au;
 
 bool RecordEditDlg::AskKey(DUI::MWindow* parent, KeyEvent& key) {
   RecordEditDlg dialog;
-  if (!dialog.Create(parent, kTitle, main_window::kPopupWindowStyle, 0, DUI::Rect{0, 0, kWidth, kHeight}))
+  if (!dialog.Create(parent, kTitle, popup_window::kPopupWindowStyle, 0, DUI::Rect{0, 0, kWidth, kHeight}))
     return false;
   dialog.SetBkColor(kBackground, kBackground);
   dialog.CenterWindow();

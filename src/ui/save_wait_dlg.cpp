@@ -5,7 +5,7 @@
 #include "dui/common_controls.h"
 #include "dui/manager.h"
 #include "ui/logo.h"
-#include "ui/main_window/main_window_ids.h"
+#include "ui/popup_window.h"
 
 SaveWaitDlg::~SaveWaitDlg() {
   DestroyWindow();
@@ -13,7 +13,7 @@ SaveWaitDlg::~SaveWaitDlg() {
 
 void SaveWaitDlg::ShowNotice() {
   if (!IsWindow()) {
-    if (!Create(parent_, kTitle, main_window::kPopupWindowStyle, DUI::WS_EX_TOOLWINDOW,
+    if (!Create(parent_, kTitle, popup_window::kPopupWindowStyle, DUI::WS_EX_TOOLWINDOW,
                 DUI::Rect{0, 0, kWidth, kHeight})) {
       return;
     }
@@ -39,7 +39,7 @@ void SaveWaitDlg::Fire(int id) {
 
 void SaveWaitDlg::InitUI() {
   // Its own colour and edge, so the notice does not melt into the page it covers.
-  SetBkColor(main_window::kPopupBackground, main_window::kPopupBackground);
+  SetBkColor(popup_window::kPopupBackground, popup_window::kPopupBackground);
   SetBorderColor(DUI::Manager::m_select_color.load());
   CreateLogo(*this, kLogo, {}, {10, 20, kWidth - 10, 80});
   DUI::MControl* text = CreateControl(u"MText", kText, {});

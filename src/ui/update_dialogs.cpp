@@ -4,7 +4,7 @@
 #include "catalogue/language.h"
 #include "catalogue/text_ids.h"
 #include "dui/common_controls.h"
-#include "ui/main_window/main_window_ids.h"
+#include "ui/popup_window.h"
 
 namespace {
 constexpr DUI::Color kWhite = 0xFFFFFFFFu;
@@ -25,7 +25,7 @@ UpdateProgressBase::~UpdateProgressBase() {
 }
 
 bool UpdateProgressBase::CreateOver(DUI::MWindow* parent) {
-  if (!Create(parent, Title(), main_window::kPopupWindowStyle, DUI::WS_EX_TOOLWINDOW | DUI::WS_EX_LAYERED,
+  if (!Create(parent, Title(), popup_window::kPopupWindowStyle, DUI::WS_EX_TOOLWINDOW | DUI::WS_EX_LAYERED,
               Size())) {
     return false;
   }

@@ -2,6 +2,8 @@
 // The pages' control ids are in features/page_ids.h, the text ids in catalogue/text_ids.h.
 #pragma once
 
+#include "ui/popup_window.h"
+
 namespace main_window {
 
 // Controls of the frame.
@@ -41,7 +43,7 @@ inline constexpr unsigned kEndMessage = 1691;   // lParam kEndMessageParam ends 
 inline constexpr long kEndMessageParam = 610;
 inline constexpr unsigned kUpdateFoundMessage = 1692;  // wParam 1 software, 2 firmware
 inline constexpr unsigned kDownloadProgressMessage = 1694;
-inline constexpr unsigned kProfileMessage = 1705;  // from the profile list
+using popup_window::kProfileMessage;  // from the profile list
 // 1709 to 1711: the macro page's menus, page_ids::kMacroListMenuMessage and the next two.
 inline constexpr unsigned kLanguageChangedMessage = 2022;
 // Posted to itself when ClosePopups is asked for off the UI thread.
@@ -54,9 +56,6 @@ inline constexpr int kTrayIconId = 109;
 inline constexpr int kTrayMenuExit = 100;    // WM_COMMAND wParam
 inline constexpr int kTrayMenuAbout = 102;   // WM_COMMAND wParam
 inline constexpr int kTrayTooltipMax = 127;  // characters of the tooltip
-
-// Background of the boxes shown over the window (message box, saving notice): lighter than the page.
-inline constexpr unsigned kPopupBackground = 0xFF2C2F36u;
 
 // Geometry in design units.
 inline constexpr int kWindowWidth = 1300;
@@ -79,8 +78,8 @@ inline constexpr int kPageTop = 80;
 inline constexpr int kHomePageLeft = 20;
 inline constexpr int kWebsiteButtonWidth = 800;
 
-// The window style the main window and its popups are created with: popup, visible, clip siblings,
-// clip children.
-inline constexpr unsigned kPopupWindowStyle = 0x96000000u;
+// The window style of the main window and its popups, and the popups' background: ui/popup_window.h.
+using popup_window::kPopupBackground;
+using popup_window::kPopupWindowStyle;
 
 }  // namespace main_window
