@@ -10,7 +10,6 @@
 #include "base/text.h"
 #include "catalogue/catalogue_values.h"
 #include "catalogue/device_file.h"
-#include "catalogue/language.h"
 #include "session/device_session.h"
 #include "session/firmware_transfer.h"
 #include "transport/hid_device_manager.h"
@@ -41,14 +40,14 @@ std::u16string TrimEnd(std::u16string text) {
   return text;
 }
 
-int FailureText(PackageFailure failure) {
+UpdateFailure FailureOf(PackageFailure failure) {
   switch (failure) {
     case PackageFailure::kNoKey:
-      return text_id::kNoUpdateKey;
+      return UpdateFailure::kNoKey;
     case PackageFailure::kSignature:
-      return text_id::kPackageRefused;
+      return UpdateFailure::kRefused;
     default:
-      return text_id::kDownloadFailed;
+      return UpdateFailure::kDownload;
   }
 }
 
@@ -59,12 +58,6 @@ bool IsUnpackedFile(const fs::path& file) {
 }
 
 }  // namespace
-
-std::u16string UpdateStateLabel(UpdateKind kind, int state, const std::u16string& server_version) {
-  if (state != kUpdateAvailable) return GetLanText(text_id::kLatestVersion);
-  if (kind == UpdateKind::kSoftware) return GetLanText(text_id::kNewVersion) + u": v" + server_version;
-  return GetLanText(text_id::kNewVersion) + u": V" + FirmwareVersionForLabel(server_version);
-}
 
 UpdateTasks::UpdateTasks(Parts parts)
     : parts_(std::move(parts)),
@@ -127,22 +120,22 @@ void UpdateTasks::CheckSoftwareUpdate() {
   }
 }
 
-void UpdateTasks::FailSoftware(int text_id) {
+void UpdateTasks::FailSoftware(UpdateFailure failure) {
   parts_.view->CloseProgress(UpdateKind::kSoftware);
-  parts_.view->ShowUpdateFailure(UpdateKind::kSoftware, text_id);
+  parts_.view->ShowUpdateFailure(UpdateKind::kSoftware, failure);
 }
 
 void UpdateTasks::DownloadSoftwareUpdate() {
   const SoftwareInfo& software = parts_.state->catalogue.software;
   const std::u16string version = ServerSoftwareVersion();
-  if (version.empty()) return FailSoftware(text_id::kDownloadFailed);
+  if (version.empty()) return FailSoftware(UpdateFailure::kDownload);
   const std::optional<PublicKey> key = KeyOf(software.upgrade_public_key, "software");
   if (!key) {
     Log(kLogWarn, "software update refused: no public key is configured");
-    return FailSoftware(text_id::kNoUpdateKey);
+    return FailSoftware(UpdateFailure::kNoKey);
   }
   // A fresh folder each time: files left by an earlier attempt must not meet this package's.
-  if (!ResetDownloadFolder(parts_.data_folder)) return FailSoftware(text_id::kDownloadFailed);
+  if (!ResetDownloadFolder(parts_.data_folder)) return FailSoftware(UpdateFailure::kDownload);
   const fs::path folder = DownloadFolder(parts_.data_folder);
   const std::string package_name = "Mouse-Setup-" + WideToUtf8(version) + ".zip";
 
@@ -157,17 +150,17 @@ void UpdateTasks::DownloadSoftwareUpdate() {
   const PackageResult result = DownloadVerifiedPackage(request);
   if (!result.ok()) {
     Log(kLogWarn, "software update refused: %s", result.reason.c_str());
-    return FailSoftware(FailureText(result.failure));
+    return FailSoftware(FailureOf(result.failure));
   }
   const fs::path installer = folder / ("Mouse-Setup-" + WideToUtf8(version));
   if (!IsUnpackedFile(installer)) {
     Log(kLogWarn, "software update: the package holds no %s", installer.filename().c_str());
-    return FailSoftware(text_id::kDownloadFailed);
+    return FailSoftware(UpdateFailure::kDownload);
   }
   // Executable for the user only, and only now that the package it came in passed its check.
   if (::chmod(installer.c_str(), 0700) != 0 || !parts_.view->StartInstaller(installer)) {
     Log(kLogWarn, "software update: %s could not be started", installer.c_str());
-    return FailSoftware(text_id::kDownloadFailed);
+    return FailSoftware(UpdateFailure::kDownload);
   }
   Log(kLogInfo, "software update: %s started; ending", installer.c_str());
   parts_.view->EndApplication();
@@ -242,17 +235,17 @@ bool UpdateTasks::OfferStrandedFirmware() {
   return false;
 }
 
-int UpdateTasks::FlashFirmware() {
+std::optional<UpdateFailure> UpdateTasks::FlashFirmware() {
   UpdateView& view = *parts_.view;
-  view.ShowFlashProgress(5, text_id::kDownloading);
+  view.ShowFlashProgress(5, FlashStep::kDownloading);
   const FirmwareTarget target = firmware_target_;
   const std::u16string version = ServerFirmwareVersion();
-  if (target.address.empty() || version.empty()) return text_id::kDownloadFailed;
+  if (target.address.empty() || version.empty()) return UpdateFailure::kDownload;
   if (!target.key) {
     Log(kLogWarn, "firmware update refused: no public key is configured");
-    return text_id::kNoUpdateKey;
+    return UpdateFailure::kNoKey;
   }
-  if (!ResetDownloadFolder(parts_.data_folder)) return text_id::kDownloadFailed;
+  if (!ResetDownloadFolder(parts_.data_folder)) return UpdateFailure::kDownload;
   const fs::path folder = DownloadFolder(parts_.data_folder);
   const std::string package_name = "firmware-" + WideToUtf8(version) + ".zip";
 
@@ -262,13 +255,13 @@ int UpdateTasks::FlashFirmware() {
   request.folder = folder;
   request.key = target.key;
   request.progress = &progress_;
-  request.before_extract = [&view] { view.ShowFlashProgress(7, text_id::kUnpacking); };
+  request.before_extract = [&view] { view.ShowFlashProgress(7, FlashStep::kUnpacking); };
   request.package_limits = parts_.package_limits;
   request.signature_limits = parts_.text_limits;
   const PackageResult package = DownloadVerifiedPackage(request);
   if (!package.ok()) {
     Log(kLogWarn, "firmware update refused: %s", package.reason.c_str());
-    return FailureText(package.failure);
+    return FailureOf(package.failure);
   }
 
   const fs::path image_file = folder / (kFirmwareImagePrefix + WideToUtf8(version) + kFirmwareImageSuffix);
@@ -278,9 +271,9 @@ int UpdateTasks::FlashFirmware() {
   fs::remove(image_file, ignored);
   if (!read || image.empty()) {
     Log(kLogWarn, "firmware update: the package holds no usable %s", image_file.filename().c_str());
-    return text_id::kDownloadFailed;
+    return UpdateFailure::kDownload;
   }
-  view.ShowFlashProgress(10, text_id::kUnpacking);
+  view.ShowFlashProgress(10, FlashStep::kUnpacking);
 
   const std::optional<std::pair<uint16_t, uint16_t>> ids =
       target.ids ? target.ids : parts_.manager->GetActiveIds();
@@ -288,33 +281,33 @@ int UpdateTasks::FlashFirmware() {
       ids ? OpenUpdateInterface(*parts_.manager, ids->first, ids->second) : nullptr;
   if (!device) {
     Log(kLogWarn, "firmware update: the mouse shows no update interface");
-    return text_id::kFlashFailed;
+    return UpdateFailure::kFlash;
   }
   FirmwareTransferHooks hooks;
   hooks.pause = parts_.pause;
   hooks.answer_wait_ms = parts_.answer_wait_ms;
-  hooks.progress = [&view](int percent) { view.ShowFlashProgress(percent, text_id::kFlashing); };
+  hooks.progress = [&view](int percent) { view.ShowFlashProgress(percent, FlashStep::kFlashing); };
   const std::span<const uint8_t> bytes(reinterpret_cast<const uint8_t*>(image.data()), image.size());
   const FirmwareTransferResult result = SendFirmwareImage(device.get(), bytes, hooks);
   if (!result.ok) {
     Log(kLogWarn, "firmware update failed after %d data reports: %s", result.data_reports,
         result.reason.c_str());
-    return text_id::kFlashFailed;
+    return UpdateFailure::kFlash;
   }
-  view.ShowFlashProgress(100, text_id::kUpdateDone);
+  view.ShowFlashProgress(100, FlashStep::kDone);
   Log(kLogInfo, "firmware %s written (%zu bytes)", WideToUtf8(version).c_str(), image.size());
-  return 0;
+  return std::nullopt;
 }
 
 void UpdateTasks::DownloadAndFlashFirmware() {
-  const int failure = FlashFirmware();
+  const std::optional<UpdateFailure> failure = FlashFirmware();
   // Nothing of a firmware package is kept: what was unpacked beside the image goes too.
   ResetDownloadFolder(parts_.data_folder);
   Pause(100);
   parts_.view->CloseProgress(UpdateKind::kFirmware);
   Pause(100);
-  if (failure != 0) {
-    parts_.view->ShowUpdateFailure(UpdateKind::kFirmware, failure);
+  if (failure) {
+    parts_.view->ShowUpdateFailure(UpdateKind::kFirmware, *failure);
     return;
   }
   firmware_target_ = FirmwareTarget{};

@@ -19,25 +19,15 @@
 #include <string>
 
 #include "app/device_task_dispatcher.h"
-#include "catalogue/text_ids.h"
+#include "app/update_facts.h"
 #include "update/http_fetch.h"
 #include "update/package_signature.h"
 
 class HidDeviceManager;
 struct DeviceSessionState;
 
-enum class UpdateKind : int { kSoftware = 1, kFirmware = 2 };
-
-// The update states of the version checks: before the first check, a newer version, up to date.
-inline constexpr int kUpdateUnknown = 0;
-inline constexpr int kUpdateAvailable = 1;
-inline constexpr int kUpdateCurrent = 2;
-
-// The label a page shows for an update state: kUpdateAvailable "<new version>: v1.0.10" (software) or
-// "<new version>: V1.06" (firmware "106"); otherwise the latest-version text. Current language.
-std::u16string UpdateStateLabel(UpdateKind kind, int state, const std::u16string& server_version);
-
-// What the update tasks show; the main window implements it.
+// What the update tasks report, as facts (app/update_facts.h); the main window implements it and words
+// them with features/update_state.h.
 class UpdateView {
  public:
   virtual ~UpdateView() = default;
@@ -47,12 +37,12 @@ class UpdateView {
   virtual void OfferUpdate(UpdateKind kind, const std::u16string& version) = 0;
   // Message 1694.
   virtual void PostDownloadProgress(int percent) = 0;
-  // The firmware progress window: "<label>: <percent>%" and the bar.
-  virtual void ShowFlashProgress(int percent, int label_text_id) = 0;
+  // The firmware progress window: the step and the bar.
+  virtual void ShowFlashProgress(int percent, FlashStep step) = 0;
   // Closes the progress window of the kind (it ends its modal run).
   virtual void CloseProgress(UpdateKind kind) = 0;
-  // A notice telling why the update did not happen (message text id).
-  virtual void ShowUpdateFailure(UpdateKind kind, int message_text_id) = 0;
+  // A notice telling why the update did not happen.
+  virtual void ShowUpdateFailure(UpdateKind kind, UpdateFailure failure) = 0;
   // Starts the installer (no shell); false when it could not be started.
   virtual bool StartInstaller(const std::filesystem::path& program) = 0;
   // Ends the application at once (after the installer started).
@@ -102,9 +92,9 @@ class UpdateTasks {
   };
 
   void Pause(int milliseconds) const;
-  // 0 when the new firmware is in the mouse; otherwise the text id of why not.
-  int FlashFirmware();
-  void FailSoftware(int text_id);
+  // Nothing when the new firmware is in the mouse; otherwise why not.
+  std::optional<UpdateFailure> FlashFirmware();
+  void FailSoftware(UpdateFailure failure);
   std::u16string FetchVersion(const std::u16string& address);
 
   Parts parts_;

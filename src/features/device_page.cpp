@@ -1,9 +1,9 @@
 #include "features/device_page.h"
 
-#include "app/update_tasks.h"
 #include "catalogue/language.h"
 #include "dui/common_controls.h"
 #include "features/page_ids.h"
+#include "features/update_state.h"
 
 using namespace page_ids;
 
@@ -57,10 +57,10 @@ void DevicePage::ApplyLanguage() {
     state = update_state_;
     server = server_version_;
   }
-  if (state != kUpdateUnknown) {
+  if (UpdateStateShown(state)) {
     if (DUI::MControl* label = Control(kUpdateStateLabel))
-      label->SetTitle(UpdateStateLabel(UpdateKind::kFirmware, state, server));
-    if (DUI::MControl* button = Control(kCheckFirmware)) button->SetEnabled(state == kUpdateAvailable);
+      label->SetTitle(UpdateStateLine(UpdateKind::kFirmware, state, server));
+    if (DUI::MControl* button = Control(kCheckFirmware)) button->SetEnabled(UpdateButtonEnabled(state));
   }
   if (DUI::MControl* label = Control(kMouseFirmwareVersion)) label->SetTitle(VersionLine(551, mouse));
   if (DUI::MControl* label = Control(kReceiverFirmwareVersion)) label->SetTitle(VersionLine(552, receiver));

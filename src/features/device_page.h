@@ -17,8 +17,8 @@ class DevicePage : public FeaturePage {
   void Layout(int width, int height) override;
   // The version texts after the labels ("1.05"); empty shows none. Any thread.
   void SetFirmwareVersions(std::u16string mouse, std::u16string receiver);
-  // The firmware check's result (UpdateTasks' states): the label under the versions and whether the
-  // mouse's update button (248) is enabled. Any thread.
+  // The firmware check's result (app/update_facts.h), worded by features/update_state.h: the label under
+  // the versions and whether the mouse's update button (248) is enabled. Any thread.
   void ShowFirmwareUpdateState(int state, std::u16string server_version);
   // Rebuilds "<label>: <version>" in the current language.
   void ApplyLanguage() override;

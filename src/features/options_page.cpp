@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "app/update_tasks.h"
 #include "base/log.h"
 #include "base/text.h"
 #include "catalogue/language.h"
@@ -11,6 +10,7 @@
 #include "dui/dialog.h"
 #include "dui/light_controls.h"
 #include "features/page_ids.h"
+#include "features/update_state.h"
 #include "platform/autostart.h"
 #include "platform/option_store.h"
 #include "platform/pointer_settings.h"
@@ -275,10 +275,10 @@ void OptionsPage::ApplyLanguage() {
     state = update_state_;
     version = server_version_;
   }
-  if (state == kUpdateUnknown) return;  // the line stays empty until a check answered
+  if (!UpdateStateShown(state)) return;  // the line stays empty until a check answered
   if (DUI::MControl* label = Control(kUpdateStateLabel))
-    label->SetTitle(UpdateStateLabel(UpdateKind::kSoftware, state, version));
-  if (DUI::MControl* button = Control(kCheckSoftware)) button->SetEnabled(state == kUpdateAvailable);
+    label->SetTitle(UpdateStateLine(UpdateKind::kSoftware, state, version));
+  if (DUI::MControl* button = Control(kCheckSoftware)) button->SetEnabled(UpdateButtonEnabled(state));
 }
 
 void OptionsPage::Layout(int width, int) {

@@ -47,8 +47,8 @@ class OptionsPage : public FeaturePage {
   void Layout(int width, int height) override;
   // The language list (279) changes the language; the software update button (276) queues the check.
   DUI::LResult OnMessage(int id, int code, std::int64_t value) override;
-  // The software check's result (UpdateTasks' states): the label under the version and whether the
-  // update button (276) is enabled. Any thread.
+  // The software check's result (app/update_facts.h), worded by features/update_state.h: the label under
+  // the version and whether the update button (276) is enabled. Any thread.
   void ShowSoftwareUpdateState(int state, std::u16string server_version);
   void ApplyLanguage() override;
 

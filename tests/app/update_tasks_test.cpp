@@ -23,8 +23,8 @@ using namespace std::chrono_literals;
 class RecordingView : public UpdateView {
  public:
   std::vector<std::string> calls;
-  std::vector<int> downloads;              // 1694 percentages
-  std::vector<std::pair<int, int>> flash;  // (percent, text id)
+  std::vector<int> downloads;                    // 1694 percentages
+  std::vector<std::pair<int, FlashStep>> flash;  // (percent, step)
   std::vector<std::filesystem::path> started;
   bool installer_starts = true;
 
@@ -35,12 +35,12 @@ class RecordingView : public UpdateView {
     calls.push_back(Format("Offer(%d,%s)", static_cast<int>(kind), WideToUtf8(version).c_str()));
   }
   void PostDownloadProgress(int percent) override { downloads.push_back(percent); }
-  void ShowFlashProgress(int percent, int text) override { flash.emplace_back(percent, text); }
+  void ShowFlashProgress(int percent, FlashStep step) override { flash.emplace_back(percent, step); }
   void CloseProgress(UpdateKind kind) override {
     calls.push_back(Format("Close(%d)", static_cast<int>(kind)));
   }
-  void ShowUpdateFailure(UpdateKind kind, int text) override {
-    calls.push_back(Format("Failure(%d,%d)", static_cast<int>(kind), text));
+  void ShowUpdateFailure(UpdateKind kind, UpdateFailure failure) override {
+    calls.push_back(Format("Failure(%d,%d)", static_cast<int>(kind), static_cast<int>(failure)));
   }
   bool StartInstaller(const std::filesystem::path& program) override {
     started.push_back(program);
@@ -181,8 +181,6 @@ TEST_F(UpdateTasksTest, FirmwareCheckComparesTheMouseWithTheServer) {
   tasks_->CheckFirmwareUpdate();
   EXPECT_EQ(tasks_->FirmwareState(), kUpdateAvailable);
   EXPECT_TRUE(Has("Offer(2,106)"));
-  const std::u16string label = UpdateStateLabel(UpdateKind::kFirmware, kUpdateAvailable, u"106");
-  EXPECT_EQ(label.substr(label.size() - 7), u": V1.06");
 
   server_.Serve("/fw/glide/mouse/version", "1234567890");  // 10 characters: ignored
   view_.calls.clear();
@@ -210,7 +208,8 @@ TEST_F(UpdateTasksTest, SignedSoftwarePackageStartsItsInstallerAndEnds) {
   view_.installer_starts = false;
   tasks_->DownloadSoftwareUpdate();
   EXPECT_EQ(view_.calls,
-            (std::vector<std::string>{"Close(1)", Format("Failure(1,%d)", text_id::kDownloadFailed)}));
+            (std::vector<std::string>{"Close(1)",
+                                      Format("Failure(1,%d)", static_cast<int>(UpdateFailure::kDownload))}));
   const std::string other = BuildZip({{"Mouse-Setup-9", "x"}});
   ServeSoftware(other, SignatureFile(key_, other));
   view_.calls.clear();
@@ -218,7 +217,8 @@ TEST_F(UpdateTasksTest, SignedSoftwarePackageStartsItsInstallerAndEnds) {
   tasks_->DownloadSoftwareUpdate();
   EXPECT_TRUE(view_.started.empty());
   EXPECT_EQ(view_.calls,
-            (std::vector<std::string>{"Close(1)", Format("Failure(1,%d)", text_id::kDownloadFailed)}));
+            (std::vector<std::string>{"Close(1)",
+                                      Format("Failure(1,%d)", static_cast<int>(UpdateFailure::kDownload))}));
 }
 
 TEST_F(UpdateTasksTest, FirmwarePackageIsFlashedIntoTheMouse) {
@@ -232,11 +232,11 @@ TEST_F(UpdateTasksTest, FirmwarePackageIsFlashedIntoTheMouse) {
   EXPECT_EQ(bed_.cable->GetBootloader().FirmwareImage(), image) << "the blank-named image, byte for byte";
   EXPECT_EQ(bed_.cable->Mouse().State().firmware_minor, 0x06);
   ASSERT_GE(view_.flash.size(), 5u);
-  EXPECT_EQ(view_.flash[0], std::make_pair(5, text_id::kDownloading));
-  EXPECT_EQ(view_.flash[1], std::make_pair(7, text_id::kUnpacking));
-  EXPECT_EQ(view_.flash[2], std::make_pair(10, text_id::kUnpacking));
-  EXPECT_EQ(view_.flash[3].second, text_id::kFlashing);
-  EXPECT_EQ(view_.flash.back(), std::make_pair(100, text_id::kUpdateDone));
+  EXPECT_EQ(view_.flash[0], std::make_pair(5, FlashStep::kDownloading));
+  EXPECT_EQ(view_.flash[1], std::make_pair(7, FlashStep::kUnpacking));
+  EXPECT_EQ(view_.flash[2], std::make_pair(10, FlashStep::kUnpacking));
+  EXPECT_EQ(view_.flash[3].second, FlashStep::kFlashing);
+  EXPECT_EQ(view_.flash.back(), std::make_pair(100, FlashStep::kDone));
   EXPECT_EQ(view_.calls.back(), "Close(2)");
   EXPECT_EQ(pauses_.back(), 100);
   EXPECT_TRUE(Downloads().empty()) << "package and image are removed";
@@ -250,20 +250,20 @@ TEST_F(UpdateTasksTest, FirmwareFlashFailuresAreToldNotShownAsDone) {
     const char* name;
     std::string package;
     std::function<void()> arrange;
-    int told;
+    UpdateFailure told;
   };
   const std::string hyphen_name = FirmwarePackage(image, "firmware-106.bin");
   const std::string good = FirmwarePackage(image);
   const Case cases[] = {
-      {"image named without the five blanks", hyphen_name, [] {}, text_id::kDownloadFailed},
+      {"image named without the five blanks", hyphen_name, [] {}, UpdateFailure::kDownload},
       {"a mouse that stops answering", good,
        [this] {
          bed_.cable->BootloaderInterface()->FailNextWrites(1000);
          bed_.cable->GetBootloader().SetAnswers(false);
        },
-       text_id::kFlashFailed},
+       UpdateFailure::kFlash},
       {"no update interface", good, [this] { bed_.cable->SetUpdateInterfaceAlwaysShown(false); },
-       text_id::kFlashFailed},
+       UpdateFailure::kFlash},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -274,9 +274,9 @@ TEST_F(UpdateTasksTest, FirmwareFlashFailuresAreToldNotShownAsDone) {
     c.arrange();
     tasks_->DownloadAndFlashFirmware();
     EXPECT_EQ(bed_.cable->GetBootloader().CompletedTransfers(), 0);
-    EXPECT_NE(view_.flash.back().second, text_id::kUpdateDone);
+    EXPECT_NE(view_.flash.back().second, FlashStep::kDone);
     EXPECT_EQ(std::vector<std::string>(view_.calls.end() - 2, view_.calls.end()),
-              (std::vector<std::string>{"Close(2)", Format("Failure(2,%d)", c.told)}));
+              (std::vector<std::string>{"Close(2)", Format("Failure(2,%d)", static_cast<int>(c.told))}));
     EXPECT_TRUE(Downloads().empty());
   }
 }
@@ -301,7 +301,7 @@ TEST_F(UpdateTasksTest, TamperedPackagesAreNeverRunOrFlashed) {
         std::lock_guard lock(bed_.state.model_mutex);
         bed_.state.description.firmware_public_key = configured;
       }
-      const int told = c.key_configured ? text_id::kPackageRefused : text_id::kNoUpdateKey;
+      const int told = static_cast<int>(c.key_configured ? UpdateFailure::kRefused : UpdateFailure::kNoKey);
       if (kind == UpdateKind::kSoftware) {
         ServeSoftware(c.package, c.signature);
         tasks_->CheckSoftwareUpdate();

@@ -20,6 +20,7 @@
 #include "features/options_page.h"
 #include "features/page_ids.h"
 #include "features/performance_page.h"
+#include "features/update_state.h"
 #include "platform/option_store.h"
 #include "ui/about_dlg.h"
 #include "ui/desktop_links.h"
@@ -102,9 +103,11 @@ DUI::LResult DeviceMainDlg::OnMessage(int id, int code, std::int64_t value) {
     case Route::kFirmwareCheck:
       OnFirmwareCheck();
       return 1;
-    case Route::kReceiverNotice:
-      AskUser(text_id::kReceiverFirmware, text_id::kLatestVersion, kOneButton);
+    case Route::kReceiverNotice: {
+      const UpdatePrompt notice = ReceiverFirmwareCurrentNotice();
+      AskUser(notice.title, notice.message, kOneButton);
       return 1;
+    }
     case Route::kOptionsBack:
       CloseOptions();
       return 1;
@@ -321,7 +324,8 @@ void DeviceMainDlg::OnFirmwareCheck() {
     QueueTask(DeviceTask::CheckFirmwareUpdate);
     return;
   }
-  AskUser(text_id::kMouseFirmware, text_id::kLatestVersion, kOneButton);
+  const UpdatePrompt notice = MouseFirmwareCurrentNotice();
+  AskUser(notice.title, notice.message, kOneButton);
 }
 
 DUI::LResult DeviceMainDlg::OnWindowMessage(unsigned message, DUI::WParam wparam, DUI::LParam lparam) {
@@ -393,10 +397,9 @@ void DeviceMainDlg::OnUpdateFound(DUI::WParam kind) {
     software = new_software_version_;
     firmware = new_firmware_version_;
   }
-  if (kind == 1) {
-    std::u16string message =
-        GetLanText(text_id::kNewVersion) + u":V" + software + u", " + GetLanText(text_id::kUpdateNow);
-    if (AskUser(GetLanText(text_id::kSoftwareUpdate), message, kTwoButtons) != DUI::kDoOK) return;
+  if (kind == static_cast<DUI::WParam>(UpdateKind::kSoftware)) {
+    const UpdatePrompt offer = UpdateOfferPrompt(UpdateKind::kSoftware, software);
+    if (AskUser(offer.title, offer.message, kTwoButtons) != DUI::kDoOK) return;
     if (update_process_) update_process_->DestroyWindow();
     update_process_ = std::make_unique<UpdateProcessDlg>();
     const bool shown = update_process_->CreateOver(this);
@@ -405,14 +408,9 @@ void DeviceMainDlg::OnUpdateFound(DUI::WParam kind) {
     if (shown) update_process_->ShowModal(1);
     return;
   }
-  if (kind == 2) {
-    // "1" "05" of "105"; a shorter text gives what it has rather than reading past its end.
-    std::u16string major = firmware.substr(0, 1);
-    std::u16string minor =
-        firmware.size() >= 3 ? firmware.substr(firmware.size() - 2) : firmware.substr(major.size());
-    std::u16string message = GetLanText(text_id::kNewVersion) + u":V" + major + u"." + minor + u", " +
-                             GetLanText(text_id::kUpdateNow);
-    if (AskUser(GetLanText(text_id::kMouseFirmware), message, kTwoButtons) != DUI::kDoOK) return;
+  if (kind == static_cast<DUI::WParam>(UpdateKind::kFirmware)) {
+    const UpdatePrompt offer = UpdateOfferPrompt(UpdateKind::kFirmware, firmware);
+    if (AskUser(offer.title, offer.message, kTwoButtons) != DUI::kDoOK) return;
     progress_dialog_ = nullptr;
     if (update_tip_) update_tip_->DestroyWindow();
     update_tip_ = std::make_unique<UpdateTipDlg>();

@@ -3,9 +3,9 @@
 #include "app/device_session_host.h"
 #include "app/update_tasks.h"
 #include "base/app_paths.h"
-#include "catalogue/language.h"
 #include "features/device_page.h"
 #include "features/options_page.h"
+#include "features/update_state.h"
 #include "platform/program_start.h"
 #include "session/device_session_tasks.h"
 #include "transport/hid_device_manager.h"
@@ -39,10 +39,10 @@ void DeviceMainDlg::UpdateSink::PostDownloadProgress(int percent) {
   window_.PostMessage(kDownloadProgressMessage, 0, static_cast<DUI::LParam>(percent));
 }
 
-void DeviceMainDlg::UpdateSink::ShowFlashProgress(int percent, int label_text_id) {
+void DeviceMainDlg::UpdateSink::ShowFlashProgress(int percent, FlashStep step) {
   DeviceMainDlg* w = &window_;
-  window_.PostToUi([w, percent, label_text_id] {
-    if (w->update_tip_) w->update_tip_->ShowProgress(percent, GetLanText(label_text_id));
+  window_.PostToUi([w, percent, step] {
+    if (w->update_tip_) w->update_tip_->ShowProgress(percent, FlashStepText(step));
   });
 }
 
@@ -57,11 +57,11 @@ void DeviceMainDlg::UpdateSink::CloseProgress(UpdateKind kind) {
   });
 }
 
-void DeviceMainDlg::UpdateSink::ShowUpdateFailure(UpdateKind kind, int message_text_id) {
+void DeviceMainDlg::UpdateSink::ShowUpdateFailure(UpdateKind kind, UpdateFailure failure) {
   DeviceMainDlg* w = &window_;
-  window_.PostToUi([w, kind, message_text_id] {
-    const int title = kind == UpdateKind::kSoftware ? text_id::kSoftwareUpdate : text_id::kMouseFirmware;
-    w->AskUser(title, message_text_id, 0);
+  window_.PostToUi([w, kind, failure] {
+    const UpdatePrompt notice = UpdateFailurePrompt(kind, failure);
+    w->AskUser(notice.title, notice.message, 0);
   });
 }
 

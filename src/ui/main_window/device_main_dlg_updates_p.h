@@ -15,9 +15,9 @@ class DeviceMainDlg::UpdateSink : public UpdateView {
   void ShowUpdateState(UpdateKind kind, int state, const std::u16string& version) override;
   void OfferUpdate(UpdateKind kind, const std::u16string& version) override;
   void PostDownloadProgress(int percent) override;
-  void ShowFlashProgress(int percent, int label_text_id) override;
+  void ShowFlashProgress(int percent, FlashStep step) override;
   void CloseProgress(UpdateKind kind) override;
-  void ShowUpdateFailure(UpdateKind kind, int message_text_id) override;
+  void ShowUpdateFailure(UpdateKind kind, UpdateFailure failure) override;
   bool StartInstaller(const std::filesystem::path& program) override;
   void EndApplication() override;
 
