@@ -294,6 +294,13 @@ CommandAnswer GetFirmwareVersion(MouseState& state, std::span<const uint8_t>) {
   return Data({state.firmware_major, state.firmware_minor});
 }
 
+// A lighting command reaches a mouse without lights as a code it lacks: acknowledged, nothing applied.
+CommandHandler Lighting(CommandAnswer (*handler)(MouseState&, std::span<const uint8_t>)) {
+  return [handler](MouseState& state, std::span<const uint8_t> request) {
+    return state.has_lights ? handler(state, request) : Ack();
+  };
+}
+
 }  // namespace
 
 std::map<uint8_t, CommandHandler> DefaultCommandHandlers() {
@@ -301,19 +308,19 @@ std::map<uint8_t, CommandHandler> DefaultCommandHandlers() {
       {0x02, SetReportRate},
       {0x03, SetDpiStages},
       {0x04, SetDpiColours},
-      {0x05, SetLightEffect},
+      {0x05, Lighting(SetLightEffect)},
       {0x06, SetLiftOffAndSensor},
       {0x07, SetPowerSaving},
       {0x08, SetMacro},
       {0x09, SetButtons},
-      {0x0E, ResetLighting},
+      {0x0E, Lighting(ResetLighting)},
       {0x0F, ResetDevice},
       {kCommandGetDeviceInfo, AnswerDeviceInfo},
       {0x11, BeginSettingsRead},
       {0x12, GetReportRate},
       {0x13, GetDpiStages},
       {0x14, GetDpiColours},
-      {0x15, GetLightEffect},
+      {0x15, Lighting(GetLightEffect)},
       {0x16, GetLiftOffAndSensor},
       {0x17, GetPowerSaving},
       {0x20, GetFirmwareVersion},

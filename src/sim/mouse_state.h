@@ -79,6 +79,9 @@ struct MouseState {
   uint8_t link = 1;                       // answer byte 14: non-zero while the mouse is reachable
   uint8_t firmware_major = 0x01;          // GetFirmwareVersion bytes 4 and 5: "105"
   uint8_t firmware_minor = 0x05;
+  // A mouse without lights knows no lighting command: it acknowledges them with an empty answer, as
+  // it does any code it lacks, and its lighting stays as it was.
+  bool has_lights = true;
 
   MouseSettings settings;
   MouseSettings factory;  // what ResetDevice restores

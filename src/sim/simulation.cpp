@@ -11,22 +11,39 @@ std::optional<Scenario> ParseScenario(std::string_view text) {
   return std::nullopt;
 }
 
-Simulation CreateSimulation(Scenario scenario, std::chrono::microseconds latency) {
+bool UsesCable(Scenario scenario) {
+  return scenario == Scenario::kCable || scenario == Scenario::kBoth;
+}
+
+bool UsesReceiver(Scenario scenario) {
+  return scenario == Scenario::kReceiver || scenario == Scenario::kBoth ||
+         scenario == Scenario::kReceiverAway;
+}
+
+Simulation CreateSimulation(Scenario scenario, const VirtualModel& model, std::chrono::microseconds latency) {
   Simulation simulation;
   simulation.api = std::make_shared<VirtualHidApi>();
-  if (scenario == Scenario::kNone) return simulation;
-  simulation.mouse = std::make_shared<VirtualMouse>();
+  const bool cable = UsesCable(scenario) && model.cable;
+  const bool receiver = UsesReceiver(scenario) && model.receiver;
+  if (!cable && !receiver) return simulation;
+  simulation.mouse = std::make_shared<VirtualMouse>(MouseStateOf(model));
   simulation.mouse->SetLatency(latency);
-  if (scenario == Scenario::kCable || scenario == Scenario::kBoth) {
-    simulation.cable = std::make_shared<CableMouse>(simulation.mouse);
+  if (cable) {
+    simulation.cable =
+        std::make_shared<CableMouse>(simulation.mouse, model.cable->vendor_id, model.cable->product_id);
     simulation.api->Plug(simulation.cable);
   }
-  if (scenario == Scenario::kReceiver || scenario == Scenario::kBoth || scenario == Scenario::kReceiverAway) {
-    simulation.receiver = std::make_shared<Receiver>(simulation.mouse);
+  if (receiver) {
+    simulation.receiver =
+        std::make_shared<Receiver>(simulation.mouse, model.receiver->vendor_id, model.receiver->product_id);
     simulation.api->Plug(simulation.receiver);
+    if (scenario == Scenario::kReceiverAway) simulation.receiver->LeaveReach();
   }
-  if (scenario == Scenario::kReceiverAway) simulation.receiver->LeaveReach();
   return simulation;
+}
+
+Simulation CreateSimulation(Scenario scenario, std::chrono::microseconds latency) {
+  return CreateSimulation(scenario, VirtualModel{}, latency);
 }
 
 Simulation CreateSimulation(bool plug_cable, bool plug_receiver) {

@@ -8,6 +8,7 @@
 
 #include "sim/virtual_hid_api.h"
 #include "sim/virtual_mice.h"
+#include "sim/virtual_model.h"
 
 namespace sim {
 
@@ -30,10 +31,17 @@ enum class Scenario {
 
 // "cable", "receiver", "both", "none", "receiver-away"; nullopt for anything else.
 std::optional<Scenario> ParseScenario(std::string_view text);
+// Whether the scenario plugs a cable mouse, a receiver.
+bool UsesCable(Scenario scenario);
+bool UsesReceiver(Scenario scenario);
 
-// Creates the devices of the scenario with the default MouseState, answering after `latency` per
-// report, and plugs them. Install `api` with HidDeviceManager::InstallProcessHidApi before the manager's
-// first use; the api keeps the devices it has plugged alive.
+// Creates the devices of the scenario for the model (its ids, and a mouse of MouseStateOf(model)),
+// answering after `latency` per report, and plugs them; a connection the model lacks is not plugged.
+// Install `api` with HidDeviceManager::InstallProcessHidApi before the manager's first use; the api
+// keeps the devices it has plugged alive.
+Simulation CreateSimulation(Scenario scenario, const VirtualModel& model,
+                            std::chrono::microseconds latency = std::chrono::milliseconds(1));
+// The same for the default model.
 Simulation CreateSimulation(Scenario scenario,
                             std::chrono::microseconds latency = std::chrono::milliseconds(1));
 

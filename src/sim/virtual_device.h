@@ -13,11 +13,6 @@
 
 namespace sim {
 
-// Ids of the example catalogue (the open pid.codes vendor id and its test product ids).
-inline constexpr uint16_t kSimVendorId = 0x1209;
-inline constexpr uint16_t kSimCableProductId = 0x0001;
-inline constexpr uint16_t kSimReceiverProductId = 0x0002;
-
 // Usages and USB interface numbers of the interfaces.
 inline constexpr uint16_t kUsagePageGenericDesktop = 0x0001;
 inline constexpr uint16_t kUsageMouse = 0x0002;

@@ -9,6 +9,7 @@
 #include <mutex>
 
 #include "sim/virtual_device.h"
+#include "sim/virtual_model.h"
 #include "sim/virtual_mouse.h"
 
 namespace sim {

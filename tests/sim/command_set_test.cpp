@@ -383,6 +383,20 @@ TEST_F(CommandSetTest, ResetLightingFallsBackToThePairsMode) {
   }
 }
 
+// As for a code it lacks: acknowledged, nothing applied, nothing to tell.
+TEST_F(CommandSetTest, AMouseWithoutLightsTakesNoLightingCommand) {
+  sim::MouseState state = Mouse().State();
+  state.has_lights = false;
+  Mouse().SetState(state);
+  std::array<int, 7> colours{};
+  colours.fill(0x112233);
+  EXPECT_TRUE(Send(BuildSetLightEffect({2, 1, 1, colours})));
+  EXPECT_TRUE(Send(BuildResetLighting(LightingReset::Factory)));
+  EXPECT_EQ(Settings(), sim::MouseSettings{});
+  const CommandReport reply = Read(CommandCode::GetLightEffect);
+  EXPECT_EQ(reply.bytes[3], 0) << "no data";
+}
+
 TEST_F(CommandSetTest, ReceiverCarriesTheWholeCommandSetInItsShortReports) {
   auto receiver = std::make_shared<sim::Receiver>();
   receiver->Mouse().SetLatency({});

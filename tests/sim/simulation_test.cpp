@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "transport/hid_device_manager.h"
 
 namespace {
@@ -69,6 +71,50 @@ TEST(Simulation, ScenariosPlugTheirDevices) {
   }
   EXPECT_FALSE(sim::ParseScenario("Cable"));
   EXPECT_FALSE(sim::ParseScenario(""));
+}
+
+// Another model than the default: its own ids on the connections it has, its identity in the answer,
+// and no device for a connection it lacks.
+TEST(Simulation, TheDevicesAreThoseOfTheirModel) {
+  sim::VirtualModel model;
+  model.cable = sim::VirtualUsbIds{0x1234, 0x0042};
+  model.receiver.reset();
+  model.device_id = "M002";
+  model.sensor_id = 53;
+  model.report_rate_capability = 0x00;
+  model.has_lights = false;
+  model.dpi_codes = {8, 16, 24, 32, 64, 160};
+  sim::Simulation simulation =
+      sim::CreateSimulation(sim::Scenario::kBoth, model, std::chrono::microseconds(0));
+  ASSERT_NE(simulation.cable, nullptr);
+  EXPECT_EQ(simulation.receiver, nullptr);
+  EXPECT_EQ(simulation.api->Enumerate().size(), 2u) << "the cable's pointer and command interfaces";
+  const sim::MouseState state = simulation.mouse->State();
+  EXPECT_FALSE(state.has_lights);
+  EXPECT_EQ(state.settings.dpi_x, model.dpi_codes);
+  EXPECT_EQ(state.factory.dpi_y, model.dpi_codes) << "a reset keeps the model's stages";
+
+  HidDeviceManager manager(simulation.api);
+  const auto interfaces = manager.EnumerateInterfaces(0x1234);
+  ASSERT_EQ(interfaces.size(), 2u);
+  const auto command = std::find_if(interfaces.begin(), interfaces.end(), IsCommandInterface);
+  ASSERT_NE(command, interfaces.end());
+  EXPECT_EQ(command->product_id, 0x0042);
+  HidDeviceEntry entry;
+  ASSERT_TRUE(manager.OpenEntry(*command, 0, 0, &entry));
+  ASSERT_TRUE(manager.ReadDeviceInfo(entry));
+  EXPECT_EQ(std::string(entry.identity_answer.begin() + 4, entry.identity_answer.begin() + 8), "M002");
+  EXPECT_EQ(entry.identity_answer[10], 53) << "sensor";
+  EXPECT_EQ(entry.identity_answer[11], 0x00) << "report-rate capability";
+
+  EXPECT_EQ(sim::CreateSimulation(sim::Scenario::kReceiver, model).mouse, nullptr) << "no receiver to plug";
+  // The default model is the default mouse.
+  const sim::MouseState standard = sim::MouseStateOf(sim::VirtualModel{});
+  EXPECT_EQ(standard.settings, sim::MouseState{}.settings);
+  EXPECT_EQ(standard.factory, sim::MouseState{}.factory);
+  EXPECT_EQ(standard.device_id, sim::MouseState{}.device_id);
+  EXPECT_EQ(standard.sensor_id, sim::MouseState{}.sensor_id);
+  EXPECT_EQ(standard.report_rate_capability, sim::MouseState{}.report_rate_capability);
 }
 
 TEST(Simulation, LatencyIsThatOfTheScenario) {

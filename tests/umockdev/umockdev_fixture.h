@@ -10,6 +10,7 @@
 #include <string>
 
 #include "sim/virtual_device.h"
+#include "sim/virtual_model.h"
 #include "sim/virtual_mouse.h"
 #include "test_support/umockdev_hid_bed.h"
 
