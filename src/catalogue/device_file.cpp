@@ -102,7 +102,10 @@ void ReadDefaults(XmlDocument& xml, DeviceDescription& out) {
       {u"button_respondtime", u"value", &DevicePerformanceDefaults::button_respondtime},
   };
   for (const Field& field : kFields) {
-    if (xml.FindElement(field.element)) out.performance.*field.member = IntAttribute(xml, field.attribute);
+    if (!xml.FindElement(field.element)) continue;
+    out.performance.*field.member = IntAttribute(xml, field.attribute);
+    if (field.member == &DevicePerformanceDefaults::report_rate)
+      out.max_report_rate_hz = IntAttribute(xml, u"max_hz");
   }
 }
 

@@ -80,6 +80,8 @@ struct DeviceDescription {
   DevicePerformanceDefaults performance;
   int sensor_id = 0;  // `dpi_info` > `sensor`: the sensor the model is built with (data checks only; the
                       // program takes the sensor from the device)
+  int max_report_rate_hz = 0;  // `report_rate` > `max_hz`: the model's fastest rate, 0 when not given
+                               // (the virtual mouse only; the program takes it from the device)
 };
 
 // module_folder / "device" / (device_attr + ".xml").

@@ -32,7 +32,7 @@ const std::string kSaneDeviceFile = R"(<?xml version="1.0" encoding="UTF-8"?>
       <dpi_5 value="12800" color="#00FFFF"/>
       <dpi_6 value="26000" color="#FF00FF"/>
     </dpi_info>
-    <report_rate default_value="1"/>
+    <report_rate default_value="1" max_hz="8000"/>
     <sleep_light value="60"/>
     <move_wakeup value="1"/>
     <move_closelight value="0"/>
@@ -95,6 +95,7 @@ TEST_F(DeviceFileReading, SaneFileGivesEveryField) {
   EXPECT_EQ(d.dpi->stages[5].value, 26000);
 
   EXPECT_EQ(d.performance.report_rate, 1);
+  EXPECT_EQ(d.max_report_rate_hz, 8000);
   EXPECT_EQ(d.performance.sleep_light, 60);
   EXPECT_EQ(d.performance.move_wakeup, 1);
   EXPECT_EQ(d.performance.move_closelight, 0);
@@ -206,6 +207,12 @@ TEST_F(DeviceFileReading, OneBrokenFieldPerCase) {
        [](const DeviceDescription& d) {
          EXPECT_FALSE(d.performance.lod);
          EXPECT_EQ(d.performance.button_respondtime, 8);
+       }},
+      {"no_fastest_rate_reads_as_0",
+       {{R"( max_hz="8000")", ""}},
+       [](const DeviceDescription& d) {
+         EXPECT_EQ(d.max_report_rate_hz, 0);
+         EXPECT_EQ(d.performance.report_rate, 1);
        }},
       {"missing_performance_element",
        {{R"(<move_wakeup value="1"/>)", ""}},
