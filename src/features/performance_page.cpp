@@ -91,7 +91,9 @@ void PerformancePage::ApplyLanguage() {
   }
 }
 
-void PerformancePage::Layout(int width, int) {
+void PerformancePage::Layout(int width, int height) {
+  width_ = width;
+  height_ = height;
   const int left = width / 2 + 20;
   const int right = width - 30;
   const int label_right = left + 220;
@@ -99,23 +101,43 @@ void PerformancePage::Layout(int width, int) {
   Place(kRateLabel, left, 66, label_right, 96);
   Place(kReportRateReset, right - 240, 66, right, 96);
   Place(kReportRate, left, 104, right, 150);
-  Place(kLiftOffLabel, left, 164, label_right, 194);
-  Place(kLiftOffLow, label_right + 10, 164, label_right + 120, 194);
-  Place(kLiftOffHigh, label_right + 130, 164, right, 194);
-  Place(kSensorLabel, left, 206, right - 40, 236);
-  Place(kSensorHelp, right - 30, 206, right, 236);
-  Place(kSensorOption1, left, 240, right, 268);
-  Place(kSensorOption2, left, 272, right, 300);
-  Place(kSensorOption3, left, 304, right, 332);
-  Place(kResponseLabel, left, 346, label_right, 376);
-  Place(kResponseTime, label_right + 10, 346, label_right + 90, 376);
-  Place(kPowerLabel, left, 392, right, 422);
-  Place(kSleepLabel, left, 426, label_right, 456);
-  Place(kSleepTime, label_right + 10, 426, label_right + 150, 456);
-  Place(kWakeOnMove, left, 462, right, 490);
-  Place(kLightOffOnMove, left, 494, right, 522);
-  Place(kMouseSettingsHeading, left, 540, right, 570);
-  Place(kMouseSettingsLink, left, 572, right, 600);
+  // A group the model hides leaves no gap: the groups below it move up.
+  int y = 164;
+  if (show_lift_off_) {
+    Place(kLiftOffLabel, left, y, label_right, y + 30);
+    Place(kLiftOffLow, label_right + 10, y, label_right + 120, y + 30);
+    Place(kLiftOffHigh, label_right + 130, y, right, y + 30);
+    y += 42;
+  }
+  if (show_sensor_) {
+    Place(kSensorLabel, left, y, right - 40, y + 30);
+    Place(kSensorHelp, right - 30, y, right, y + 30);
+    Place(kSensorOption1, left, y + 34, right, y + 62);
+    Place(kSensorOption2, left, y + 66, right, y + 94);
+    Place(kSensorOption3, left, y + 98, right, y + 126);
+    y += 140;
+  }
+  Place(kResponseLabel, left, y, label_right, y + 30);
+  Place(kResponseTime, label_right + 10, y, label_right + 90, y + 30);
+  Place(kPowerLabel, left, y + 46, right, y + 76);
+  Place(kSleepLabel, left, y + 80, label_right, y + 110);
+  Place(kSleepTime, label_right + 10, y + 80, label_right + 150, y + 110);
+  Place(kWakeOnMove, left, y + 116, right, y + 144);
+  Place(kLightOffOnMove, left, y + 148, right, y + 176);
+  Place(kMouseSettingsHeading, left, y + 194, right, y + 224);
+  Place(kMouseSettingsLink, left, y + 226, right, y + 254);
+}
+
+void PerformancePage::ShowGroups(bool lift_off, bool sensor) {
+  show_lift_off_ = lift_off;
+  show_sensor_ = sensor;
+  for (int id : {kLiftOffLabel, kLiftOffLow, kLiftOffHigh}) {
+    if (DUI::MControl* control = Control(id)) control->SetVisible(lift_off);
+  }
+  for (int id : {kSensorLabel, kSensorHelp, kSensorOption1, kSensorOption2, kSensorOption3}) {
+    if (DUI::MControl* control = Control(id)) control->SetVisible(sensor);
+  }
+  if (width_ > 0) Layout(width_, height_);
 }
 
 // ---- what the store holds

@@ -16,6 +16,9 @@ class PerformancePage : public FeaturePage {
   void Refresh() override;
   // The sensor help text and the sleep items are built from patterns.
   void ApplyLanguage() override;
+  // The model's device file shows or hides the lift-off and the sensor option controls (its show_lod
+  // and show_sensor). UI thread.
+  void ShowGroups(bool lift_off, bool sensor);
 
  protected:
   void InitUI() override;
@@ -27,4 +30,9 @@ class PerformancePage : public FeaturePage {
   void OnReportRateReset();
   void StoreSensorFlag();
   void Store(const char* key, int value);
+
+  bool show_lift_off_ = true;
+  bool show_sensor_ = true;
+  int width_ = 0;  // of the last Layout
+  int height_ = 0;
 };

@@ -46,9 +46,11 @@ void DeviceMainDlg::Sink::ApplyDeviceFile(const DeviceDescription& description) 
   // another mouse's firmware.
   std::u16string firmware = description.firmware_url.value_or(std::u16string());
   std::optional<bool> lights = description.has_lights;
-  window_.PostToUi([w = &window_, firmware = std::move(firmware), lights] {
+  std::optional<DeviceShowFlags> flags = description.show_flags;
+  window_.PostToUi([w = &window_, firmware = std::move(firmware), lights, flags] {
     w->firmware_address_ = firmware;
     if (lights) w->ShowLightingTab(*lights);
+    if (flags) w->performance_page_->ShowGroups(flags->lod, flags->sensor);
   });
 }
 
