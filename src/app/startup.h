@@ -14,8 +14,8 @@ struct CommandLine {
   bool help = false;             // --help or -h
   bool version = false;          // --version
   bool doctor = false;           // --doctor: print the permission report and exit
-  bool simulate = false;         // --simulate[=DEVICES]: virtual devices in place of the system's HID
-  std::string simulate_devices;  // "both" (the default), "cable", "receiver" or "none"
+  bool simulate = false;         // --simulate[=DEVICES[:MODEL]]: virtual devices, not the system's HID
+  std::string simulate_devices;  // DEVICES[:MODEL] as given; "both" for a bare --simulate
   int simulate_latency_us = 1000;  // --latency-us=N: the virtual devices' answer time per report
   std::string log_file;            // --log FILE or --log=FILE; empty when not given
   std::string trace_file;          // --trace FILE or --trace=FILE; empty when not given

@@ -9,10 +9,12 @@
 
 #include "base/log.h"
 #include "base/text.h"
+#include "catalogue/device_catalogue.h"
 #include "cli/ctl_commands.h"
 #include "cli/ctl_handoff.h"
 #include "cli/ctl_session.h"
 #include "cli/hid_setup.h"
+#include "cli/simulate_choice.h"
 
 namespace {
 
@@ -20,6 +22,8 @@ constexpr int kMaxLatencyUs = 1000000;
 
 struct ParsedLine {
   HidSetup hid;
+  bool simulate = false;
+  std::string simulate_devices = "both";  // DEVICES[:MODEL], read once the command is known
   CtlOptions options;
   std::string trace_option;
   std::string log_file;
@@ -58,10 +62,11 @@ ParsedLine Parse(int argc, const char* const* argv) {
     if (arg == "--help" || arg == "-h") {
       line.help = true;
     } else if (arg == "--simulate") {
-      line.hid.simulate = true;
+      line.simulate = true;
+      line.simulate_devices = "both";
     } else if (arg.rfind("--simulate=", 0) == 0) {
-      line.hid.simulate = true;
-      line.hid.simulate_devices = std::string(arg.substr(11));
+      line.simulate = true;
+      line.simulate_devices = std::string(arg.substr(11));
     } else if (TakeValue(arg, "--latency-us", argc, argv, i, value, line.error)) {
       line.hid_options.emplace_back("--latency-us");
       const int us = AtoI(value);
@@ -101,7 +106,7 @@ int RunInWindow(const ParsedLine& line, const CtlDevices& devices) {
                  "(start korvane with them instead)\n",
                  ignored.c_str(), ignored.find(',') == std::string::npos ? "es" : "");
   }
-  CtlRequest request{line.options, line.hid.simulate, line.words};
+  CtlRequest request{line.options, line.simulate, line.words};
   CtlOutput output;
   const int code = devices.hand_to_window ? devices.hand_to_window(EncodeCtlRequest(request), output)
                                           : CtlFail(output, kExitDevice, "the Korvane window has the mouse");
@@ -144,7 +149,11 @@ std::string CtlUsageText() {
          "  --json                    list and show print JSON\n"
          "  --read                    read the mouse's settings into the store before the command\n"
          "  --yes, -y                 reset without asking\n"
-         "  --simulate[=DEVICES]      virtual devices: both (default), cable, receiver or none\n"
+         "  --simulate[=DEVICES[:MODEL]]\n"
+         "                            virtual devices: both (default), cable, receiver, receiver-away\n"
+         "                            (its mouse out of reach) or none; MODEL is a model by its device\n"
+         "                            file's name (glide for device/glide.xml), by default the first\n"
+         "                            model of config.xml\n"
          "  --latency-us=N            answer time of the virtual devices per report (default 1000)\n"
          "  --trace FILE              append every HID report to FILE (also: KORVANE_TRACE=FILE)\n"
          "  --log FILE                append diagnostic lines to FILE (also: KORVANE_LOG=FILE)\n"
@@ -170,6 +179,15 @@ int RunCtl(int argc, const char* const* argv, const CtlDevices& devices) {
   if (std::string error = CheckCommand(line.words); !error.empty()) {
     std::fprintf(stderr, "korvanectl: %s\n", error.c_str());
     return kExitUsage;
+  }
+  if (line.simulate) {
+    SimulateChoice choice;
+    std::string error;
+    if (!ResolveSimulateChoice(line.simulate_devices, ConfigFilePath(), choice, error)) {
+      std::fprintf(stderr, "korvanectl: %s\n", error.c_str());
+      return kExitUsage;
+    }
+    line.hid.simulate = std::move(choice);
   }
   // Files are the ones the user means here, whichever process runs the command.
   line.words = WithAbsoluteFiles(line.words);

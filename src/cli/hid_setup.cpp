@@ -19,13 +19,8 @@ InstalledHid InstallHid(const HidSetup& setup) {
   InstalledHid result;
   std::shared_ptr<device::HidApi> api;
   if (setup.simulate) {
-    std::optional<sim::Scenario> scenario = sim::ParseScenario(setup.simulate_devices);
-    if (!scenario) {
-      result.error = "--simulate=" + setup.simulate_devices +
-                     ": unknown devices (both, cable, receiver, receiver-away, none)";
-      return result;
-    }
-    result.simulation = sim::CreateSimulation(*scenario, std::chrono::microseconds(setup.latency_us));
+    result.simulation = sim::CreateSimulation(setup.simulate->scenario, setup.simulate->model,
+                                              std::chrono::microseconds(setup.latency_us));
     // Like the mice they stand for, the virtual devices keep their update interface beside the command
     // interface, so that a firmware update can be tried on them.
     for (sim::VirtualDevice* device : {static_cast<sim::VirtualDevice*>(result.simulation->cable.get()),
@@ -51,7 +46,8 @@ InstalledHid InstallHid(const HidSetup& setup) {
     return result;
   }
   if (setup.simulate) {
-    Log(kLogInfo, "simulated HID: %s, %d us per report", setup.simulate_devices.c_str(), setup.latency_us);
+    Log(kLogInfo, "simulated HID: %s, %d us per report", DescribeSimulateChoice(*setup.simulate).c_str(),
+        setup.latency_us);
   }
   result.ok = true;
   return result;

@@ -6,11 +6,11 @@
 #include <optional>
 #include <string>
 
+#include "cli/simulate_choice.h"
 #include "sim/simulation.h"
 
 struct HidSetup {
-  bool simulate = false;
-  std::string simulate_devices = "both";
+  std::optional<SimulateChoice> simulate;  // --simulate, resolved; none: the system's HID
   int latency_us = 1000;
   std::filesystem::path trace_file;  // empty: no trace
 };
@@ -24,6 +24,6 @@ struct InstalledHid {
   std::optional<sim::Simulation> simulation;  // set under --simulate
 };
 
-// Installs the process-wide HidApi. Fails on an unknown --simulate text, a trace file that cannot be
-// opened, or a device manager that was used already.
+// Installs the process-wide HidApi. Fails on a trace file that cannot be opened, or a device manager
+// that was used already.
 InstalledHid InstallHid(const HidSetup& setup);

@@ -7,22 +7,16 @@
 #include "access/permission_doctor.h"
 #include "base/app_paths.h"
 #include "catalogue/device_catalogue.h"
+#include "cli/simulate_choice.h"
 #include "sim/simulation.h"
 #include "transport/system_hid_api.h"
 
-int RunDoctorCommand(const std::string& simulate_devices) {
+int RunDoctorCommand(const std::optional<SimulateChoice>& simulate) {
   std::shared_ptr<device::HidApi> api;
-  if (simulate_devices.empty()) {
-    api = std::make_shared<device::SystemHidApi>();
+  if (simulate) {
+    api = sim::CreateSimulation(simulate->scenario, simulate->model).api;
   } else {
-    std::optional<sim::Scenario> scenario = sim::ParseScenario(simulate_devices);
-    if (!scenario) {
-      std::fprintf(stderr,
-                   "korvane: --simulate=%s: unknown devices (both, cable, receiver, receiver-away, none)\n",
-                   simulate_devices.c_str());
-      return 2;
-    }
-    api = sim::CreateSimulation(*scenario).api;
+    api = std::make_shared<device::SystemHidApi>();
   }
   DeviceCatalogue catalogue;
   if (!ReadDeviceCatalogue(ConfigFilePath(), {}, catalogue)) {

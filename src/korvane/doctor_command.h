@@ -1,9 +1,10 @@
 // korvane --doctor: the permission doctor's report on standard output, without a window.
 #pragma once
 
-#include <string>
+#include <optional>
 
-// Over the system's HID, or over the virtual devices when simulate_devices is not empty ("both",
-// "cable", "receiver", "none"). Returns the exit code: 0 once the report is printed, whatever it found;
-// 2 for an unknown simulate_devices.
-int RunDoctorCommand(const std::string& simulate_devices);
+#include "cli/simulate_choice.h"
+
+// Over the system's HID, or over the virtual devices of --simulate when given. Returns the exit code:
+// 0 once the report is printed, whatever it found.
+int RunDoctorCommand(const std::optional<SimulateChoice>& simulate);

@@ -11,8 +11,10 @@
 #include "base/app_paths.h"
 #include "base/files.h"
 #include "base/log.h"
+#include "catalogue/device_catalogue.h"
 #include "catalogue/startup_config.h"
 #include "cli/hid_setup.h"
+#include "cli/simulate_choice.h"
 #include "dui/font_warmup.h"
 #include "dui/manager.h"
 #include "korvane/doctor_command.h"
@@ -53,7 +55,17 @@ int main(int argc, char** argv) {
     return 0;
   }
   OpenLog(line);
-  if (line.doctor) return RunDoctorCommand(line.simulate ? line.simulate_devices : std::string());
+  // A --simulate the virtual devices cannot be is refused here: starting on the system's HID instead
+  // would put the settings meant for a virtual mouse on a real one.
+  std::optional<SimulateChoice> simulate;
+  if (line.simulate) {
+    std::string error;
+    if (!ResolveSimulateChoice(line.simulate_devices, ConfigFilePath(), simulate.emplace(), error)) {
+      std::fprintf(stderr, "korvane: %s\n", error.c_str());
+      return 2;
+    }
+  }
+  if (line.doctor) return RunDoctorCommand(simulate);
 
   // Before the application object and the display: the window's first text needs it, ready by then.
   const std::jthread fonts = DUI::StartFontWarmup();
@@ -83,8 +95,7 @@ int main(int argc, char** argv) {
   const std::jthread session_bus = platform::StartSessionBusWarmup();
 
   const int language_to_save = SelectUiLanguage();
-  HidSetup hid{line.simulate, line.simulate_devices, line.simulate_latency_us,
-               TraceFileFrom(line.trace_file)};
+  HidSetup hid{simulate, line.simulate_latency_us, TraceFileFrom(line.trace_file)};
   InstalledHid installed = InstallHid(hid);
   if (!installed.ok) {
     // The window still starts, on the system's HID, as it did before the set-up could fail.

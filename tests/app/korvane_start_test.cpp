@@ -52,7 +52,7 @@ class KorvaneStart : public testing::Test {
   }
 
   // Runs to the end; the exit code, or -1 when it crashed or hung.
-  int Run(const QStringList& args, QByteArray* out = nullptr) {
+  int Run(const QStringList& args, QByteArray* out = nullptr, QByteArray* err = nullptr) {
     QProcess process;
     Start(process, args);
     if (!process.waitForFinished(20000)) {
@@ -61,6 +61,7 @@ class KorvaneStart : public testing::Test {
       return -1;
     }
     if (out) *out = process.readAllStandardOutput();
+    if (err) *err = process.readAllStandardError();
     return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
   }
 
@@ -87,6 +88,21 @@ TEST_F(KorvaneStart, VersionAndHelpNeedNoDisplay) {
   EXPECT_TRUE(out.startsWith("Korvane ")) << out.constData();
   EXPECT_EQ(Run({"--help"}, &out), 0);
   EXPECT_TRUE(out.contains("--simulate")) << out.constData();
+}
+
+// A --simulate the virtual devices cannot be ends the start: the window must not open on the real
+// mice in their place.
+TEST_F(KorvaneStart, AnImpossibleSimulationEndsBeforeTheWindow) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"--simulate=receiver:scout", "Korvane Scout (scout) has no receiver connection"},
+      {"--simulate=cable:nothing", "the models are glide, scout"},
+      {"--simulate=moon", "unknown devices"},
+  };
+  for (const auto& [option, said] : cases) {
+    QByteArray err;
+    EXPECT_EQ(Run({option, "-hide"}, nullptr, &err), 2) << option;
+    EXPECT_TRUE(err.contains(said)) << option << ": " << err.constData();
+  }
 }
 
 TEST_F(KorvaneStart, SecondStartActivatesTheFirstAndEnds) {

@@ -224,6 +224,33 @@ TEST_F(Korvanectl, ListNamesTheVirtualMouseOnBothLinks) {
   EXPECT_EQ(none.out, "no device found\n");
 }
 
+// The Scout as the virtual mouse: its own identity, sensor, rates and no lights, in its own store.
+TEST_F(Korvanectl, TheScoutIsShownAndSetAsItself) {
+  Result result = Run({"--simulate=cable:scout", "show", "--json"});
+  ASSERT_EQ(result.code, 0) << result.err;
+  QJsonParseError error;
+  const QJsonObject shown = QJsonDocument::fromJson(QByteArray::fromStdString(result.out), &error).object();
+  ASSERT_EQ(error.error, QJsonParseError::NoError) << result.out;
+  EXPECT_EQ(shown["device"].toObject()["model"].toString(), "Korvane Scout");
+  EXPECT_EQ(shown["device"].toObject()["connection"].toString(), "cable");
+  const QJsonArray stages = shown["dpi"].toObject()["stages"].toArray();
+  ASSERT_EQ(stages.size(), 6);
+  EXPECT_EQ(stages[0].toInt(), 800) << "sensor 53's coding";
+  EXPECT_EQ(stages[5].toInt(), 16000) << "within sensor 53's range";
+  EXPECT_TRUE(shown["lighting"].isNull());
+
+  Result fast = Run({"--simulate=cable:scout", "set", "rate", "8000"});
+  EXPECT_EQ(fast.code, 2);
+  EXPECT_NE(fast.err.find("125, 250, 500, 1000 Hz"), std::string::npos) << fast.err;
+  ASSERT_EQ(Run(Traced({"--simulate=cable:scout", "set", "dpi", "6=12000"})).code, 0);
+  ExpectAcknowledgedWrite(0x03, {{26, 120}, {27, 0}});  // stage 6's X code, 12000 / 100
+  ConfigStore store;
+  ASSERT_TRUE(store.OpenForModel(Utf8ToWide((Data() / "Korvane Files").string() + "/"), u"scout"));
+  std::u16string value;
+  store.GetConfig(1, u"dpi_group5_value", value);
+  EXPECT_EQ(value, u"12000");
+}
+
 // The slots of the buttons in the button page's order on this model.
 constexpr int kButtonSlots[] = {0, 1, 2, 5, 4, 3};
 
@@ -861,6 +888,14 @@ TEST_F(Korvanectl, DeviceAndUsageErrors) {
   EXPECT_NE(none.err.find("no device found"), std::string::npos) << none.err;
   EXPECT_EQ(Run({"--simulate", "fly"}).code, 2);
   EXPECT_EQ(Run({"--simulate=moon", "list"}).code, 2);
+  // A model that cannot be simulated so is refused before anything is plugged or handed on.
+  Result no_receiver = Run({"--simulate=receiver:scout", "show"});
+  EXPECT_EQ(no_receiver.code, 2);
+  EXPECT_NE(no_receiver.err.find("Korvane Scout (scout) has no receiver connection"), std::string::npos)
+      << no_receiver.err;
+  Result unknown = Run({"--simulate=cable:nothing", "list"});
+  EXPECT_EQ(unknown.code, 2);
+  EXPECT_NE(unknown.err.find("the models are glide, scout"), std::string::npos) << unknown.err;
   EXPECT_EQ(Run({"--simulate", "--frobnicate", "list"}).code, 2);
   EXPECT_EQ(Run({}).code, 2);
   EXPECT_EQ(Run({"--help"}).code, 0);
