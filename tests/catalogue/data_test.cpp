@@ -221,6 +221,16 @@ TEST_F(ShippedData, DeviceFilesFitTheirPicturesAndSensors) {
   }
 }
 
+// The virtual mouse of the model reports the rate a `max_hz` names; one it cannot report would leave
+// it at its default unnoticed.
+TEST_F(ShippedData, AFastestRateIsOneTheMouseCanReport) {
+  for (size_t m = 0; m < devices_.size(); ++m) {
+    const int max_hz = devices_[m].max_report_rate_hz;
+    EXPECT_TRUE(max_hz == 0 || max_hz == 1000 || max_hz == 2000 || max_hz == 4000 || max_hz == 8000)
+        << WideToUtf8(catalogue_.models[m].device_attr) << ": max_hz " << max_hz;
+  }
+}
+
 // Ids that the code names in src/: literals passed to GetLanText, and constants named kText... .
 std::set<int> LiteralTextIdsInSources(const fs::path& src) {
   std::set<int> ids;
