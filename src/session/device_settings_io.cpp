@@ -160,9 +160,12 @@ void ReadSettingGroups(DeviceSession& session, int sensor_id, DeviceSettingsRepl
     if (auto colours = DecodeDpiColours(Answer(*reply)))
       AppendDecoded(read.settings, DpiColourSettings(*colours));
   }
-  if (auto reply = SendRead(session, CommandCode::GetLightEffect)) {
-    read.light = DecodeLightInRange(*reply);
-    if (read.light) session.state.light_mode = read.light->mode;
+  // A model without lights is not asked: whatever it answers is no effect of its own.
+  if (session.state.lighting_supported) {
+    if (auto reply = SendRead(session, CommandCode::GetLightEffect)) {
+      read.light = DecodeLightInRange(*reply);
+      if (read.light) session.state.light_mode = read.light->mode;
+    }
   }
   if (auto reply = SendRead(session, CommandCode::GetLiftOffAndSensor)) {
     if (auto lift = DecodeLiftOffAndSensor(Answer(*reply)))

@@ -18,7 +18,10 @@
 
 namespace {
 
+using ::testing::Contains;
 using ::testing::ElementsAre;
+using ::testing::IsSupersetOf;
+using ::testing::Not;
 
 std::vector<uint8_t> CommandsOf(sim::VirtualMouse& mouse) {
   std::vector<uint8_t> codes;
@@ -93,6 +96,16 @@ TEST(SettingsReadTest, NewDatabaseKeepsTheLightingEffectTheMouseRuns) {
   ASSERT_TRUE(bed.store.GetLight(1, 3, effect));
   EXPECT_EQ(effect.brightness, 1);
   EXPECT_EQ(effect.speed, 3);
+}
+
+TEST(SettingsReadTest, AModelWithoutLightsIsNotAskedForItsLighting) {
+  SessionBed bed(SessionBed::kCable, /*lights=*/false);
+  RunConnectAtStart(bed.session);
+  ASSERT_FALSE(bed.state.lighting_supported);
+  const std::vector<uint8_t> commands = CommandsOf(bed.cable->Mouse());
+  EXPECT_THAT(commands, Not(Contains(0x15)));
+  EXPECT_THAT(commands, IsSupersetOf({0x12, 0x13, 0x14, 0x16, 0x17}));
+  EXPECT_EQ(bed.Config("dpi_count"), "6") << "the other groups are read";
 }
 
 TEST(SettingsReadTest, ReceiverReadAlsoAsksForTheFirmwareVersion) {
