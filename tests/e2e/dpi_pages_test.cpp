@@ -1,12 +1,12 @@
 // The DPI and performance pages as a user works them: clicks, typing and drags on the real widgets
 // (offscreen), with the running worker and the virtual mouse behind them.
-#include <QLineEdit>
 #include <QTest>
 #include <algorithm>
 
 #include "dui/common_controls.h"
 #include "dui/dpi_controls.h"
 #include "dui/dui_testing_p.h"
+#include "e2e/page_driver.h"
 #include "e2e/window_fixture.h"
 #include "protocol/dpi_codes.h"
 #include "protocol/dpi_rules.h"
@@ -46,32 +46,8 @@ class DpiPages : public WindowSession {
   sim::MouseSettings Mouse() { return sim_.mouse->State().settings; }
   int StoredInt(const std::string& key) { return std::stoi(Stored(1, key.c_str())); }
 
-  // Where a user clicks on stage i of the stage row: its colour dot or its value.
-  QPoint StagePoint(int i, bool dot) {
-    QWidget* w = WidgetOf(Stages());
-    const int n = Stages()->GetCount(), gap = 10;
-    const int card = std::min(110, (w->width() - gap * (n - 1)) / n);
-    const int left = std::max(0, (w->width() - (n * card + (n - 1) * gap)) / 2);
-    const int x = left + i * (card + gap) + card / 2;
-    const int d = std::clamp(static_cast<int>(w->height() * 0.22), 10, 18);
-    const int value_top = 10 + d + 4;
-    return {x, dot ? 10 + d / 2 : value_top + std::max(20, w->height() - 20 - value_top) / 2};
-  }
-  void ClickStage(int i, bool dot = false) {
-    QTest::mouseClick(WidgetOf(Stages()), Qt::LeftButton, {}, StagePoint(i, dot));
-    Pump();
-  }
-  void TypeIntoStage(int i, const QString& text) {
-    QWidget* w = WidgetOf(Stages());
-    QTest::mouseDClick(w, Qt::LeftButton, {}, StagePoint(i, false));
-    auto* editor = w->findChild<QLineEdit*>();
-    ASSERT_NE(editor, nullptr);
-    editor->selectAll();
-    QTest::keyClick(editor, Qt::Key_Backspace);
-    QTest::keyClicks(editor, text);
-    QTest::keyClick(editor, Qt::Key_Return);
-    Pump();
-  }
+  void ClickStage(int i, bool dot = false) { e2e::ClickStage(Stages(), i, dot); }
+  void TypeIntoStage(int i, const QString& text) { e2e::TypeIntoStage(Stages(), i, text); }
   int SliderX(int value) {
     QWidget* w = WidgetOf(Slider());
     return 10 + (w->width() - 20) * value / Slider()->GetPoints();
@@ -217,15 +193,13 @@ TEST_F(DpiPages, ChoosingARateAndTheResetReachTheMouse) {
   auto* rates = Get<DUI::ReporteCtrl>(kReportRate);
   ASSERT_EQ(rates->GetCount(), 7) << "capability 0x40 offers every rate";
   EXPECT_EQ(rates->GetCurKey(), Mouse().report_rate);
-  QWidget* w = WidgetOf(rates);
-  const int n = rates->GetCount(), gap = 8, segment = (w->width() - gap * (n - 1)) / n;
-  QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(3 * (segment + gap) + segment / 2, w->height() / 2));
+  e2e::ClickRate(rates, 3);
   EXPECT_EQ(rates->GetItemText(rates->GetCurSel()), u"1000Hz");
   EXPECT_EQ(Stored(1, "report_rate"), "1");
   EXPECT_EQ(Stored(1, "report_rate_wireless"), "1");
   EXPECT_TRUE(Eventually([&] { return Mouse().report_rate == 1; }));
 
-  QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(segment / 2, w->height() / 2));  // 125 Hz
+  e2e::ClickRate(rates, 0);  // 125 Hz
   ASSERT_TRUE(Eventually([&] { return Mouse().report_rate == 8; }));
   DUI::testing::Click(window_->GetControl(kReportRateReset));
   EXPECT_EQ(Stored(1, "report_rate"), "1") << "the device file's default";

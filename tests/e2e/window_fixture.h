@@ -64,12 +64,12 @@ class WindowSession : public testing::Test {
   virtual std::filesystem::path ConfigFile() {
     return std::filesystem::path(KORVANE_DATA_DIR) / "config.xml";
   }
-  void Start(sim::Scenario scenario) {
+  void Start(sim::Scenario scenario, const sim::VirtualModel& model = {}) {
     ::setenv("XDG_DATA_HOME", (dir_.path() / "data").c_str(), 1);
     SetLanguageFolder(std::filesystem::path(KORVANE_DATA_DIR) / "language");
     SetCurrentLanguageId(kLanguageEnglish);
     DUI::Manager::SetSkinFolder(std::filesystem::path(KORVANE_DATA_DIR) / "skins" / "default");
-    sim_ = sim::CreateSimulation(scenario, 0us);
+    sim_ = sim::CreateSimulation(scenario, model, 0us);
     if (sim_.mouse) {
       sim::MouseState state = sim_.mouse->State();
       state.settings.dpi_index = 3;  // not the model's default stage
@@ -136,9 +136,12 @@ class WindowSession : public testing::Test {
     return count;
   }
   // Start-up is complete once the settings read has stored the mouse's stage.
-  bool Started() { return ListItem(kGlide).Online() && store_.IsOpened() && Stored(1, "dpi_index") == "3"; }
+  bool Started() {
+    return ListItem(device_type_).Online() && store_.IsOpened() && Stored(1, "dpi_index") == "3";
+  }
 
   TempDir dir_;
+  int device_type_ = kGlide;  // the model of the virtual mouse
   sim::Simulation sim_;
   std::unique_ptr<HidDeviceManager> manager_;
   ConfigStore store_;
