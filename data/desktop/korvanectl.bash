@@ -16,7 +16,7 @@ _korvanectl() {
     --profile) COMPREPLY=($(compgen -W "1 2 3 4" -- "$cur")); return ;;
   esac
   if [[ $cur == --simulate=* ]]; then
-    COMPREPLY=($(compgen -W "both cable receiver none" -- "${cur#--simulate=}")); return
+    COMPREPLY=($(compgen -W "both cable receiver receiver-away none" -- "${cur#--simulate=}")); return
   fi
   if [ -z "$command" ]; then
     COMPREPLY=($(compgen -W "list show set profile export import flash reset $options" -- "$cur")); return
