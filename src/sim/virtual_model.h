@@ -27,10 +27,11 @@ struct VirtualModel {
   // Absent: the model has no such connection, and nothing of that kind is plugged.
   std::optional<VirtualUsbIds> cable = VirtualUsbIds{kSimVendorId, kSimCableProductId};
   std::optional<VirtualUsbIds> receiver = VirtualUsbIds{kSimVendorId, kSimReceiverProductId};
-  std::string device_id = "M001";         // identity answer bytes 4..7
-  uint8_t sensor_id = 150;                // byte 10
-  uint8_t report_rate_capability = 0x40;  // byte 11
-  bool has_lights = true;
+  // What the identity answer says (bytes 4..7, 10 and 11), and whether the mouse has lights.
+  std::string device_id = MouseState{}.device_id;
+  uint8_t sensor_id = MouseState{}.sensor_id;
+  uint8_t report_rate_capability = MouseState{}.report_rate_capability;
+  bool has_lights = MouseState{}.has_lights;
   // The stages the mouse starts with (and returns to on a reset), as codes of its own sensor: the
   // host's coding of kSimStartDpi, which for sensor 150 are MouseSettings' defaults.
   std::array<uint16_t, kSimDpiStages> dpi_codes = MouseSettings{}.dpi_x;
