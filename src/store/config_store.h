@@ -58,7 +58,8 @@ class ConfigStore : public SQLiteDB {
   // the thorough check. False (nothing closed) when an operation held the lock all that time.
   bool CloseForExit(int wait_ms);
 
-  bool IsOpened() const { return opened_; }
+  // Without the lock, so that asking never waits for an open in progress on another thread.
+  bool IsOpened() const { return opened_.load(); }
 
   // When the log of changes (the file's -wal) is copied into the database file. A commit only appends
   // to the log; the copy waits for the disk, so it runs on a thread of the store's own once no
@@ -236,7 +237,7 @@ class ConfigStore : public SQLiteDB {
 
   CriticalSection lock_;
   std::string path_;
-  bool opened_ = false;
+  std::atomic<bool> opened_{false};            // written under lock_, read without it (IsOpened)
   int batch_depth_ = 0;                        // under lock_
   bool batch_abandoned_ = false;               // under lock_
   bool statement_cache_ = true;                // under lock_
