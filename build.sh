@@ -2,6 +2,7 @@
 # One entry point for people and CI.
 #   ./build.sh run [korvane options]   install what is missing, build, start Korvane on the virtual mouse
 #   ./build.sh test                    install, build with sanitizers (benchmarks too, so they keep compiling), run every test and fuzz corpus
+#   ./build.sh test-tsan               install, build the threaded parts' tests (store, session, app, e2e) with ThreadSanitizer, run them
 #   ./build.sh bench                   install, build optimised, run the benchmarks (prints ratios)
 #   ./build.sh build                   install and build the optimised program only
 #   ./build.sh package                 build the Debian package into build/package/ and run lintian on it
@@ -30,6 +31,16 @@ case "$cmd" in
     export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}
     ctest --test-dir "$top/build/test" --output-on-failure -j "$jobs" "$@"
     ;;
+  test-tsan)
+    # Only the folders whose tests run threads against each other: the rest adds build time and no
+    # thread to watch.
+    werror=OFF; [ "${CI:-}" = true ] && werror=ON
+    configure "$top/build/tsan" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKORVANE_SANITIZE=thread -DKORVANE_WERROR=$werror \
+      -DKORVANE_BUILD_TESTS=ON "-DKORVANE_TEST_FOLDERS=store;session;app;e2e"
+    cmake --build "$top/build/tsan" -j "$jobs" --target korvane_tests
+    export QT_QPA_PLATFORM=offscreen
+    ctest --test-dir "$top/build/tsan" --output-on-failure -j "$jobs" "$@"
+    ;;
   bench)
     configure "$top/build/bench" -DCMAKE_BUILD_TYPE=Release -DKORVANE_BUILD_TESTS=OFF -DKORVANE_BUILD_BENCH=ON
     cmake --build "$top/build/bench" -j "$jobs"
@@ -52,5 +63,5 @@ case "$cmd" in
     lintian --fail-on error "$out"/korvane_*.changes
     ls "$out"/*.deb
     ;;
-  *) echo "usage: $0 run|test|bench|build|package" >&2; exit 2 ;;
+  *) echo "usage: $0 run|test|test-tsan|bench|build|package" >&2; exit 2 ;;
 esac
