@@ -5,9 +5,11 @@ names a refused include (file, line, the two folders)."""
 import importlib.util
 import os
 import shutil
+import sys
 import tempfile
 import unittest
 
+sys.dont_write_bytecode = True  # loading the checker leaves no cache in the source tree
 TOP = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 spec = importlib.util.spec_from_file_location("check_include_order", os.path.join(TOP, "scripts", "check-include-order.py"))
 checker = importlib.util.module_from_spec(spec)
