@@ -1,5 +1,6 @@
 // DPI values as the mouse carries them: a 16-bit code whose scale depends on the sensor ID of the
-// device information (DeviceInfo byte 10). Pure functions; any thread.
+// device information (DeviceInfo byte 10), by the codings of the sensor table (sensors.h). Pure
+// functions; any thread.
 #pragma once
 
 // DPI -> code for writing. Integer division, remainders dropped. The two directions are separate tables

@@ -1,6 +1,6 @@
 // The DPI page's rules for a sensor (the sensor ID of the device information, DeviceInfo byte 10): what
 // a typed value becomes, where a value sits on the slider, and what a slider position stands for. Pure
-// functions for the page and for any other front end; any thread.
+// functions for the page and for any other front end, over the sensor table (sensors.h); any thread.
 #pragma once
 
 // The value a user typed (read as atoi reads text: a sign, digits, junk after them ignored; no digits

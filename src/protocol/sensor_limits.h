@@ -1,5 +1,5 @@
-// Per-sensor DPI limits and slider scale of the DPI page, chosen by the sensor ID of the device
-// information (DeviceInfo byte 10). Pure data; any thread.
+// A sensor's DPI limits and slider scale as the DPI page and the DPI write take them, from its row of the
+// sensor table (sensors.h). Pure; any thread.
 #pragma once
 
 struct SensorDpiLimits {
