@@ -1,5 +1,7 @@
 #include "catalogue/device_file.h"
 
+#include <algorithm>
+
 #include "base/text.h"
 #include "catalogue/catalogue_values.h"
 #include "xml/xml_document.h"
@@ -68,6 +70,21 @@ void ReadPages(XmlDocument& xml, DeviceDescription& out) {
   }
 }
 
+// The performance defaults that follow dpi_info, in the order they are read.
+struct Field {
+  const char16_t* element;
+  const char16_t* attribute;
+  std::optional<int> DevicePerformanceDefaults::*member;
+};
+constexpr Field kFields[] = {
+    {u"report_rate", u"default_value", &DevicePerformanceDefaults::report_rate},
+    {u"sleep_light", u"value", &DevicePerformanceDefaults::sleep_light},
+    {u"move_wakeup", u"value", &DevicePerformanceDefaults::move_wakeup},
+    {u"move_closelight", u"value", &DevicePerformanceDefaults::move_closelight},
+    {u"lod", u"value", &DevicePerformanceDefaults::lod},
+    {u"button_respondtime", u"value", &DevicePerformanceDefaults::button_respondtime},
+};
+
 // The second pass, as the defaults are written. Cursor: inside `mouse_info`.
 void ReadDefaults(XmlDocument& xml, DeviceDescription& out) {
   if (xml.FindElement(u"dpi_info")) {
@@ -88,19 +105,6 @@ void ReadDefaults(XmlDocument& xml, DeviceDescription& out) {
     }
     out.dpi = dpi;
   }
-  struct Field {
-    const char16_t* element;
-    const char16_t* attribute;
-    std::optional<int> DevicePerformanceDefaults::*member;
-  };
-  static constexpr Field kFields[] = {
-      {u"report_rate", u"default_value", &DevicePerformanceDefaults::report_rate},
-      {u"sleep_light", u"value", &DevicePerformanceDefaults::sleep_light},
-      {u"move_wakeup", u"value", &DevicePerformanceDefaults::move_wakeup},
-      {u"move_closelight", u"value", &DevicePerformanceDefaults::move_closelight},
-      {u"lod", u"value", &DevicePerformanceDefaults::lod},
-      {u"button_respondtime", u"value", &DevicePerformanceDefaults::button_respondtime},
-  };
   for (const Field& field : kFields) {
     if (!xml.FindElement(field.element)) continue;
     out.performance.*field.member = IntAttribute(xml, field.attribute);
@@ -120,6 +124,59 @@ bool Rewind(XmlDocument& xml) {
   std::u16string text(xml.GetText());
   return xml.SetText(text);
 }
+
+// ---- the order check: the reader's passes over a tree of element names
+
+struct ElementNode {
+  std::u16string name;
+  std::vector<ElementNode> children;
+};
+
+// The children of the cursor's parent position, `depth` levels down (mouse > mouse_info > dpi_info >
+// dpi_n is the deepest the reader goes).
+std::vector<ElementNode> ChildrenOf(XmlDocument& xml, int depth) {
+  std::vector<ElementNode> children;
+  while (xml.FindElement(u"")) {
+    ElementNode node{std::u16string(xml.GetTagName()), {}};
+    if (depth > 1 && xml.EnterElement()) {
+      node.children = ChildrenOf(xml, depth - 1);
+      xml.LeaveElement();
+    }
+    children.push_back(std::move(node));
+  }
+  return children;
+}
+
+// Looks for `order` among `children` as FindElement does, one name after the other from where the last
+// one was found. found[i] is the node of order[i], null when the search missed it. The first name the
+// search passed by makes `misplaced`.
+std::vector<const ElementNode*> SearchInOrder(const std::vector<ElementNode>& children,
+                                              const std::vector<std::u16string>& order,
+                                              std::optional<MisplacedElement>& misplaced) {
+  std::vector<const ElementNode*> found(order.size(), nullptr);
+  size_t next = 0;
+  const std::u16string* last_found = nullptr;
+  for (size_t i = 0; i < order.size(); ++i) {
+    size_t at = next;
+    while (at < children.size() && children[at].name != order[i]) ++at;
+    if (at < children.size()) {
+      found[i] = &children[at];
+      next = at + 1;
+      last_found = &order[i];
+      continue;
+    }
+    for (size_t before = 0; before < next && !misplaced; ++before) {
+      if (children[before].name == order[i]) misplaced = MisplacedElement{order[i], *last_found};
+    }
+  }
+  return found;
+}
+
+std::vector<std::u16string> Numbered(std::u16string_view stem) {
+  std::vector<std::u16string> names;
+  for (int i = 1; i <= 6; ++i) names.push_back(std::u16string(stem) + IntToWide(i));
+  return names;
+}
 }  // namespace
 
 std::filesystem::path DeviceFilePath(const std::filesystem::path& module_folder,
@@ -137,4 +194,28 @@ bool ReadDeviceFile(const std::filesystem::path& file, DeviceDescription& out) {
     ReadDefaults(xml, out);
   }
   return true;
+}
+
+std::optional<MisplacedElement> FindMisplacedElement(const std::filesystem::path& file) {
+  XmlDocument xml;
+  if (!xml.LoadFile(file) || !EnterRoot(xml)) return std::nullopt;
+  const std::vector<ElementNode> root = ChildrenOf(xml, 4);
+  std::optional<MisplacedElement> misplaced;
+  // The first pass: the pages, then the light zones.
+  const auto pages = SearchInOrder(
+      root, {u"image_file", u"menu", u"custom", u"firmware", u"mouse_key", u"mouse_info"}, misplaced);
+  if (const ElementNode* info = pages.back()) {
+    if (const ElementNode* zones = SearchInOrder(info->children, {u"light_info"}, misplaced).front())
+      SearchInOrder(zones->children, Numbered(u"light_"), misplaced);
+  }
+  // The second pass starts again at the first mouse_info.
+  const auto info =
+      std::find_if(root.begin(), root.end(), [](const ElementNode& n) { return n.name == u"mouse_info"; });
+  if (info != root.end()) {
+    std::vector<std::u16string> order = {u"dpi_info"};
+    for (const Field& field : kFields) order.push_back(field.element);
+    if (const ElementNode* dpi = SearchInOrder(info->children, order, misplaced).front())
+      SearchInOrder(dpi->children, Numbered(u"dpi_"), misplaced);
+  }
+  return misplaced;
 }

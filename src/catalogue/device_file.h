@@ -92,3 +92,16 @@ std::filesystem::path DeviceFilePath(const std::filesystem::path& module_folder,
 // not well-formed: the caller keeps the pages' previous state. A well-formed file whose root is not
 // `mouse` gives true and an empty record.
 bool ReadDeviceFile(const std::filesystem::path& file, DeviceDescription& out);
+
+// An element that the reader passes by: it stands before `after`, which the reader looks for first at
+// the same level, so it reads as absent.
+struct MisplacedElement {
+  std::u16string element;
+  std::u16string after;
+};
+
+// The first element that reading `file` would pass by, in the order the reader looks for them; nullopt
+// when every element read stands where the reader finds it, or when the file does not load (which
+// ReadDeviceFile reports). For the data checks: a model added with its elements in another order loses
+// them without a word.
+std::optional<MisplacedElement> FindMisplacedElement(const std::filesystem::path& file);

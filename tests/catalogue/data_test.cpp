@@ -1,6 +1,8 @@
 // Checks the data Korvane ships (config.xml, device files, language files, model pictures), as a device
 // database is checked in CI: every file loads, every text id in use exists in every language, ids and
 // colours parse, and the defaults fit the model's sensor.
+#include <gmock/gmock.h>
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -15,11 +17,13 @@
 #include "catalogue/device_catalogue.h"
 #include "catalogue/device_file.h"
 #include "catalogue/display_name.h"
+#include "catalogue/fixture_files.h"
 #include "catalogue/ini_file.h"
 #include "catalogue/language.h"
 #include "catalogue/startup_config.h"
 #include "catalogue/text_ids.h"
-#include "protocol/sensor_limits.h"
+#include "protocol/sensors.h"
+#include "test_support/temp_dir.h"
 #include "xml/xml_document.h"
 
 namespace fs = std::filesystem;
@@ -174,50 +178,111 @@ TEST_F(ShippedData, ModelIdsParseAndAreUnique) {
   }
 }
 
-TEST_F(ShippedData, DeviceFilesFitTheirPicturesAndSensors) {
+// One model's device file against its picture and its sensor. Each failure of the file as a whole names
+// it: an element the reader passes by, a sensor without a row in the sensor table.
+void CheckDeviceFile(const fs::path& data, const DeviceModel& model) {
   static const std::set<int> kReportRates = {8, 4, 2, 1, 16, 32, 64};
   static const std::set<int> kSleepTimes = {6, 12, 30, 36, 60, 90, 120, 180};
-  for (size_t m = 0; m < devices_.size(); ++m) {
-    const DeviceDescription& d = devices_[m];
-    SCOPED_TRACE(WideToUtf8(catalogue_.models[m].device_attr));
-    ASSERT_TRUE(d.mouse_image);
-    int width = 0, height = 0;
-    ASSERT_TRUE(PngSize(data_ / "skins" / "default" / "device" / WideToUtf8(*d.mouse_image), width, height));
-    ASSERT_TRUE(d.has_lights && d.show_flags && d.light_zones && d.dpi);
+  const fs::path file = DeviceFilePath(data, model.device_attr);
+  const std::string name = file.lexically_relative(data).string();
+  SCOPED_TRACE(name);
+  // Out of order, the file reads as one without the elements passed by, and the checks below would
+  // blame their values.
+  if (const std::optional<MisplacedElement> misplaced = FindMisplacedElement(file)) {
+    ADD_FAILURE() << name << ": element <" << WideToUtf8(misplaced->element) << "> must come after <"
+                  << WideToUtf8(misplaced->after) << ">";
+    return;
+  }
+  DeviceDescription d;
+  ASSERT_TRUE(ReadDeviceFile(file, d));
+  ASSERT_TRUE(d.mouse_image);
+  int width = 0, height = 0;
+  ASSERT_TRUE(PngSize(data / "skins" / "default" / "device" / WideToUtf8(*d.mouse_image), width, height));
+  ASSERT_TRUE(d.has_lights && d.show_flags && d.light_zones && d.dpi);
 
-    ASSERT_FALSE(d.buttons.empty());
-    std::set<int> slots;
-    for (const DeviceButton& b : d.buttons) {
-      EXPECT_TRUE(slots.insert(b.key_value).second) << "key_value " << b.key_value << " twice";
-      EXPECT_TRUE(b.key_value >= 0 && b.key_value <= 8) << "only slots 0 to 8 reach the mouse";
-      EXPECT_TRUE(b.func_type >= 1 && b.func_type <= 9);
-      for (int x : {b.x1, b.x2}) EXPECT_TRUE(x >= 0 && x < width) << "callout leaves the picture";
-      EXPECT_TRUE(b.y >= 0 && b.y < height) << "callout leaves the picture";
-    }
-    EXPECT_TRUE(slots.count(0)) << "the left button (slot 0)";
+  ASSERT_FALSE(d.buttons.empty());
+  std::set<int> slots;
+  for (const DeviceButton& b : d.buttons) {
+    EXPECT_TRUE(slots.insert(b.key_value).second) << "key_value " << b.key_value << " twice";
+    EXPECT_TRUE(b.key_value >= 0 && b.key_value <= 8) << "only slots 0 to 8 reach the mouse";
+    EXPECT_TRUE(b.func_type >= 1 && b.func_type <= 9);
+    for (int x : {b.x1, b.x2}) EXPECT_TRUE(x >= 0 && x < width) << "callout leaves the picture";
+    EXPECT_TRUE(b.y >= 0 && b.y < height) << "callout leaves the picture";
+  }
+  EXPECT_TRUE(slots.count(0)) << "the left button (slot 0)";
 
-    const SensorDpiLimits limits = DpiLimitsForSensor(d.sensor_id);
-    EXPECT_GT(d.sensor_id, 0) << "dpi_info needs the model's sensor";
-    EXPECT_TRUE(d.dpi->dpi_count >= 1 && d.dpi->dpi_count <= 6);
-    EXPECT_TRUE(d.dpi->default_dpi >= 0 && d.dpi->default_dpi < d.dpi->dpi_count);
+  EXPECT_TRUE(d.dpi->dpi_count >= 1 && d.dpi->dpi_count <= 6);
+  EXPECT_TRUE(d.dpi->default_dpi >= 0 && d.dpi->default_dpi < d.dpi->dpi_count);
+  for (const DeviceDpiStage& stage : d.dpi->stages) {
+    ASSERT_TRUE(stage.present);
+    EXPECT_TRUE(stage.colour_valid) << WideToUtf8(stage.colour);
+  }
+  // A sensor without a row would get the limits every other sensor shares, whatever it can do.
+  if (const SensorRow* sensor = FindSensor(d.sensor_id)) {
     for (const DeviceDpiStage& stage : d.dpi->stages) {
-      ASSERT_TRUE(stage.present);
-      EXPECT_TRUE(stage.colour_valid) << WideToUtf8(stage.colour);
-      EXPECT_GE(stage.value, limits.minimum);
-      EXPECT_LE(stage.value, limits.typed_maximum);
+      EXPECT_GE(stage.value, sensor->limits.minimum);
+      EXPECT_LE(stage.value, sensor->limits.typed_maximum);
     }
-    if (*d.has_lights) {
-      EXPECT_TRUE(std::count(d.light_zones->begin(), d.light_zones->end(), true) > 0);
+  } else {
+    ADD_FAILURE() << name << ": sensor " << d.sensor_id
+                  << " is not in the sensor table (src/protocol/sensors.cpp)";
+  }
+  if (*d.has_lights) {
+    EXPECT_TRUE(std::count(d.light_zones->begin(), d.light_zones->end(), true) > 0);
+  }
+  EXPECT_TRUE(kReportRates.count(d.performance.report_rate.value_or(-1)));
+  EXPECT_TRUE(kSleepTimes.count(d.performance.sleep_light.value_or(-1)));
+  EXPECT_TRUE(d.performance.lod == 1 || d.performance.lod == 2);
+  EXPECT_TRUE(d.performance.button_respondtime >= 4 && d.performance.button_respondtime <= 20);
+  for (const auto& flag : {d.performance.move_wakeup, d.performance.move_closelight}) {
+    EXPECT_TRUE(flag == 0 || flag == 1);
+  }
+  std::array<uint8_t, 32> key{};
+  EXPECT_TRUE(d.firmware_public_key.empty() || ParsePublicKeyHex(d.firmware_public_key, key));
+}
+
+TEST_F(ShippedData, DeviceFilesFitTheirPicturesAndSensors) {
+  for (const DeviceModel& model : catalogue_.models) CheckDeviceFile(data_, model);
+}
+
+// text with the empty element that starts with `element` moved before `before`.
+std::string Moved(std::string text, const std::string& element, const std::string& before) {
+  const size_t from = text.find(element);
+  const size_t to = text.find("/>", from);
+  EXPECT_TRUE(from != std::string::npos && to != std::string::npos) << "fixture lacks: " << element;
+  if (from == std::string::npos || to == std::string::npos) return text;
+  const std::string moved = text.substr(from, to + 2 - from);
+  text.erase(from, moved.size());
+  return Broken(text, before, moved + before);
+}
+
+// The shipped data with one change to a device file: the check fails with exactly the message that
+// names the file and what is wrong with it.
+TEST_F(ShippedData, AWrongDeviceFileIsNamedWithWhatIsWrong) {
+  std::string glide;
+  ASSERT_TRUE(ReadFileBytes(data_ / "device" / "glide.xml", glide));
+  const struct {
+    std::string text;
+    std::string message;
+  } cases[] = {
+      {Broken(glide, R"(sensor="150")", R"(sensor="99")"),
+       "device/glide.xml: sensor 99 is not in the sensor table (src/protocol/sensors.cpp)"},
+      {Moved(glide, "<report_rate ", "<dpi_info "),
+       "device/glide.xml: element <report_rate> must come after <dpi_info>"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.message);
+    TempDir copy;
+    fs::copy(data_, copy.path(), fs::copy_options::recursive);
+    WriteFixture(copy.path() / "device" / "glide.xml", c.text);
+    testing::TestPartResultArray failures;
+    {
+      testing::ScopedFakeTestPartResultReporter reporter(
+          testing::ScopedFakeTestPartResultReporter::INTERCEPT_ONLY_CURRENT_THREAD, &failures);
+      for (const DeviceModel& model : catalogue_.models) CheckDeviceFile(copy.path(), model);
     }
-    EXPECT_TRUE(kReportRates.count(d.performance.report_rate.value_or(-1)));
-    EXPECT_TRUE(kSleepTimes.count(d.performance.sleep_light.value_or(-1)));
-    EXPECT_TRUE(d.performance.lod == 1 || d.performance.lod == 2);
-    EXPECT_TRUE(d.performance.button_respondtime >= 4 && d.performance.button_respondtime <= 20);
-    for (const auto& flag : {d.performance.move_wakeup, d.performance.move_closelight}) {
-      EXPECT_TRUE(flag == 0 || flag == 1);
-    }
-    std::array<uint8_t, 32> key{};
-    EXPECT_TRUE(d.firmware_public_key.empty() || ParsePublicKeyHex(d.firmware_public_key, key));
+    ASSERT_EQ(failures.size(), 1);
+    EXPECT_THAT(failures.GetTestPartResult(0).message(), testing::HasSubstr(c.message));
   }
 }
 

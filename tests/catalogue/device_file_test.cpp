@@ -230,6 +230,67 @@ TEST_F(DeviceFileReading, OneBrokenFieldPerCase) {
   }
 }
 
+// The order check agrees with the reader: what the reader passes by is named with the element it looks
+// for first, and what it still finds (a level of its own, another pass) is not.
+TEST_F(DeviceFileReading, TheOrderCheckNamesTheFirstElementTheReaderPassesBy) {
+  const struct {
+    const char* name;
+    std::vector<Edit> edits;
+    const char16_t* element;  // null: nothing passed by
+    const char16_t* after;
+  } cases[] = {
+      {"sane", {}, nullptr, nullptr},
+      {"custom_before_menu",
+       {{R"(<menu light="1"/>)", ""}, {"<firmware ", R"(<menu light="0"/><firmware )"}},
+       u"custom",
+       u"menu"},
+      {"mouse_info_before_mouse_key",
+       {{"<mouse_key>", "<mouse_info/><mouse_key>"},
+        {"<mouse_info>", "<later_info>"},
+        {"</mouse_info>", "</later_info>"}},
+       u"mouse_info",
+       u"mouse_key"},
+      {"light_3_before_light_2",
+       {{R"(<light_2 enable="1"/>)", ""}, {"<light_4 ", R"(<light_2 enable="1"/><light_4 )"}},
+       u"light_3",
+       u"light_2"},
+      {"report_rate_before_dpi_info",
+       {{R"(<report_rate default_value="1" max_hz="8000"/>)", ""},
+        {"<dpi_info ", R"(<report_rate default_value="1"/><dpi_info )"}},
+       u"report_rate",
+       u"dpi_info"},
+      {"lod_before_sleep_light",
+       {{R"(<lod value="2"/>)", ""}, {"<sleep_light", R"(<lod value="2"/><sleep_light)"}},
+       u"lod",
+       u"move_closelight"},
+      {"dpi_1_after_dpi_2",
+       {{R"(<dpi_1 value="800" color="#FF0000"/>)", ""},
+        {"<dpi_3 ", R"(<dpi_1 value="800" color="#FF0000"/><dpi_3 )"}},
+       u"dpi_2",
+       u"dpi_1"},
+      {"light_info_last_is_still_read",
+       {{"<light_info>", "<light_list>"},
+        {"</light_info>", "</light_list>"},
+        {"</mouse_info>", R"(<light_info><light_1 enable="1"/></light_info></mouse_info>)"}},
+       nullptr,
+       nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string text = kSaneDeviceFile;
+    for (const Edit& edit : c.edits) text = Broken(text, edit.first, edit.second);
+    const std::optional<MisplacedElement> misplaced =
+        FindMisplacedElement(WriteFixture(dir_.path() / "device" / "glide.xml", text));
+    if (!c.element) {
+      EXPECT_FALSE(misplaced);
+      continue;
+    }
+    ASSERT_TRUE(misplaced);
+    EXPECT_EQ(misplaced->element, c.element);
+    EXPECT_EQ(misplaced->after, c.after);
+  }
+}
+
 TEST_F(DeviceFileReading, UnusableFileGivesFalseAndAnEmptyRecord) {
   ASSERT_TRUE(Read(kSaneDeviceFile));
   EXPECT_FALSE(Read(Broken(kSaneDeviceFile, "</mouse_key>", "")));
