@@ -310,11 +310,19 @@ void DPISlider::SetDPIDesc(std::u16string_view min_label, std::u16string_view ma
 }
 
 void DPISlider::SetScale(int points, int start_offset) {
+  start_offset = std::max(0, start_offset);
+  points = std::max(start_offset, points);
   {
     std::lock_guard lock(StateMutex());
+    points_ = points;
     start_offset_ = start_offset;
   }
-  SetRange(0, std::max(0, points));
+  SetRange(0, points - start_offset);
+}
+
+int DPISlider::GetPoints() const {
+  std::lock_guard lock(StateMutex());
+  return points_;
 }
 
 int DPISlider::GetStartOffset() const {

@@ -63,18 +63,22 @@ class DPIControl : public MControl {
   bool end_edit_ = false;
 };
 
-// "DPISlider": positions 0 to the number of points; the labels under the ends name the DPI range.
+// "DPISlider": a scale whose positions run from its start offset to its number of points; the labels
+// under the ends name the DPI range. The slider's own value (SetProgress, GetProgress, the
+// notifications) counts from the start offset: 0 to points - start_offset, so the owner's position is
+// the value plus the offset.
 class DPISlider : public SliderControl {
  public:
   void SetDPIDesc(std::u16string_view min_label, std::u16string_view max_label);
-  // points >= 0: the last position; start_offset is kept for the owner's conversion (position + offset).
+  // points >= start_offset >= 0: the last position and the first.
   void SetScale(int points, int start_offset);
-  int GetPoints() const { return GetMax(); }
+  int GetPoints() const;
   int GetStartOffset() const;
   void SetProgress(int position) { SetValue(position); }
   int GetProgress() const { return GetValue(); }
 
  private:
+  int points_ = 100;
   int start_offset_ = 0;
 };
 

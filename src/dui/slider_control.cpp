@@ -1,5 +1,7 @@
 #include "dui/slider_control.h"
 
+#include <cmath>
+
 #include "dui/control_p.h"
 #include "dui/painted_p.h"
 
@@ -48,7 +50,8 @@ class SliderView : public ControlView, public PaintHandler {
       }
     }
     const bool hot =
-        enabled && (dragging_ || QRectF(x - 10, 0, 20, w->height()).contains(painted_->hover_pos));
+        enabled && (dragging_ ||
+                    QRectF(x - kHandleReach, 0, 2 * kHandleReach, w->height()).contains(painted_->hover_pos));
     const qreal r = hot ? 8 : 7;
     p.setBrush(ToQColor(enabled ? Theme::kText : Theme::kTextDisabled));
     p.setPen(QPen(fill, 2));
@@ -67,15 +70,20 @@ class SliderView : public ControlView, public PaintHandler {
   void MousePress(QMouseEvent* e) override {
     if (e->button() != Qt::LeftButton) return;
     dragging_ = true;
-    MoveTo(e->position().x());
+    // A press on the handle takes hold of it where it stands, so that a click on it changes nothing
+    // (a pixel spans several positions of a long scale); a press beside it moves it there.
+    const qreal handle = XOf(slider_->GetValue(), slider_->GetMin(), slider_->GetMax());
+    const qreal from_handle = e->position().x() - handle;
+    grab_ = std::abs(from_handle) <= kHandleReach ? from_handle : 0;
+    MoveTo(e->position().x() - grab_);
   }
   void MouseMove(QMouseEvent* e) override {
-    if (dragging_) MoveTo(e->position().x());
+    if (dragging_) MoveTo(e->position().x() - grab_);
   }
   void MouseRelease(QMouseEvent* e) override {
     if (!dragging_ || e->button() != Qt::LeftButton) return;
     dragging_ = false;
-    MoveTo(e->position().x());
+    MoveTo(e->position().x() - grab_);
     Notify(kNotifyClick, slider_->GetValue());
   }
   bool KeyPress(QKeyEvent* e) override {
@@ -144,9 +152,12 @@ class SliderView : public ControlView, public PaintHandler {
     Notify(kNotifyChange, v);
   }
 
+  static constexpr qreal kHandleReach = 10;  // either side of the handle's centre
+
   SliderControl* slider_;
   PaintedWidget* painted_ = nullptr;
   bool dragging_ = false;
+  qreal grab_ = 0;  // where on the handle the drag holds it
 };
 
 void SliderControl::SetRange(int min, int max) {

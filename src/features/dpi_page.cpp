@@ -213,9 +213,14 @@ void DpiPage::OnSliderMoved(int value, bool released) {
   if (!stages || !slider) return;
   const int stage = stages->GetCurSel() >= 0 ? stages->GetCurSel() : index_.load();
   if (stage < 0 || stage >= stages->GetCount()) return;
-  const int dpi = SliderPositionDpi(Limits().sensor_id, value + slider->GetStartOffset());
+  const int sensor_id = Limits().sensor_id;
+  const int current = stages->GetItemValue(stage);
+  // Where the slider shows the stage's value, that value stays: a click on the handle changes nothing,
+  // also for a value between the slider's steps or beyond its last point.
+  const bool at_current = value == std::min(DpiSliderPosition(sensor_id, current), slider->GetMax());
+  const int dpi = at_current ? current : SliderPositionDpi(sensor_id, value + slider->GetStartOffset());
   // A drag reports every step; only a step that changes the value costs a write.
-  if (stages->GetItemValue(stage) != dpi) {
+  if (current != dpi) {
     stages->SetItemValue(stage, dpi);
     Store(ValueKey(stage), dpi);
   }

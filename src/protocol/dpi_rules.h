@@ -8,7 +8,9 @@
 // sensor's minimum and its typed maximum (SensorDpiLimits).
 int NormaliseTypedDpi(int sensor_id, int typed);
 
-// The slider position (DPISlider::SetProgress) that shows `dpi`. Never below 0.
+// The slider's value (DPISlider::SetProgress) that shows `dpi`: its position on the sensor's scale less
+// the start offset. Never below 0. SliderPositionDpi of it plus the offset gives back every value the
+// page shows that lies on the slider.
 int DpiSliderPosition(int sensor_id, int dpi);
 
 // The DPI of slider position `position` (the slider's value plus its start offset), capped at the

@@ -81,7 +81,7 @@ constexpr std::array<SensorRow, 11> kSensors = {{
      .write = Over({5000, 0, 100, -1}, {kOpenEnd, 5000, 500, 50}),
      .read = Times({49, 0, 100, 0}, {kOpenEnd, 39, 500, 0}),
      .shown = {{{200, 10000, 100}}},
-     .position = Over({5000, 0, 100, -1}, {kOpenEnd, 5000, 500, 50}),
+     .position = Over({5000, 0, 100, -1}, {kOpenEnd, 5000, 500, 49}),
      .slider = Times({48, 0, 100, 100}, {kOpenEnd, 39, 500, 0})},
     Hundreds(53, 16000, "16000", 160),
     {.id = 149,
@@ -90,7 +90,7 @@ constexpr std::array<SensorRow, 11> kSensors = {{
      .write = kDpiOver50Less1,
      .read = kTimes50Plus50,
      .shown = {{{100, 26000, 50}}},
-     .position = Over({kOpenEnd, 0, 50, 1}),
+     .position = kDpiOver50,
      .slider = kTimes50},
     {.id = 150,
      .limits = {100, 38000, 32000},
@@ -98,7 +98,7 @@ constexpr std::array<SensorRow, 11> kSensors = {{
      .write = kDpiOver50Less1,
      .read = kTimes50,
      .shown = {{{100, 32000, 50}}},
-     .position = Over({kOpenEnd, 0, 50, 1}),
+     .position = kDpiOver50,
      .slider = kTimes50},
 }};
 

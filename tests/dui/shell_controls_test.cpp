@@ -211,9 +211,10 @@ TEST_F(ShellControlsTest, DpiStagesReportSelectionColourAndTypedValues) {
 TEST_F(ShellControlsTest, SlidersReportEveryStepAndTheEndOfADrag) {
   auto* slider = dlg_.CreateControlAs<DPISlider>(u"DPISlider", 117, Rect{0, 0, 220, 40});
   ASSERT_NE(slider, nullptr);
-  slider->SetScale(200, 2);
+  slider->SetScale(202, 2);  // 200 steps from the offset to the last point
   slider->SetDPIDesc(u"50", u"26000");
-  EXPECT_EQ(slider->GetPoints(), 200);
+  EXPECT_EQ(slider->GetPoints(), 202);
+  EXPECT_EQ(slider->GetMax(), 200);
   EXPECT_EQ(slider->GetStartOffset(), 2);
   slider->SetProgress(500);
   EXPECT_EQ(slider->GetProgress(), 200) << "clamped";
@@ -228,6 +229,23 @@ TEST_F(ShellControlsTest, SlidersReportEveryStepAndTheEndOfADrag) {
   Key(slider, Qt::Key_Home);
   Key(slider, Qt::Key_Home);  // already there: nothing
   EXPECT_EQ(dlg_.notifications, (std::vector<Notification>{{117, kNotifyChange, 0}, {117, kNotifyClick, 0}}));
+}
+
+// A pixel spans several positions of a long scale: a click on the handle keeps the value, a press a
+// little beside it moves the handle there.
+TEST_F(ShellControlsTest, AClickOnASlidersHandleKeepsItsValue) {
+  auto* slider = dlg_.CreateControlAs<DPISlider>(u"DPISlider", 117, Rect{0, 0, 220, 40});
+  ASSERT_NE(slider, nullptr);
+  slider->SetScale(640, 2);
+  slider->SetProgress(30);
+  QWidget* w = WidgetOf(slider);
+  const int handle = 10 + 200 * 30 / 638;  // 19.4: the pixel's own position is 31
+  QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(handle, 14));
+  EXPECT_EQ(dlg_.notifications, (std::vector<Notification>{{117, kNotifyClick, 30}}));
+  dlg_.notifications.clear();
+  QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(handle + 30, 14));
+  EXPECT_EQ(dlg_.notifications.front().code, kNotifyChange);
+  EXPECT_GT(slider->GetProgress(), 120);
 }
 
 TEST_F(ShellControlsTest, ReportRateEntriesCarryKeys) {

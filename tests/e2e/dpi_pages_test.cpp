@@ -50,7 +50,7 @@ class DpiPages : public WindowSession {
   void TypeIntoStage(int i, const QString& text) { e2e::TypeIntoStage(Stages(), i, text); }
   int SliderX(int value) {
     QWidget* w = WidgetOf(Slider());
-    return 10 + (w->width() - 20) * value / Slider()->GetPoints();
+    return 10 + (w->width() - 20) * value / Slider()->GetMax();
   }
   // Check boxes and radio buttons take clicks on their box and text, at their left.
   void ClickBox(int id) {
