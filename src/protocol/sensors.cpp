@@ -31,13 +31,15 @@ constexpr SensorRow Hundreds(int id, int maximum, const char* label, int points)
           .slider = kTimes100};
 }
 
+// `shown` holds the values the slider steps to and the read coding gives: a typed value is rounded down
+// onto them, so that what the page shows is what the mouse holds, and no two of them share a code.
 constexpr std::array<SensorRow, 11> kSensors = {{
     {.id = 4,
      .limits = {100, 8000, 8000},
      .scale = {"8000", 47, 47, 0},
      .write = Over({4000, 0, 100, 0}, {kOpenEnd, 4000, 500, 39}),
      .read = Times({39, 0, 100, 0}, {kOpenEnd, 31, 500, 0}),
-     .shown = {{{100, 4000, 100}, {4500, 8000, 500}}},
+     .shown = {{{100, 3900, 100}, {4500, 8000, 500}}},
      .position = Over({4000, 0, 100, 0}, {kOpenEnd, 4000, 500, 39}),
      .slider = Times({39, 0, 100, 0}, {kOpenEnd, 31, 500, 0})},
     {.id = 5,
@@ -45,17 +47,18 @@ constexpr std::array<SensorRow, 11> kSensors = {{
      .scale = {"12000", 183, 184, 0},
      .write = Over({6400, 0, 50, 0}, {kOpenEnd, 6400, 100, 128}),
      .read = Times({128, 0, 50, 0}, {kOpenEnd, 64, 100, 0}),
-     .shown = {{{50, 12000, 50}}},
+     .shown = {{{50, 6400, 50}, {6500, 12000, 100}}},
      .position = Over({6400, 0, 50, 0}, {kOpenEnd, 6400, 100, 128}),
      .slider = Times({128, 0, 50, 0}, {kOpenEnd, 64, 100, 0})},
     Hundreds(16, 4800, "4800", 48),
-    // The write coding takes steps of 100 up to 12999, the slider only up to 12000.
+    // The write coding takes steps of 100 up to 12999, the slider only up to 12000: 12100 to 12900 would
+    // travel as the codes of 13000 to 21000.
     {.id = 17,
      .limits = {50, 24000, 24000},
      .scale = {"24000", 232, 232, 0},
      .write = Over({10000, 0, 50, 0}, {12999, 10000, 100, 200}, {kOpenEnd, 13000, 1000, 221}),
      .read = Times({199, 0, 50, 0}, {220, 100, 100, 0}, {kOpenEnd, 208, 1000, 0}),
-     .shown = {{{50, 10000, 50}, {10100, 24000, 100}}},
+     .shown = {{{50, 10000, 50}, {10100, 12000, 100}, {13000, 24000, 1000}}},
      .position = Over({10000, 0, 50, 0}, {12000, 10000, 100, 200}, {kOpenEnd, 13000, 1000, 221}),
      .slider = Times({200, 0, 50, 0}, {220, 100, 100, 0}, {kOpenEnd, 208, 1000, 0})},
     Hundreds(18, 4800, "4800", 48),
@@ -64,7 +67,7 @@ constexpr std::array<SensorRow, 11> kSensors = {{
      .scale = {"30000", 174, 174, 0},
      .write = Over({16000, 0, 100, 0}, {kOpenEnd, 16000, 1000, 160}),
      .read = Times({159, 0, 100, 0}, {kOpenEnd, 144, 1000, 0}),
-     .shown = {{{100, 30000, 100}}},
+     .shown = {{{100, 15900, 100}, {16000, 30000, 1000}}},
      .position = Over({16000, 0, 100, 0}, {kOpenEnd, 16000, 1000, 160}),
      .slider = Times({159, 0, 100, 0}, {kOpenEnd, 144, 1000, 0})},
     {.id = 37,
@@ -80,7 +83,7 @@ constexpr std::array<SensorRow, 11> kSensors = {{
      .scale = {"10000", 59, 59, 0},
      .write = Over({5000, 0, 100, -1}, {kOpenEnd, 5000, 500, 50}),
      .read = Times({49, 0, 100, 0}, {kOpenEnd, 39, 500, 0}),
-     .shown = {{{200, 10000, 100}}},
+     .shown = {{{200, 5000, 100}, {5500, 10000, 500}}},
      .position = Over({5000, 0, 100, -1}, {kOpenEnd, 5000, 500, 49}),
      .slider = Times({48, 0, 100, 100}, {kOpenEnd, 39, 500, 0})},
     Hundreds(53, 16000, "16000", 160),

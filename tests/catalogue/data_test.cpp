@@ -22,6 +22,7 @@
 #include "catalogue/language.h"
 #include "catalogue/startup_config.h"
 #include "catalogue/text_ids.h"
+#include "protocol/dpi_rules.h"
 #include "protocol/sensors.h"
 #include "test_support/temp_dir.h"
 #include "xml/xml_document.h"
@@ -220,8 +221,8 @@ void CheckDeviceFile(const fs::path& data, const DeviceModel& model) {
   // A sensor without a row would get the limits every other sensor shares, whatever it can do.
   if (const SensorRow* sensor = FindSensor(d.sensor_id)) {
     for (const DeviceDpiStage& stage : d.dpi->stages) {
-      EXPECT_GE(stage.value, sensor->limits.minimum);
-      EXPECT_LE(stage.value, sensor->limits.typed_maximum);
+      EXPECT_EQ(NormaliseTypedDpi(sensor->id, stage.value), stage.value)
+          << stage.value << " is not a value the sensor's DPI page shows";
     }
   } else {
     ADD_FAILURE() << name << ": sensor " << d.sensor_id

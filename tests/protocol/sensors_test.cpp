@@ -21,6 +21,15 @@ std::vector<int> SensorIds() {
   return ids;
 }
 
+// What the page can show: every value a typed one may become, ascending.
+std::vector<int> ShownValues(int sensor_id) {
+  std::vector<int> values;
+  for (const DpiRun& run : SensorRowFor(sensor_id).shown) {
+    for (int dpi = run.first; run.step > 0 && dpi <= run.last; dpi += run.step) values.push_back(dpi);
+  }
+  return values;
+}
+
 class EverySensor : public testing::TestWithParam<int> {
  protected:
   int id() const { return GetParam(); }
@@ -36,6 +45,18 @@ TEST(SensorTable, FindsOnlyTheSensorsItHasARowFor) {
   EXPECT_EQ(DpiLimitsForSensor(77).maximum, 26000) << "the row every other sensor shares";
 }
 
+TEST_P(EverySensor, ATypedValueBecomesTheShownValueAtOrBelowIt) {
+  const std::vector<int> shown = ShownValues(id());
+  ASSERT_EQ(shown.front(), limits_.minimum);
+  ASSERT_EQ(shown.back(), limits_.typed_maximum);
+  for (int dpi : shown) EXPECT_EQ(NormaliseTypedDpi(id(), dpi), dpi);
+  size_t below = 0;
+  for (int typed = limits_.minimum; typed <= limits_.typed_maximum + 1000; ++typed) {
+    while (below + 1 < shown.size() && shown[below + 1] <= typed) ++below;
+    ASSERT_EQ(NormaliseTypedDpi(id(), typed), shown[below]) << typed;
+  }
+}
+
 // The slider's value (what SetProgress takes and the slider reports) counts from the start offset.
 TEST_P(EverySensor, EachSliderPositionShowsAValueThatSitsThere) {
   const int offset = limits_.slider_start_offset;
@@ -47,6 +68,28 @@ TEST_P(EverySensor, EachSliderPositionShowsAValueThatSitsThere) {
     if (value >= first_above_minimum) {
       EXPECT_EQ(DpiSliderPosition(id(), dpi), value) << dpi;
     }
+  }
+}
+
+TEST_P(EverySensor, EachShownValueSitsWhereTheSliderGivesItBack) {
+  // The full read of sensor 5 has one point fewer (183) than its scale needs for 12000.
+  const int last = std::max(limits_.slider_points, DpiLimitsForSensor(id(), true).slider_points) -
+                   limits_.slider_start_offset;
+  for (int dpi : ShownValues(id())) {
+    const int value = DpiSliderPosition(id(), dpi);
+    EXPECT_LE(value, last) << dpi << " lies beyond the slider";
+    EXPECT_EQ(SliderPositionDpi(id(), value + limits_.slider_start_offset), dpi) << value;
+  }
+}
+
+// Two values the page shows as different must reach the mouse as different codes.
+TEST_P(EverySensor, EachShownValueTravelsAsACodeOfItsOwn) {
+  int previous = -1;
+  for (int dpi : ShownValues(id())) {
+    const int code = DpiToCode(id(), ClampDpiToLimits(dpi, limits_));
+    EXPECT_GT(code, previous) << dpi << " travels as the code of a lower value";
+    EXPECT_LE(code, 0xFFFF) << dpi;
+    previous = code;
   }
 }
 
