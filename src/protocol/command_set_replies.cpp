@@ -60,10 +60,21 @@ std::optional<DpiStagesReply> DecodeDpiStages(std::span<const uint8_t> reply, in
   stages.index = reply[4] >> 4;
   for (size_t k = 0; k < kDpiStagesSent; ++k) {
     const unsigned code = reply[5 + 4 * k] | (reply[6 + 4 * k] << 8);
+    stages.codes[k] = code;
     const int dpi = CodeToDpi(sensor_id, code);
     if (dpi >= 50 && dpi <= maximum) stages.values[k] = dpi;
   }
   return stages;
+}
+
+DpiStagesReply WithStoredDpi(DpiStagesReply reply, int sensor_id,
+                             const std::array<int, kDpiStagesSent>& stored) {
+  for (size_t k = 0; k < kDpiStagesSent; ++k) {
+    // For a code of another value DpiFromReadCode is CodeToDpi: the decoded stage, or its absence, stays.
+    const int dpi = DpiFromReadCode(sensor_id, reply.codes[k], stored[k]);
+    if (dpi != CodeToDpi(sensor_id, reply.codes[k])) reply.values[k] = dpi;
+  }
+  return reply;
 }
 
 std::vector<SettingValue> DpiStagesSettingValues(const DpiStagesReply& reply) {

@@ -35,13 +35,19 @@ std::optional<int> DecodeReportRate(std::span<const uint8_t> reply);
 std::vector<SettingValue> ReportRateSettings(int report_rate);
 
 struct DpiStagesReply {
-  int count = 0;  // byte 4 low nibble: dpi_flag and dpi_count
-  int index = 0;  // byte 4 high nibble: dpi_index
-  // Stage k from the X code at bytes 5 + 4k, 6 + 4k; empty when the code converts below 50 DPI or above
-  // the sensor's maximum (a garbled reply), which leaves that stage's stored value as it was.
+  int count = 0;                                 // byte 4 low nibble: dpi_flag and dpi_count
+  int index = 0;                                 // byte 4 high nibble: dpi_index
+  std::array<unsigned, kDpiStagesSent> codes{};  // stage k's X code, bytes 5 + 4k, 6 + 4k
+  // Stage k as CodeToDpi reads its code; empty when that lies below 50 DPI or above the sensor's maximum
+  // (a garbled reply), which leaves that stage's stored value as it was.
   std::array<std::optional<int>, kDpiStagesSent> values;
 };
 std::optional<DpiStagesReply> DecodeDpiStages(std::span<const uint8_t> reply, int sensor_id);
+// The reply with each stage whose code is what writing its stored value (stored[k]) sends holding that
+// value instead (DpiFromReadCode): read back through CodeToDpi it would lose a step at every read and
+// write on the sensors whose two codings are not inverses.
+DpiStagesReply WithStoredDpi(DpiStagesReply reply, int sensor_id,
+                             const std::array<int, kDpiStagesSent>& stored);
 std::vector<SettingValue> DpiStagesSettingValues(const DpiStagesReply& reply);
 
 // GetDpiColours: colour k = byte(4 + 3k) + byte(5 + 3k) * 256 + byte(6 + 3k) * 65536.

@@ -152,9 +152,7 @@ void ReadSettingGroups(DeviceSession& session, int sensor_id, DeviceSettingsRepl
     if (auto rate = DecodeReportRate(Answer(*reply))) AppendDecoded(read.settings, ReportRateSettings(*rate));
   }
   if (auto reply = SendRead(session, CommandCode::GetDpiStages)) {
-    if (auto stages = DecodeDpiStages(Answer(*reply), sensor_id)) {
-      AppendDecoded(read.settings, DpiStagesSettingValues(*stages));
-    }
+    read.dpi_stages = DecodeDpiStages(Answer(*reply), sensor_id);
   }
   if (auto reply = SendRead(session, CommandCode::GetDpiColours)) {
     if (auto colours = DecodeDpiColours(Answer(*reply)))
@@ -177,9 +175,23 @@ void ReadSettingGroups(DeviceSession& session, int sensor_id, DeviceSettingsRepl
   }
 }
 
+// The stages' values the profile holds, which a stage the mouse holds as written keeps.
+std::array<int, kDpiStagesSent> StoredDpiStages(DeviceSession& session) {
+  const ProfileSettings stored(session);
+  std::array<int, kDpiStagesSent> values{};
+  for (size_t k = 0; k < values.size(); ++k) values[k] = stored.Int(setting_key::DpiStageValue(k));
+  return values;
+}
+
 void StoreReadGroups(DeviceSession& session, const DeviceSettingsReply& read) {
+  ConfigValueList settings = read.settings;
+  if (read.dpi_stages && read.info) {
+    const DpiStagesReply stages =
+        WithStoredDpi(*read.dpi_stages, read.info->sensor_id, StoredDpiStages(session));
+    AppendDecoded(settings, DpiStagesSettingValues(stages));
+  }
   ConfigStore::Batch batch(session.store);
-  session.store.SetConfigs(session.state.current_profile, read.settings);
+  session.store.SetConfigs(session.state.current_profile, settings);
   if (read.light) StoreLightEffect(session, *read.light);
 }
 

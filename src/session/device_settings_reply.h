@@ -13,6 +13,9 @@ struct DeviceSettingsReply {
   std::optional<DeviceInfo> info;  // the active interface's last device information
   bool groups_asked = false;       // linked, and this type not read before in this run
   ConfigValueList settings;        // of the groups that answered, in range
+  // The DPI stages as decoded: they go to the store against the profile's stored values (WithStoredDpi),
+  // which are known only once the store is open.
+  std::optional<DpiStagesReply> dpi_stages;
   std::optional<LightEffectReply> light;
   std::optional<std::string> firmware_version;  // a full read over the receiver
 };

@@ -69,7 +69,9 @@ TEST_F(DpiPages, StagesShowTheMouseAndOnlyAChangedSelectionIsSentAndShownInThePo
   OpenDpiTab();
   const sim::MouseSettings mouse = Mouse();
   for (int i = 0; i < 6; ++i) {
-    EXPECT_EQ(Stages()->GetItemValue(i), CodeToDpi(kSensor, mouse.dpi_x[static_cast<size_t>(i)])) << i;
+    // The value shown is the one the mouse's code reads as, the stored one where the mouse holds its code.
+    const int shown = Stages()->GetItemValue(i);
+    EXPECT_EQ(DpiFromReadCode(kSensor, mouse.dpi_x[static_cast<size_t>(i)], shown), shown) << i;
     EXPECT_EQ(Stages()->GetItemColor(i), StoredInt(Format("dpi_group%d_rgb", i))) << i;
   }
   EXPECT_EQ(Stages()->GetCurSel(), 3) << "the mouse's current stage";

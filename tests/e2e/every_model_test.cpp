@@ -94,12 +94,12 @@ TEST_P(EveryModel, ReadsEverythingAndSetsAStageTheRateAndAButton) {
     return (GetParam().devices == "cable" ? item.cable_state : item.wireless_state) > 0;
   }));
 
-  // The read: the store holds what the mouse holds, its stages in its sensor's coding.
+  // The read: the store holds what the mouse holds, its stages in its sensor's coding (a stored value
+  // whose code the mouse holds stays).
   const sim::MouseSettings mouse = Mouse();
   for (size_t k = 0; k < mouse.dpi_x.size(); ++k) {
-    EXPECT_EQ(Stored(1, Format("dpi_group%zu_value", k).c_str()),
-              std::to_string(CodeToDpi(sensor, mouse.dpi_x[k])))
-        << "stage " << k;
+    const int stored = std::stoi(Stored(1, Format("dpi_group%zu_value", k).c_str()));
+    EXPECT_EQ(DpiFromReadCode(sensor, mouse.dpi_x[k], stored), stored) << "stage " << k;
   }
   EXPECT_EQ(Stored(1, "dpi_count"), std::to_string(mouse.dpi_count));
   EXPECT_EQ(Stored(1, "report_rate"), std::to_string(mouse.report_rate));

@@ -64,6 +64,16 @@ TEST(Replies, SettingsOfEachGroup) {
                                                                         {"dpi_group0_value", "1600"},
                                                                         {"dpi_group2_value", "8000"}}));
 
+  // Sensor 150 against the profile's values: 1600 is written as code 31, which stage 0 holds, and stays;
+  // stage 1 holds 32, not 800's code: read as 32 x 50. A garbled code stays out.
+  const auto read = DecodeDpiStages(Reply(0x13, {{4, 0x13}, {5, 31}, {9, 32}, {13, 0xFF}, {14, 0xFF}}), 150);
+  ASSERT_TRUE(read);
+  const DpiStagesReply kept = WithStoredDpi(*read, 150, {1600, 800, 1600, 800, 800, 800});
+  EXPECT_EQ(kept.values[0], 1600);
+  EXPECT_EQ(kept.values[1], 1600);
+  EXPECT_EQ(kept.values[2], std::nullopt);
+  EXPECT_EQ(read->values[0], 1550) << "as decoded";
+
   const auto colours =
       DecodeDpiColours(Reply(0x14, {{4, 0xFF}, {8, 0xFF}, {19, 0x56}, {20, 0x34}, {21, 0x12}}));
   ASSERT_TRUE(colours);

@@ -52,6 +52,26 @@ TEST(DpiCodes, DirectionsAreSeparateTables) {
   EXPECT_EQ(DpiToCode(149, CodeToDpi(149, 31)), 31);
 }
 
+TEST(DpiCodes, AReadKeepsTheStoredValueWhoseCodeTheMouseHolds) {
+  const struct {
+    int sensor;
+    unsigned code;
+    int stored;
+    int dpi;
+  } cases[] = {
+      {150, 31, 1600, 1600},                               // CodeToDpi gives 1550
+      {150, 30, 1600, 1500},                               // another code: set by other means
+      {38, 15, 1600, 1600},                                // CodeToDpi gives 1500
+      {38, 57, 8500, 8500},                                // CodeToDpi gives 9000
+      {150, 1, 0, 100},                                    // 0 is sent as the minimum
+      {150, 759, 40000, 38000},                            // and above the maximum as the maximum
+      {4, 16, 1600, 1600},      {4, 0x10010, 1600, 1600},  // only 16 bits count
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(DpiFromReadCode(c.sensor, c.code, c.stored), c.dpi)
+        << c.sensor << " " << c.code << " " << c.stored;
+}
+
 TEST(DpiCodes, AnySixteenBitCodeConvertsWithoutOverflow) {
   for (int sensor : {4, 5, 16, 17, 25, 37, 38, 53, 149, 150, 255}) {
     EXPECT_GT(CodeToDpi(sensor, 0xFFFF), 0) << sensor;

@@ -82,13 +82,15 @@ TEST_P(EverySensor, EachShownValueSitsWhereTheSliderGivesItBack) {
   }
 }
 
-// Two values the page shows as different must reach the mouse as different codes.
-TEST_P(EverySensor, EachShownValueTravelsAsACodeOfItsOwn) {
+// Two values the page shows as different must reach the mouse as different codes, and the settings read
+// must give back the value shown, whichever coding the sensor reads with.
+TEST_P(EverySensor, EachShownValueTravelsAsACodeOfItsOwnAndReadsBackAsItself) {
   int previous = -1;
   for (int dpi : ShownValues(id())) {
     const int code = DpiToCode(id(), ClampDpiToLimits(dpi, limits_));
     EXPECT_GT(code, previous) << dpi << " travels as the code of a lower value";
-    EXPECT_LE(code, 0xFFFF) << dpi;
+    ASSERT_TRUE(code >= 0 && code <= 0xFFFF) << dpi;
+    EXPECT_EQ(DpiFromReadCode(id(), static_cast<unsigned>(code), dpi), dpi);
     previous = code;
   }
 }

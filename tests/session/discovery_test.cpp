@@ -248,7 +248,7 @@ TEST(ConnectTest, NewDataFolderGetsTheMouseSettingsWhileAnotherThreadReadsTheSto
   EXPECT_THAT(shown, ElementsAre("6"));  // the mouse's six stages, not the model's five
   EXPECT_THAT(profile_counts, ::testing::IsSubsetOf({0, 4}));
   EXPECT_TRUE(std::filesystem::exists(bed.dir.path() / "db" / "glide_data1.db"));
-  EXPECT_EQ(bed.Config("dpi_group0_value"), "750");
+  EXPECT_EQ(bed.Config("dpi_group2_value"), "2350");  // the mouse's code 47, not the model's 3200
   EXPECT_EQ(bed.Config("dpi_count", 2), "5");
   EXPECT_EQ(bed.store.CountLights(1), 5);     // one record per zone of the model
   EXPECT_EQ(bed.state.report_rate_level, 7);  // the mouse's capability, not the model's default

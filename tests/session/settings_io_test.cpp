@@ -58,12 +58,14 @@ bool AddPendingMacro(SessionBed& bed, int count) {
 TEST(SettingsReadTest, ReadsOncePerRunIntoTheCurrentProfile) {
   SessionBed bed(SessionBed::kCable);
   RunConnectAtStart(bed.session);
-  // The virtual mouse's own settings (sensor 150 reads code 15 as 750 DPI).
+  // The virtual mouse's own settings. Sensor 150 writes the model's 800 as code 15, which the mouse
+  // holds: 800 stays. Its code 47 is not that of the model's 3200: read as 47 x 50.
   EXPECT_EQ(bed.Config("report_rate"), "2");
   EXPECT_EQ(bed.Config("report_rate_wireless"), "2");
   EXPECT_EQ(bed.Config("dpi_count"), "6");
   EXPECT_EQ(bed.Config("dpi_index"), "1");
-  EXPECT_EQ(bed.Config("dpi_group0_value"), "750");
+  EXPECT_EQ(bed.Config("dpi_group0_value"), "800");
+  EXPECT_EQ(bed.Config("dpi_group2_value"), "2350");
   EXPECT_EQ(bed.Config("sensor_flag"), "4");
   EXPECT_EQ(bed.Config("button_respondtime"), "8");
   EXPECT_EQ(bed.state.report_rate_level, 7);
@@ -77,6 +79,36 @@ TEST(SettingsReadTest, ReadsOncePerRunIntoTheCurrentProfile) {
   RunReloadSettings(bed.session);
   EXPECT_EQ(SessionBed::Commands(bed.cable->Mouse()), 0u);
   EXPECT_TRUE(bed.sink.Has("RefreshPerformance"));  // the pages still show the stored settings
+}
+
+// Sensor 150 writes dpi/50 - 1 and reads code x 50: a value set came back 50 lower at every read, and
+// the next write sent that, one code lower each time.
+TEST(SettingsReadTest, ADpiSetKeepsItsValueAndCodeThroughReadsAndProfileSwitches) {
+  SessionBed bed(SessionBed::kCable);
+  RunConnectAtStart(bed.session);
+  bed.SetConfig("dpi_group1_value", 1650);
+  ASSERT_TRUE(WriteDpiStages(bed.session));
+  const uint16_t code = bed.cable->Mouse().State().settings.dpi_x[1];
+  ASSERT_EQ(code, DpiToCode(150, 1650));
+  for (int round = 1; round <= 2; ++round) {
+    SCOPED_TRACE(round);
+    // Read again as at the next start, then to profile 2 and back.
+    bed.state.devices_read.clear();
+    ASSERT_TRUE(ReadDeviceSettings(bed.session, SettingsRead::Full));
+    EXPECT_EQ(bed.Config("dpi_group1_value"), "1650");
+    for (int profile : {2, 1}) {
+      bed.state.current_profile = profile;
+      ASSERT_TRUE(WriteAllSettings(bed.session));
+    }
+    EXPECT_EQ(bed.cable->Mouse().State().settings.dpi_x[1], code);
+  }
+  // A value set on the mouse by other means is still taken.
+  sim::MouseState mouse = bed.cable->Mouse().State();
+  mouse.settings.dpi_x[1] = 40;
+  bed.cable->Mouse().SetState(mouse);
+  bed.state.devices_read.clear();
+  ASSERT_TRUE(ReadDeviceSettings(bed.session, SettingsRead::Full));
+  EXPECT_EQ(bed.Config("dpi_group1_value"), "2000");
 }
 
 TEST(SettingsReadTest, NewDatabaseKeepsTheLightingEffectTheMouseRuns) {
@@ -161,6 +193,7 @@ TEST(SettingsReadTest, MouseFallingSilentMidwayKeepsTheGroupsReadBeforeAndLeaves
   bed.SetConfig("dpi_count", 3);
   bed.SetConfig("liftoff_height", 9);
   bed.SetConfig("button_respondtime", 77);
+  bed.SetConfig("dpi_group0_value", 400);  // not what the mouse holds (code 15)
   // While a report travels, another thread (the UI) must get at the store at once.
   int store_busy = 0;
   const auto silent = [&](sim::MouseState&, std::span<const uint8_t>) {
