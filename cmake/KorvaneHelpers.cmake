@@ -13,12 +13,18 @@ function(korvane_add_library folder)
   target_link_libraries(korvane_${folder} PUBLIC ${A_PUBLIC_LIBS} PRIVATE ${A_PRIVATE_LIBS})
 endfunction()
 
-# korvane_add_test(<name> SOURCES ... [LIBS ...] [ENV ...] [SERIAL] [OWN_MAIN])
+# korvane_add_test(<name> SOURCES ... [LIBS ...] [ENV ...] [SERIAL] [OWN_MAIN | WIDGETS_MAIN])
 # Builds <name>_test with GoogleTest and registers each test case with CTest.
 # UI tests run offscreen; SERIAL keeps a binary's cases from running in parallel with each other;
-# OWN_MAIN for a test that brings its own main() (e.g. one that must create the application object).
+# WIDGETS_MAIN for a test of real widgets (its main() makes the widget library's application object
+# first: tests/test_support/widgets_test_main.cpp); OWN_MAIN for a test that brings its own main().
 function(korvane_add_test name)
-  cmake_parse_arguments(A "SERIAL;OWN_MAIN" "" "SOURCES;LIBS;ENV" ${ARGN})
+  cmake_parse_arguments(A "SERIAL;OWN_MAIN;WIDGETS_MAIN" "" "SOURCES;LIBS;ENV" ${ARGN})
+  if(A_WIDGETS_MAIN)
+    list(APPEND A_SOURCES ${PROJECT_SOURCE_DIR}/tests/test_support/widgets_test_main.cpp)
+    list(APPEND A_LIBS korvane_dui)
+    set(A_OWN_MAIN TRUE)
+  endif()
   add_executable(${name}_test ${A_SOURCES})
   set_property(GLOBAL APPEND PROPERTY KORVANE_TEST_TARGETS ${name}_test)
   target_link_libraries(${name}_test PRIVATE ${A_LIBS} GTest::gtest GTest::gmock)

@@ -212,10 +212,3 @@ TEST_F(WindowSession, AChangeTheStoreCannotKeepIsToldOnceWithTheFileAndTheReason
 }
 
 }  // namespace
-
-int main(int argc, char** argv) {
-  setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  testing::InitGoogleTest(&argc, argv);
-  if (!DUI::Manager::SetInstance(argc, argv)) return 1;
-  return RUN_ALL_TESTS();
-}

@@ -168,10 +168,3 @@ INSTANTIATE_TEST_SUITE_P(Rows, EverySensorSlider, testing::ValuesIn(SensorIds())
                          [](const testing::TestParamInfo<int>& row) { return std::to_string(row.param); });
 
 }  // namespace
-
-int main(int argc, char** argv) {
-  setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  testing::InitGoogleTest(&argc, argv);
-  if (!DUI::Manager::SetInstance(argc, argv)) return 1;
-  return RUN_ALL_TESTS();
-}

@@ -202,11 +202,3 @@ INSTANTIATE_TEST_SUITE_P(ShippedLanguages, TextFit, testing::ValuesIn(ShippedLan
                          });
 
 }  // namespace
-
-int main(int argc, char** argv) {
-  // CTest lists the cases without the test environment; never reach for a real display.
-  setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  testing::InitGoogleTest(&argc, argv);
-  if (!DUI::Manager::SetInstance(argc, argv)) return 1;
-  return RUN_ALL_TESTS();
-}
