@@ -54,8 +54,15 @@ TEST_F(CheckpointTest, QuietStoreHasItsLogCopiedAndEmptiedAndGoesOnSaving) {
   EXPECT_EQ(ValueInFileAlone(), "29");
 
   // The store's connection was told that the log is empty: the next save starts it again without
-  // waiting for the disk, and the one after that is an ordinary commit again.
-  EXPECT_EQ(Synchronous(), "0");
+  // waiting for the disk, and the one after that is an ordinary commit again. The copier tells it
+  // after the emptied log reached the disk, a moment after the log's size is 0; each look takes the
+  // store's lock, which the copier only tries for, so the looks are spaced.
+  std::string synchronous = Synchronous();
+  while (synchronous != "0" && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    synchronous = Synchronous();
+  }
+  EXPECT_EQ(synchronous, "0");
   store_.SetCheckpointPolicy({.quiet_ms = kNever, .idle_pages = 0, .fallback_pages = 4000});
   ASSERT_TRUE(Save(100));
   EXPECT_EQ(Synchronous(), "1");
