@@ -89,10 +89,11 @@ class XmlDocument {
   // / > < = & " ', or a bound would be passed.
   bool AddElement(std::u16string_view name);
 
-  // Sets the attribute on the current element, escaping & < > ' and ": an existing attribute's value is
-  // replaced in place (in double quotes), a new one is appended at the end of the start tag. False
-  // (nothing changed) if there is no current element, name is not writable (as for AddElement), or a
-  // bound would be passed.
+  // Sets the attribute on the current element, escaping & < > ' and " and writing control characters as
+  // references (those XML cannot hold at all as '?', so that the file stays well-formed): an existing
+  // attribute's value is replaced in place (in double quotes), a new one is appended at the end of the
+  // start tag. False (nothing changed) if there is no current element, name is not writable (as for
+  // AddElement), or a bound would be passed.
   bool SetAttribute(std::u16string_view name, std::u16string_view value);
 
   // The tag name of the current element; empty if there is none.

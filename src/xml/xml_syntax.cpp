@@ -70,26 +70,43 @@ std::u16string DecodeReferences(std::u16string_view value) {
 }
 
 void AppendEscapedAttribute(std::u16string& out, std::u16string_view value) {
-  for (char16_t c : value) {
+  for (size_t i = 0; i < value.size(); ++i) {
+    const char16_t c = value[i];
     switch (c) {
       case u'&':
         out += u"&amp;";
-        break;
+        continue;
       case u'<':
         out += u"&lt;";
-        break;
+        continue;
       case u'>':
         out += u"&gt;";
-        break;
+        continue;
       case u'\'':
         out += u"&apos;";
-        break;
+        continue;
       case u'"':
         out += u"&quot;";
-        break;
+        continue;
       default:
-        out.push_back(c);
+        break;
     }
+    // A reader normalises a raw tab or line end in an attribute to a blank; only a reference keeps it.
+    // DEL and the C1 controls are allowed, but as references they stay visible in the file.
+    if (c == u'\t' || c == u'\n' || c == u'\r' || (c >= 0x7F && c <= 0x9F)) {
+      out += u"&#" + IntToWide(c) + u";";
+      continue;
+    }
+    // XML 1.0 cannot carry the other C0 controls, U+FFFE and U+FFFF or half a surrogate pair, neither
+    // raw nor as a reference: they are written as '?', as a save writes what its encoding cannot hold.
+    const bool high = c >= 0xD800 && c <= 0xDBFF;
+    const bool paired = high && i + 1 < value.size() && value[i + 1] >= 0xDC00 && value[i + 1] <= 0xDFFF;
+    if (c < 0x20 || c == 0xFFFE || c == 0xFFFF || (c >= 0xD800 && c <= 0xDFFF && !paired)) {
+      out.push_back(u'?');
+      continue;
+    }
+    out.push_back(c);
+    if (paired) out.push_back(value[++i]);
   }
 }
 

@@ -124,7 +124,9 @@ char32_t LookUpEntity(std::u16string_view name);
 // Number of names in the entity table (for tests).
 size_t EntityCount();
 
-// Escapes & < > ' " for an attribute value.
+// Escapes & < > ' " for an attribute value, and writes tab, line feed, carriage return, DEL and the C1
+// controls as character references; what XML 1.0 cannot hold at all (the other C0 controls, U+FFFE,
+// U+FFFF, an unpaired surrogate) becomes '?'.
 void AppendEscapedAttribute(std::u16string& out, std::u16string_view value);
 
 }  // namespace xml_syntax

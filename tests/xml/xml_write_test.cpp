@@ -126,12 +126,22 @@ const LayoutCase kLayouts[] = {
     {"ValueIsEscaped", u"<a/>",
      [](XmlDocument& d) { return d.FindElement(u"a") && d.SetAttribute(u"x", u"say \"<a&b>\" 'c'"); },
      u"<a x=\"say &quot;&lt;a&amp;b&gt;&quot; &apos;c&apos;\"/>"},
+    {"ControlCharactersAreReferences", u"<a/>",
+     [](XmlDocument& d) { return d.FindElement(u"a") && d.SetAttribute(u"x", u"1\t2\n3\r4\u007F5\u00856"); },
+     u"<a x=\"1&#9;2&#10;3&#13;4&#127;5&#133;6\"/>"},
+    // Characters XML 1.0 has no form for, not even a reference; a pair of surrogates is one character.
+    {"WhatXmlCannotHoldIsAQuestionMark", u"<a/>",
+     [](XmlDocument& d) {
+       const char16_t value[] = {u'a', 0x01, 0x1F, 0xFFFE, 0xD800, u'b', 0xDC00, 0xD83D, 0xDE00, 0};
+       return d.FindElement(u"a") && d.SetAttribute(u"x", value);
+     },
+     u"<a x=\"a????b?\U0001F600\"/>"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Xml, WriteLayout, testing::ValuesIn(kLayouts), CaseName());
 
 TEST(XmlWrite, EscapedValueReadsBack) {
-  const std::u16string value = u"a\"b'c<d>e&amp;f \u00e9";
+  const std::u16string value = u"a\"b'c<d>e&amp;f \u00e9\r\n\tg\u0085";
   XmlDocument doc;
   ASSERT_TRUE(doc.AddElement(u"a"));
   ASSERT_TRUE(doc.SetAttribute(u"v", value));
