@@ -29,14 +29,31 @@ std::optional<int> NumberIn(const XmlDocument& xml, std::u16string_view name, in
   return value;
 }
 
-std::u16string Text(const XmlDocument& xml, std::u16string_view name) {
-  std::u16string text = xml.GetAttribute(name);
-  if (text.size() > kMaxTextUnits) {
-    text.resize(kMaxTextUnits);
-    // A cut between the halves of a surrogate pair would leave half a character.
-    if (!text.empty() && text.back() >= 0xD800 && text.back() <= 0xDBFF) text.pop_back();
+bool IsStorableText(std::u16string_view text) {
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char16_t c = text[i];
+    if (c == 0xFFFD) return false;
+    if (c >= 0xDC00 && c <= 0xDFFF) return false;  // a low half without its high half
+    if (c >= 0xD800 && c <= 0xDBFF) {
+      if (i + 1 == text.size() || text[i + 1] < 0xDC00 || text[i + 1] > 0xDFFF) return false;
+      ++i;
+    }
   }
+  return true;
+}
+
+std::optional<std::u16string> Text(const XmlDocument& xml, std::u16string_view name) {
+  std::u16string text = xml.GetAttribute(name);
+  if (!IsStorableText(text)) return std::nullopt;
+  CutText(text);
   return text;
+}
+
+void CutText(std::u16string& text) {
+  if (text.size() <= kMaxTextUnits) return;
+  text.resize(kMaxTextUnits);
+  // A cut between the halves of a surrogate pair would leave half a character.
+  if (!text.empty() && text.back() >= 0xD800 && text.back() <= 0xDBFF) text.pop_back();
 }
 
 std::u16string Decimal(int value) {

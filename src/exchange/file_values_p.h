@@ -22,8 +22,14 @@ inline constexpr int kMaxColour = 0xFFFFFF;
 std::optional<int> Number(const XmlDocument& xml, std::u16string_view name);
 // The number when it lies in minimum..maximum.
 std::optional<int> NumberIn(const XmlDocument& xml, std::u16string_view name, int minimum, int maximum);
-// An attribute as text, cut to kMaxTextUnits.
-std::u16string Text(const XmlDocument& xml, std::u16string_view name);
+// Whether an imported name or description may be stored. Text that did not decode is refused: the
+// reader puts U+FFFD for each byte that is not UTF-8 (or not of the file's code page), and a UTF-16 file
+// can hold half a surrogate pair; stored, either would show as a broken character in every list.
+bool IsStorableText(std::u16string_view text);
+// An attribute as text, cut to kMaxTextUnits; nothing when IsStorableText refuses it.
+std::optional<std::u16string> Text(const XmlDocument& xml, std::u16string_view name);
+// Cuts a text to kMaxTextUnits, never between the halves of a surrogate pair.
+void CutText(std::u16string& text);
 
 // Decimal text of a number, as files and the store write it.
 std::u16string Decimal(int value);

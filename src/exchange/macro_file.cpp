@@ -19,9 +19,10 @@ std::optional<MacroInfo> ReadInfo(const XmlDocument& xml) {
   const auto play_times = NumberIn(xml, u"play_times", 0, kMaxPlayTimes);
   const auto delay_type = NumberIn(xml, u"delay_type", 0, 2);
   const auto delay_time = NumberIn(xml, u"delay_time", 0, kMaxDelay);
-  if (!play_type || !play_times || !delay_type || !delay_time) return std::nullopt;
+  std::optional<std::u16string> name = Text(xml, u"macro_name");
+  if (!play_type || !play_times || !delay_type || !delay_time || !name) return std::nullopt;
   MacroInfo info;
-  info.name = Text(xml, u"macro_name");
+  info.name = std::move(*name);
   info.play_type = *play_type;
   info.play_times = *play_times;
   info.delay_type = *delay_type;
@@ -52,13 +53,15 @@ std::optional<MacroEvent> ReadEvent(const XmlDocument& xml) {
   const auto value = file_values::Number(xml, u"value");
   const auto index = NumberIn(xml, u"index", 0, 0xFFFF);
   const auto timestamp = file_values::Number(xml, u"timestamp");
-  if (!type || !value || !index || !timestamp || !EventValueInRange(*type, *value)) return std::nullopt;
+  std::optional<std::u16string> desc = Text(xml, u"desc");
+  if (!type || !value || !index || !timestamp || !desc || !EventValueInRange(*type, *value))
+    return std::nullopt;
   MacroEvent event;
   event.type = *type;
   event.value = *value;
   event.record_index = *index;
   event.delay_time = *timestamp;  // a tag the program keeps; playback ignores it
-  event.desc = Text(xml, u"desc");
+  event.desc = std::move(*desc);
   return event;
 }
 

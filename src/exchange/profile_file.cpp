@@ -84,7 +84,9 @@ std::optional<KeyAssignment> ReadKeyItem(const XmlDocument& xml) {
   const auto value = Number(xml, u"macro_value");
   const auto value2 = Number(xml, u"macro_value2");
   const auto value3 = NumberIn(xml, u"macro_value3", 0, 0xFF);
-  if (!key_code || !type || !value || !value2 || !value3 || !KeyValuesInRange(*type, *value, *value2))
+  std::optional<std::u16string> desc = Text(xml, u"macro_desc");
+  if (!key_code || !type || !value || !value2 || !value3 || !desc ||
+      !KeyValuesInRange(*type, *value, *value2))
     return std::nullopt;
   KeyAssignment key;
   key.key_code = *key_code;
@@ -92,7 +94,7 @@ std::optional<KeyAssignment> ReadKeyItem(const XmlDocument& xml) {
   key.macro_value = *value;
   key.macro_value2 = *value2;
   key.macro_value3 = *value3;
-  key.macro_desc = Text(xml, u"macro_desc");
+  key.macro_desc = std::move(*desc);
   return key;
 }
 
@@ -311,8 +313,13 @@ ImportResult ImportProfile(ConfigStore& store, int profile, const ProfileFileLim
 
   // The profile is named after the file, without its extension (any, not only the last four
   // characters, so that "a.XML" and a name without one both come out right).
-  std::u16string name = path.stem().u16string();
-  if (name.size() > file_values::kMaxTextUnits) name.resize(file_values::kMaxTextUnits);
+  // A file name is bytes, not necessarily UTF-8: one that is not keeps the profile's own name.
+  std::u16string name = Utf8ToWide(path.stem().string());
+  if (!file_values::IsStorableText(name)) {
+    name.clear();
+    ++content.skipped;
+  }
+  file_values::CutText(name);
 
   ConfigStore::Batch batch(store);
   bool stored = name.empty() || store.RenameProfile(profile, name);

@@ -99,8 +99,9 @@ struct HostileMacro {
 
 class MacroHostileTest : public MacroFileTest, public ::testing::WithParamInterface<HostileMacro> {};
 
-std::string Single(const std::string& info, const std::string& items) {
-  return "<macro><macroinfo macro_name=\"m\" " + info + "/><macroitems>" + items + "</macroitems></macro>";
+std::string Single(const std::string& info, const std::string& items, const std::string& name = "m") {
+  return "<macro><macroinfo macro_name=\"" + name + "\" " + info + "/><macroitems>" + items +
+         "</macroitems></macro>";
 }
 constexpr char kInfo[] = "macro_type=\"0\" play_times=\"1\" delay_type=\"1\" delay_time=\"0\"";
 constexpr char kKey[] = "<item index=\"0\" type=\"2\" value=\"65\" timestamp=\"0\"/>";
@@ -147,6 +148,15 @@ INSTANTIATE_TEST_SUITE_P(
                      FileStatus::kOk, 1, 1},
         HostileMacro{"PlayModeOutOfRange",
                      Single("macro_type=\"3\" play_times=\"1\" delay_type=\"1\" delay_time=\"0\"", kKey),
+                     FileStatus::kOk, 2, 0},
+        // Not decoded: U+FFFD stored would show as a broken character in every list.
+        HostileMacro{"NameNotUtf8", Single(kInfo, kKey, "Ctrl \xC3( C"), FileStatus::kOk, 2, 0},
+        HostileMacro{"EventTextNotUtf8",
+                     Single(kInfo, "<item desc=\"\xFF\" type=\"2\" value=\"65\"/>" + std::string(kKey)),
+                     FileStatus::kOk, 1, 1},
+        HostileMacro{"NameWithAnEncodedSurrogate", Single(kInfo, kKey, "a\xED\xA0\x80"), FileStatus::kOk, 2,
+                     0},
+        HostileMacro{"NameWithAReplacementCharacterReference", Single(kInfo, kKey, "a&#xFFFD;"),
                      FileStatus::kOk, 2, 0},
         HostileMacro{"TooManyEventsForTheMouse", ManyEvents(100000), FileStatus::kOk,
                      100000 - kMaxMacroEvents, 1},

@@ -260,6 +260,7 @@ INSTANTIATE_TEST_SUITE_P(
         HostileValue{"UnknownAssignmentType", "macro_type=\"1\"", "macro_type=\"10\""},
         HostileValue{"MouseFunctionOutsideTheTable", "macro_value=\"2\"", "macro_value=\"99\""},
         HostileValue{"NotANumber", "macro_value=\"2\"", "macro_value=\"2x\""},
+        HostileValue{"DescriptionNotUtf8", "macro_desc=\"d\"", "macro_desc=\"Ctrl \xC3( C\""},
         HostileValue{"NumberBeyondInt", "macro_value=\"2\"", "macro_value=\"99999999999\""},
         HostileValue{"LightModeBeyondTheModes", "light_mode=\"2\"", "light_mode=\"6\""},
         HostileValue{"BrightnessAboveFour", "brightness=\"3\"", "brightness=\"5\""},
@@ -315,6 +316,15 @@ INSTANTIATE_TEST_SUITE_P(
                       HostileFile{"DeeplyNested", Nested(5000), FileStatus::kMalformed},
                       HostileFile{"NotXml", std::string("\x00\xFF\xFE garbage", 12), FileStatus::kMalformed}),
     CaseName());
+
+// The profile takes the file's name, which is bytes: one that is not UTF-8 keeps the profile's name.
+TEST_F(ProfileFileTest, AFileNameThatIsNotUtf8KeepsTheProfilesName) {
+  const ImportResult result = ImportProfile(store_, 2, kLimits, Write("Ctrl \xC3( C.xml", kSane));
+  EXPECT_EQ(result.status, FileStatus::kOk);
+  EXPECT_EQ(result.skipped, 1);
+  EXPECT_EQ(Name(2), u"Profile 2");
+  EXPECT_EQ(Keys(2).size(), 1u) << "the rest of the file is taken";
+}
 
 TEST_F(ProfileFileTest, AMissingFileIsUnreadable) {
   EXPECT_EQ(ImportProfile(store_, 2, kLimits, File("absent.xml")).status, FileStatus::kUnreadable);
