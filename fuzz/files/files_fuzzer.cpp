@@ -44,7 +44,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   MacroFileContent macros;
   if (ParseMacroFile(bytes, macros) == FileStatus::kOk) {
-    Check(macros.macros.size() <= static_cast<size_t>(kMaxMacrosPerFile));
+    Check(macros.macros.size() <= static_cast<size_t>(kMaxStoredMacros));
     for (const MacroFileEntry& macro : macros.macros) {
       Check(macro.events.size() <= static_cast<size_t>(kMaxMacroEvents));
       Check(macro.info.name.size() <= 255);

@@ -109,6 +109,10 @@ inline constexpr int kFileNotSaved = 652;
 inline constexpr int kValuesSkipped = 653;  // "%d": how many were left out
 inline constexpr int kNotStored = 654;
 inline constexpr int kExportAll = 655;
+// The macro list's limit, and what an import left out at it and at a macro's limit of events.
+inline constexpr int kMacroListFull = 660;       // "%d": the most macros
+inline constexpr int kMacrosLeftOut = 661;       // "%d": macros of the file left out
+inline constexpr int kMacroEventsLeftOut = 662;  // "%d" the most events of a macro, "%d" events left out
 
 }  // namespace text_id
 
@@ -342,6 +346,9 @@ inline constexpr int kUiTextIds[] = {
     text_id::kValuesSkipped,
     text_id::kNotStored,
     text_id::kExportAll,
+    text_id::kMacroListFull,
+    text_id::kMacrosLeftOut,
+    text_id::kMacroEventsLeftOut,
 };
 
 inline std::span<const int> UiTextIds() {

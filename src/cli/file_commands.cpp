@@ -27,8 +27,12 @@ std::string Reason(FileStatus status) {
 int Outcome(const ImportResult& result, const std::string& file, CtlOutput& output) {
   switch (result.status) {
     case FileStatus::kOk:
-      if (result.skipped > 0)
-        CtlFail(output, kExitOk, file + ": " + WideToUtf8(SkippedValuesText(result.skipped)));
+      if (const std::u16string left_out = LeftOutText(result); !left_out.empty()) {
+        std::string lines = file + ": " + WideToUtf8(left_out);
+        for (size_t at = lines.find('\n'); at != std::string::npos; at = lines.find('\n', at + 1))
+          lines.insert(at + 1, file + ": ");
+        CtlFail(output, kExitOk, lines);
+      }
       return kExitOk;
     case FileStatus::kUnreadable:
     case FileStatus::kMalformed:

@@ -12,6 +12,10 @@ using namespace internal;
 
 namespace {
 constexpr int kRowHeight = 30;
+// The scroll bar along the right edge, shown while the rows do not fit: wide enough to grab.
+constexpr int kBarWidth = 8;
+constexpr int kBarMargin = 2;
+constexpr int kMinThumb = 24;
 
 // The widget of a list: PaintedWidget plus the wheel.
 class ListWidget : public PaintedWidget {
@@ -95,17 +99,32 @@ class ListView : public ControlView, public PaintHandler {
       }
     }
     p.setClipping(false);
-    const int content = n * kRowHeight;
-    if (content > w->height()) {  // a thin scroll indicator
-      const qreal bar_h = std::max<qreal>(20, w->height() * qreal(w->height()) / content);
-      const qreal bar_y = (w->height() - bar_h) * scroll_ / std::max(1, content - w->height());
+    if (HasBar()) {
+      const QRect track = Track();
       p.setPen(Qt::NoPen);
       p.setBrush(ToQColor(Theme::kBorder));
-      p.drawRoundedRect(QRectF(w->width() - 5, bar_y + 2, 3, bar_h - 4), 1.5, 1.5);
+      p.drawRoundedRect(QRectF(track), kBarWidth / 2.0, kBarWidth / 2.0);
+      const QRect thumb = Thumb();
+      const bool lit = drag_from_ >= 0 || thumb.contains(painted_->hover_pos);
+      p.setBrush(ToQColor(!enabled ? Theme::kTextDisabled : lit ? Theme::kTextDim : Theme::kControlEdge));
+      p.drawRoundedRect(QRectF(thumb), kBarWidth / 2.0, kBarWidth / 2.0);
     }
   }
 
   void MousePress(QMouseEvent* e) override {
+    if (e->button() == Qt::LeftButton && HasBar() &&
+        Track().adjusted(-kBarMargin, 0, kBarMargin, 0).contains(e->position().toPoint())) {
+      const int y = e->position().toPoint().y();
+      const QRect thumb = Thumb();
+      if (y < thumb.top()) {
+        ScrollBy(-Page());
+      } else if (y > thumb.bottom()) {
+        ScrollBy(Page());
+      } else {
+        drag_from_ = y - thumb.top();
+      }
+      return;
+    }
     const int i = RowAt(e->position().toPoint());
     if (e->button() == Qt::RightButton) {
       if (i >= 0) list_->SetCurSel(i);
@@ -125,19 +144,56 @@ class ListView : public ControlView, public PaintHandler {
     }
     Activate(i);
   }
+  void MouseMove(QMouseEvent* e) override {
+    if (drag_from_ < 0) return;
+    const QRect track = Track();
+    const int room = track.height() - Thumb().height();
+    const int top = std::clamp(e->position().toPoint().y() - drag_from_ - track.top(), 0, std::max(0, room));
+    const int target = room > 0 ? static_cast<int>(static_cast<long long>(top) * MaxScroll() / room) : 0;
+    ScrollBy(target - scroll_);
+  }
+  void MouseRelease(QMouseEvent*) override {
+    if (drag_from_ < 0) return;
+    drag_from_ = -1;
+    painted_->update();
+  }
+
   bool KeyPress(QKeyEvent* e) override {
     const int n = list_->GetCount(), sel = list_->GetCurSel();
     if (n == 0) return false;
+    const int rows = std::max(1, painted_->height() / kRowHeight - 1);
+    int step = 0;
     switch (e->key()) {
       case Qt::Key_Up:
-      case Qt::Key_Down: {
-        const int next = sel < 0 ? 0 : std::clamp(sel + (e->key() == Qt::Key_Down ? 1 : -1), 0, n - 1);
-        if (next != sel) {
-          list_->SetCurSel(next);
-          Notify(kNotifyClick, next);
-        }
-        return true;
+        step = -1;
+        break;
+      case Qt::Key_Down:
+        step = 1;
+        break;
+      case Qt::Key_PageUp:
+        step = -rows;
+        break;
+      case Qt::Key_PageDown:
+        step = rows;
+        break;
+      case Qt::Key_Home:
+        step = -n;
+        break;
+      case Qt::Key_End:
+        step = n;
+        break;
+      default:
+        break;
+    }
+    if (step != 0) {
+      const int next = sel < 0 ? (step > 0 ? std::min(step, n) - 1 : 0) : std::clamp(sel + step, 0, n - 1);
+      if (next != sel) {
+        list_->SetCurSel(next);
+        Notify(kNotifyClick, next);
       }
+      return true;
+    }
+    switch (e->key()) {
       case Qt::Key_Return:
       case Qt::Key_Enter:
         if (sel >= 0) Activate(sel);
@@ -237,8 +293,29 @@ class ListView : public ControlView, public PaintHandler {
     }
     p.restore();
   }
+  // The rows leave the scroll bar's strip free while it shows.
   QRect RowRect(int i) const {
-    return QRect(1, 2 + i * kRowHeight - scroll_, painted_->width() - 2, kRowHeight);
+    const int bar = HasBar() ? kBarWidth + 2 * kBarMargin : 0;
+    return QRect(1, 2 + i * kRowHeight - scroll_, painted_->width() - 2 - bar, kRowHeight);
+  }
+  int MaxScroll() const { return std::max(0, list_->GetCount() * kRowHeight + 4 - painted_->height()); }
+  bool HasBar() const { return MaxScroll() > 0; }
+  int Page() const { return std::max(kRowHeight, painted_->height() - kRowHeight); }
+  QRect Track() const {
+    return QRect(painted_->width() - kBarWidth - kBarMargin, kBarMargin, kBarWidth,
+                 std::max(0, painted_->height() - 2 * kBarMargin));
+  }
+  QRect Thumb() const {
+    const QRect track = Track();
+    const int content = list_->GetCount() * kRowHeight + 4;
+    const int height = std::min(
+        track.height(), std::max(kMinThumb, static_cast<int>(static_cast<long long>(track.height()) *
+                                                             painted_->height() / std::max(1, content))));
+    const int room = track.height() - height;
+    const int max_scroll = MaxScroll();
+    const int top =
+        max_scroll > 0 ? static_cast<int>(static_cast<long long>(room) * scroll_ / max_scroll) : 0;
+    return QRect(track.left(), track.top() + top, track.width(), height);
   }
   int RowAt(QPoint pos) const {
     const int n = list_->GetCount();
@@ -248,8 +325,7 @@ class ListView : public ControlView, public PaintHandler {
     return -1;
   }
   void ScrollBy(int delta) {
-    const int max_scroll = std::max(0, list_->GetCount() * kRowHeight + 4 - painted_->height());
-    scroll_ = std::clamp(scroll_ + delta, 0, max_scroll);
+    scroll_ = std::clamp(scroll_ + delta, 0, MaxScroll());
     if (delta != 0 && editor_ && !editor_->isHidden()) FinishEdit(true);  // the row moves away
     painted_->update();
   }
@@ -290,6 +366,7 @@ class ListView : public ControlView, public PaintHandler {
   KeyFilter filter_{this};
   int edit_index_ = -1;
   int scroll_ = 0;
+  int drag_from_ = -1;  // while the thumb is dragged: where in it the press was
   int shown_sel_ = -1;
   bool finishing_ = false;
 };

@@ -14,11 +14,17 @@ enum class FileStatus {
 
 struct ImportResult {
   FileStatus status = FileStatus::kOk;
-  int skipped = 0;  // items or values out of range, left out (never stored)
+  int skipped = 0;            // items or values out of range, or texts that did not decode: never stored
+  int macros_over_limit = 0;  // macros left out because the macro list was full
+  int events_over_limit = 0;  // events left out past a macro's most
 };
 
 // The language text id of what went wrong (text_id::kFileUnreadable, ...); 0 for kOk.
 int FileStatusTextId(FileStatus status);
 
-// The notice for values left out ("<n> values ...", the count in the text's %d), current language.
-std::u16string SkippedValuesText(int skipped);
+// What an import left out, one line for each reason (values out of range, the macro list's limit, a
+// macro's limit of events), with the counts, in the current language; empty when it took everything.
+std::u16string LeftOutText(const ImportResult& result);
+
+// The notice of the macro list's limit ("The macro list holds at most 255 macros."), current language.
+std::u16string MacroListFullText();

@@ -1,5 +1,7 @@
 #include "exchange/macro_file.h"
 
+#include <algorithm>
+
 #include "base/files.h"
 #include "exchange/file_values_p.h"
 #include "store/config_store.h"
@@ -65,27 +67,45 @@ std::optional<MacroEvent> ReadEvent(const XmlDocument& xml) {
   return event;
 }
 
+// What reading one macro's events left out.
+struct EventsLeftOut {
+  int skipped = 0;     // out of range
+  int over_limit = 0;  // after the first kMaxMacroEvents
+};
+
 // The events of one macro: the `item` children of the element the cursor is on.
-void ReadEvents(XmlDocument& xml, MacroFileEntry& entry, int& skipped) {
-  if (!xml.EnterElement()) return;
+EventsLeftOut ReadEvents(XmlDocument& xml, MacroFileEntry& entry) {
+  EventsLeftOut left_out;
+  if (!xml.EnterElement()) return left_out;
   while (xml.FindElement(u"item")) {
     auto event = ReadEvent(xml);
-    if (!event || static_cast<int>(entry.events.size()) >= kMaxMacroEvents) {
-      ++skipped;
-      continue;
+    if (!event) {
+      ++left_out.skipped;
+    } else if (static_cast<int>(entry.events.size()) >= kMaxMacroEvents) {
+      ++left_out.over_limit;
+    } else {
+      entry.events.push_back(std::move(*event));
     }
-    entry.events.push_back(std::move(*event));
   }
   xml.LeaveElement();
+  return left_out;
 }
 
-void Keep(MacroFileContent& out, std::optional<MacroInfo> info, MacroFileEntry& entry) {
-  if (!info || static_cast<int>(out.macros.size()) >= kMaxMacrosPerFile) {
-    out.skipped += 1 + static_cast<int>(entry.events.size());
+// A macro left out for its options takes its events with it, counted as out of range.
+void Keep(MacroFileContent& out, std::optional<MacroInfo> info, MacroFileEntry& entry,
+          EventsLeftOut left_out) {
+  if (!info) {
+    out.skipped += 1 + static_cast<int>(entry.events.size()) + left_out.skipped + left_out.over_limit;
     return;
   }
+  out.skipped += left_out.skipped;
+  out.events_over_limit += left_out.over_limit;
   entry.info = std::move(*info);
   out.macros.push_back(std::move(entry));
+}
+
+bool Full(const MacroFileContent& out) {
+  return static_cast<int>(out.macros.size()) >= kMaxStoredMacros;
 }
 
 void AddInfo(XmlDocument& xml, std::u16string_view element, const MacroInfo& info) {
@@ -131,18 +151,25 @@ FileStatus ParseMacroFile(std::string_view bytes, MacroFileContent& out) {
   if (xml.FindElement(u"macroinfo")) {
     std::optional<MacroInfo> info = ReadInfo(xml);
     MacroFileEntry entry;
-    if (xml.FindElement(u"macroitems")) ReadEvents(xml, entry, out.skipped);
-    Keep(out, std::move(info), entry);
+    EventsLeftOut left_out;
+    if (xml.FindElement(u"macroitems")) left_out = ReadEvents(xml, entry);
+    Keep(out, std::move(info), entry, left_out);
     return FileStatus::kOk;
   }
   while (xml.FindElement(u"macro_item")) {
+    // No more could be stored: the rest is counted, not read.
+    if (Full(out)) {
+      ++out.macros_over_limit;
+      continue;
+    }
     std::optional<MacroInfo> info = ReadInfo(xml);
     MacroFileEntry entry;
+    EventsLeftOut left_out;
     if (xml.EnterElement()) {
-      if (xml.FindElement(u"record_item")) ReadEvents(xml, entry, out.skipped);
+      if (xml.FindElement(u"record_item")) left_out = ReadEvents(xml, entry);
       xml.LeaveElement();
     }
-    Keep(out, std::move(info), entry);
+    Keep(out, std::move(info), entry, left_out);
   }
   return FileStatus::kOk;
 }
@@ -193,6 +220,13 @@ ImportResult ImportMacros(ConfigStore& store, const std::filesystem::path& path)
   if (parsed != FileStatus::kOk) return {parsed, 0};
 
   ConfigStore::Batch batch(store);
+  MacroList existing;
+  const size_t room = static_cast<size_t>(std::max(0, kMaxStoredMacros - store.ListMacros(existing)));
+  if (content.macros.size() > room) {
+    content.macros_over_limit += static_cast<int>(content.macros.size() - room);
+    content.macros.resize(room);
+  }
+  ImportResult result{FileStatus::kOk, content.skipped, content.macros_over_limit, content.events_over_limit};
   bool stored = true;
   for (MacroFileEntry& entry : content.macros) {
     const int macro_id = store.AddMacro(entry.info);
@@ -204,6 +238,6 @@ ImportResult ImportMacros(ConfigStore& store, const std::filesystem::path& path)
     }
   }
   if (!stored) batch.Abandon();
-  if (!batch.Commit()) return {FileStatus::kNotStored, content.skipped};
-  return {FileStatus::kOk, content.skipped};
+  if (!batch.Commit()) result.status = FileStatus::kNotStored;
+  return result;
 }

@@ -2,8 +2,9 @@
 // model ("macro" > "macro_item" > "record_item"), written from the store and read back as new macros.
 //
 // A file read is untrusted: a macro whose options are out of range, and an event whose type or value is,
-// is left out and counted; a macro keeps at most kMaxMacroEvents events, a file gives at most
-// kMaxMacrosPerFile macros. An import lands whole or not at all.
+// is left out and counted; a macro keeps at most kMaxMacroEvents events, and the store at most
+// kMaxStoredMacros macros: what a file has beyond those is left out and counted apart, so that the user
+// is told which limit it met. An import lands whole or not at all.
 //
 // Threads: any; an import holds the store's lock for its whole write.
 #pragma once
@@ -20,7 +21,8 @@ class ConfigStore;
 
 // The mouse takes at most 255 events per macro (the payload of its macro packets).
 inline constexpr int kMaxMacroEvents = 255;
-inline constexpr int kMaxMacrosPerFile = 255;
+// The macro list holds at most this many macros, however they came (new ones, imports, many files).
+inline constexpr int kMaxStoredMacros = 255;
 
 struct MacroFileEntry {
   MacroInfo info;
@@ -28,8 +30,10 @@ struct MacroFileEntry {
 };
 
 struct MacroFileContent {
-  std::vector<MacroFileEntry> macros;
-  int skipped = 0;
+  std::vector<MacroFileEntry> macros;  // at most kMaxStoredMacros
+  int skipped = 0;                     // out of range
+  int macros_over_limit = 0;           // macros after the first kMaxStoredMacros, not read
+  int events_over_limit = 0;           // events after a macro's first kMaxMacroEvents
 };
 
 // Checks and reads a macro file of either layout. kOk with the content; kMalformed or kWrongRoot.
@@ -44,5 +48,6 @@ std::u16string MacroSetFileText(ConfigStore& store);
 FileStatus ExportMacro(ConfigStore& store, int macro_id, const std::filesystem::path& path);
 FileStatus ExportMacroSet(ConfigStore& store, const std::filesystem::path& path);
 
-// Adds every macro of the file as a new macro with its events (a macro imported twice is there twice).
+// Adds every macro of the file as a new macro with its events (a macro imported twice is there twice),
+// as many as the store has room for below kMaxStoredMacros; the rest count as macros_over_limit.
 ImportResult ImportMacros(ConfigStore& store, const std::filesystem::path& path);

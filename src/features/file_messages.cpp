@@ -11,7 +11,8 @@ void TellFileResult(PageHost& host, int title_text_id, const ImportResult& resul
     host.ShowMessageBox(title_text_id, message, kOneButton);
     return;
   }
-  if (result.skipped > 0) host.ShowMessageText(title_text_id, SkippedValuesText(result.skipped), kOneButton);
+  if (const std::u16string left_out = LeftOutText(result); !left_out.empty())
+    host.ShowMessageText(title_text_id, left_out, kOneButton);
 }
 
 std::u16string SuggestedFileName(std::u16string_view name) {

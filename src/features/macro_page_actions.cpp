@@ -11,6 +11,8 @@
 #include "dui/dialog.h"
 #include "dui/list_controls.h"
 #include "dui/menu_wnd.h"
+#include "exchange/file_result.h"
+#include "exchange/macro_file.h"
 #include "features/key_capture.h"
 #include "features/macro_page.h"
 #include "features/page_ids.h"
@@ -193,6 +195,11 @@ void MacroPage::ShowEvents(int macro_id) {
 void MacroPage::CreateMacro() {
   auto* list = Dialog().GetControlAs<DUI::DListBox>(kMacroList);
   if (!list) return;
+  MacroList stored;
+  if (Host().Store().ListMacros(stored) >= kMaxStoredMacros) {
+    Host().ShowMessageText(text_id::kMacros, MacroListFullText(), kOneButton);
+    return;
+  }
   const std::u16string name =
       GetLanText(text_id::kCustomWord) + u" " + IntToWide(static_cast<long long>(list->GetCount()) + 1);
   const int id = Host().Store().CreateMacro(name);

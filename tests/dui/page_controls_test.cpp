@@ -65,6 +65,37 @@ TEST_F(PageControlsTest, ListRowsKeepDataAndSelectionThroughEdits) {
   EXPECT_EQ(list->GetCurSel(), 1) << "a right click selects its row";
 }
 
+// Rows that do not fit scroll with the bar at the right edge (the list of 255 macros): the thumb dragged
+// to the end shows the last row, a press on the track above the thumb goes back a page, and the keys
+// move the selection by a page or to either end.
+TEST_F(PageControlsTest, AListThatOverflowsScrollsWithItsBar) {
+  auto* list = dlg_.CreateControlAs<DListBox>(u"DListBox", 68, Rect{0, 0, 200, 100});
+  ASSERT_NE(list, nullptr);
+  for (int i = 0; i < 40; ++i) list->AddItem(u"Macro", i);
+  Pump();
+  QWidget* widget = WidgetOf(list);
+  const int bar = widget->width() - 6;
+  QTest::mousePress(widget, Qt::LeftButton, {}, QPoint(bar, 10));
+  QTest::mouseMove(widget, QPoint(bar, 99));
+  QTest::mouseRelease(widget, Qt::LeftButton, {}, QPoint(bar, 99));
+  ClickAt(list, QPoint(60, 85));
+  EXPECT_EQ(list->GetCurSel(), 39);
+  ClickAt(list, QPoint(bar, 5));
+  ClickAt(list, QPoint(60, 85));
+  EXPECT_EQ(list->GetCurSel(), 37) << "a page is the list's height less one row";
+  EXPECT_TRUE(dlg_.notifications.size() == 2u) << "presses on the bar select nothing";
+
+  QTest::keyClick(widget, Qt::Key_Home);
+  EXPECT_EQ(list->GetCurSel(), 0);
+  QTest::keyClick(widget, Qt::Key_PageDown);
+  EXPECT_EQ(list->GetCurSel(), 2);
+  QTest::keyClick(widget, Qt::Key_End);
+  EXPECT_EQ(list->GetCurSel(), 39);
+  Pump();
+  ClickAt(list, QPoint(60, 85));
+  EXPECT_EQ(list->GetCurSel(), 39) << "the selected row is scrolled into view";
+}
+
 TEST_F(PageControlsTest, MacroListRenamesInPlaceAndKeepsTheNameForBlankText) {
   auto* macros = dlg_.CreateControlAs<MacroList>(u"MacroList", 156, Rect{0, 0, 200, 120});
   ASSERT_NE(macros, nullptr);

@@ -8,6 +8,8 @@
 #include "dui/dui_testing_p.h"
 #include "dui/list_controls.h"
 #include "e2e/window_fixture.h"
+#include "exchange/file_result.h"
+#include "exchange/macro_file.h"
 #include "features/button_page.h"
 #include "features/macro_page.h"
 
@@ -348,6 +350,20 @@ TEST_F(ButtonsAndMacros, DeletingAMacroShowsTheOneNowSelected) {
   EXPECT_EQ(window_->GetMacroPage()->SelectedMacro(), first);
   EXPECT_EQ(Get<DUI::CRecordList>(kRecordList)->GetCount(), 1);
   EXPECT_EQ(Get<DUI::MComboBox>(kMacroFunctionList)->GetCount(), 1);
+}
+
+// The macro list's limit holds for new macros as for imports: past it the button says so and adds none.
+TEST_F(ButtonsAndMacros, NoNewMacroPastTheMacroListsLimit) {
+  ShowTab(3);
+  for (int n = 1; n < kMaxStoredMacros; ++n) ASSERT_GT(store_.CreateMacro(u"m"), 0);
+  MacroList macros;
+  Check(kNewMacro);
+  EXPECT_EQ(store_.ListMacros(macros), kMaxStoredMacros);
+  EXPECT_TRUE(last_box_message_.empty());
+  Check(kNewMacro);
+  EXPECT_EQ(store_.ListMacros(macros), kMaxStoredMacros);
+  EXPECT_EQ(last_box_message_, MacroListFullText());
+  EXPECT_NE(last_box_message_.find(u"255"), std::u16string::npos);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "catalogue/language.h"
 #include "files_fixture.h"
 #include "test_support/case_name.h"
 
@@ -95,6 +96,8 @@ struct HostileMacro {
   FileStatus status;
   int skipped;
   size_t macros;  // stored afterwards
+  int macros_over_limit = 0;
+  int events_over_limit = 0;
 };
 
 class MacroHostileTest : public MacroFileTest, public ::testing::WithParamInterface<HostileMacro> {};
@@ -124,6 +127,8 @@ TEST_P(MacroHostileTest, StoresOnlyWhatIsInRange) {
   const ImportResult result = ImportMacros(store_, Write("h.xml", c.bytes));
   EXPECT_EQ(result.status, c.status);
   EXPECT_EQ(result.skipped, c.skipped);
+  EXPECT_EQ(result.macros_over_limit, c.macros_over_limit);
+  EXPECT_EQ(result.events_over_limit, c.events_over_limit);
   EXPECT_EQ(Macros().size(), c.macros);
   for (const auto& row : Query("SELECT type, value FROM t_macrorecord")) {
     EXPECT_GE(std::stoi(row[0]), 1);
@@ -158,11 +163,44 @@ INSTANTIATE_TEST_SUITE_P(
                      0},
         HostileMacro{"NameWithAReplacementCharacterReference", Single(kInfo, kKey, "a&#xFFFD;"),
                      FileStatus::kOk, 2, 0},
-        HostileMacro{"TooManyEventsForTheMouse", ManyEvents(100000), FileStatus::kOk,
-                     100000 - kMaxMacroEvents, 1},
-        HostileMacro{"TooManyMacros", ManyMacros(kMaxMacrosPerFile + 3), FileStatus::kOk, 3,
-                     static_cast<size_t>(kMaxMacrosPerFile)}),
+        HostileMacro{"TooManyEventsForTheMouse", ManyEvents(100000), FileStatus::kOk, 0, 1, 0,
+                     100000 - kMaxMacroEvents},
+        HostileMacro{"TooManyEventsInAMacroLeftOutAnyway",
+                     Single("macro_type=\"9\" play_times=\"1\" delay_type=\"1\" delay_time=\"0\"",
+                            [] {
+                              std::string items;
+                              for (int i = 0; i < kMaxMacroEvents + 2; ++i) items += kKey;
+                              return items;
+                            }()),
+                     FileStatus::kOk, kMaxMacroEvents + 3, 0},
+        HostileMacro{"TooManyMacros", ManyMacros(kMaxStoredMacros + 3), FileStatus::kOk, 0,
+                     static_cast<size_t>(kMaxStoredMacros), 3}),
     CaseName());
+
+// The limit is the macro list's, not the file's: files imported one after another stop at it too, and
+// the notice names the limit rather than values out of range.
+TEST_F(MacroFileTest, ImportsStopAtTheMacroListsLimit) {
+  SetLanguageFolder(std::filesystem::path(KORVANE_DATA_DIR) / "language");
+  SetCurrentLanguageId(kLanguageEnglish);
+  for (int n = 0; n < kMaxStoredMacros - 5; ++n) AddMacro(u"old", 0, 1, {});
+  const auto file = Write("ten.xml", ManyMacros(10));
+  ImportResult result = ImportMacros(store_, file);
+  EXPECT_EQ(result.status, FileStatus::kOk);
+  EXPECT_EQ(result.skipped, 0);
+  EXPECT_EQ(result.macros_over_limit, 5);
+  EXPECT_EQ(Macros().size(), static_cast<size_t>(kMaxStoredMacros));
+  EXPECT_EQ(LeftOutText(result), u"The macro list holds at most 255 macros. Macros of the file left out: 5");
+
+  result = ImportMacros(store_, file);
+  EXPECT_EQ(result.status, FileStatus::kOk);
+  EXPECT_EQ(result.macros_over_limit, 10);
+  EXPECT_EQ(Macros().size(), static_cast<size_t>(kMaxStoredMacros));
+
+  EXPECT_EQ(LeftOutText({FileStatus::kOk, 2, 0, 7}),
+            u"Values out of range were left out: 2\nA macro holds at most 255 events. Events of the file "
+            u"left out: 7");
+  EXPECT_EQ(LeftOutText({}), u"");
+}
 
 TEST_F(MacroFileTest, AFailureHalfWayKeepsNoMacroOfTheFile) {
   AddMacro(u"one", 0, 1, {{2, 65}});
