@@ -6,8 +6,8 @@
 #include "catalogue/display_name.h"
 #include "catalogue/language.h"
 #include "cli/ctl_commands.h"
+#include "cli/profile_files.h"
 #include "exchange/macro_file.h"
-#include "exchange/profile_file.h"
 #include "session/device_settings_io.h"
 #include "store/config_store.h"
 
@@ -73,12 +73,11 @@ int RunExport(CtlTarget& target, const CtlOptions& options, const std::vector<st
   const std::string& file = args.back();
   if (kind == "profile") {
     const int profile = ProfileOf(target, options);
-    if (target.State().lighting_supported) EnsureLightRecords(store, target.State(), profile);
     std::u16string stored;
     if (!store.GetProfileName(profile, stored))
       return CtlFail(output, kExitDevice, Format("profile %d is not in the settings database", profile));
     const FileStatus status =
-        ExportProfile(store, profile, TranslateProfileName(stored), LimitsOf(target.State()), file);
+        ExportProfileFile(store, target.State(), profile, LimitsOf(target.State()), file);
     if (status == FileStatus::kOk) output.out += Format("profile %d written to %s\n", profile, file.c_str());
     return Outcome({status, 0}, file, output);
   }
@@ -112,9 +111,8 @@ int RunImport(CtlTarget& target, const CtlOptions& options, const std::vector<st
     return Outcome(result, file, output);
   }
   const int profile = ProfileOf(target, options);
-  // A profile the window has not shown yet may lack its lighting records, which the file's values go to.
-  if (target.State().lighting_supported) EnsureLightRecords(session.store, target.State(), profile);
-  const ImportResult result = ImportProfile(session.store, profile, LimitsOf(target.State()), file);
+  const ImportResult result =
+      ImportProfileFile(session.store, target.State(), profile, LimitsOf(target.State()), file);
   const int code = Outcome(result, file, output);
   if (result.status != FileStatus::kOk) return code;
   output.out += Format("profile %d read from %s\n", profile, file.c_str());

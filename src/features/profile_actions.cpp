@@ -2,6 +2,7 @@
 #include "catalogue/text_ids.h"
 
 #include "catalogue/language.h"
+#include "cli/profile_files.h"
 #include "features/default_names.h"
 #include "features/file_messages.h"
 #include "features/page_host.h"
@@ -48,7 +49,8 @@ void ProfileActions::Import() {
   const std::filesystem::path path = host_.ChooseFile(false, kImportFilter, {});
   if (path.empty()) return;
   const int profile = host_.SessionState().current_profile;
-  const ImportResult result = ImportProfile(host_.Store(), profile, limits_(), path);
+  const ImportResult result =
+      ImportProfileFile(host_.Store(), host_.SessionState(), profile, limits_(), path);
   if (result.status == FileStatus::kOk) {
     ShowProfileName();
     host_.QueueTask(static_cast<int>(DeviceTask::WriteAllSettings));
@@ -62,5 +64,6 @@ void ProfileActions::Export(int profile) {
   const std::u16string shown = ProfileDisplayName(stored, GetLanText(text_id::kProfileWord));
   const std::filesystem::path path = host_.ChooseFile(true, kExportFilter, SuggestedFileName(shown));
   if (path.empty()) return;
-  TellFileResult(host_, text_id::kExport, {ExportProfile(host_.Store(), profile, shown, limits_(), path), 0});
+  TellFileResult(host_, text_id::kExport,
+                 {ExportProfileFile(host_.Store(), host_.SessionState(), profile, limits_(), path)});
 }

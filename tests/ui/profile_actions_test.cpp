@@ -8,6 +8,8 @@
 #include "base/text.h"
 #include "catalogue/language.h"
 #include "catalogue/text_ids.h"
+#include "protocol/lighting_defaults.h"
+#include "session/device_settings_io.h"
 #include "session/device_task.h"
 #include "test_support/temp_dir.h"
 #include "ui/recording_host.h"
@@ -105,6 +107,43 @@ TEST_F(ProfileActionsTest, AnExportSaysNothingWhenSavedAndTellsAFailure) {
   host_.chosen_file.clear();  // the user cancelled the dialog
   actions_.OnProfileMessage(2, 3);
   EXPECT_TRUE(host_.boxes.empty());
+}
+
+// A profile that was never current has no lighting rows yet: its file carries the lights it gets when
+// opened, and the profile that takes the file gets those, not its lights turned off.
+TEST_F(ProfileActionsTest, AProfileNeverOpenedExportsItsDefaultLightsAndAnImportTakesThem) {
+  const std::array<bool, 6> zones{true, true, true, true, true, true};
+  {
+    std::lock_guard lock(host_.state.model_mutex);
+    host_.state.description.light_zones = zones;
+  }
+  ASSERT_EQ(host_.store.CountLights(3), 0);
+  host_.chosen_file = dir_.path() / "never opened.xml";
+  actions_.OnProfileMessage(2, 3);
+  EXPECT_TRUE(host_.boxes.empty());
+  std::string bytes;
+  ASSERT_TRUE(ReadFileBytes(host_.chosen_file, bytes));
+  EXPECT_NE(bytes.find("<Lightitems lightmode=\"1\">"), std::string::npos) << bytes;
+
+  // The current profile, 1, had other lights: dark, another effect active.
+  AddDefaultLightRecords(host_.store, 1, zones);
+  LightEffect dark;
+  ASSERT_TRUE(host_.store.GetLight(1, 1, dark));
+  dark.brightness = 0;
+  ASSERT_TRUE(host_.store.UpdateLight(1, dark));
+  ASSERT_TRUE(host_.store.SetActiveLight(1, 3));
+  actions_.OnProfileMessage(1, 0);
+  EXPECT_TRUE(host_.boxes.empty());
+  EXPECT_EQ(host_.store.GetActiveLightMode(1), kDefaultActiveLightMode);
+  LightEffectList taken, exported;
+  ASSERT_EQ(host_.store.ListLights(1, taken), host_.store.ListLights(3, exported));
+  for (size_t i = 0; i < taken.size(); ++i) {
+    SCOPED_TRACE(taken[i]->mode);
+    EXPECT_EQ(taken[i]->mode, exported[i]->mode);
+    EXPECT_EQ(taken[i]->brightness, exported[i]->brightness);
+    EXPECT_EQ(taken[i]->speed, exported[i]->speed);
+    EXPECT_EQ(taken[i]->color_value1, exported[i]->color_value1);
+  }
 }
 
 }  // namespace
