@@ -1,4 +1,5 @@
 // list and show: what the devices are and what a profile holds.
+#include <algorithm>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -191,8 +192,9 @@ int RunShow(CtlTarget& ctl, const CtlOptions& options, CtlOutput& output) {
 
   const int count = SettingInt(settings, setting_key::kDpiCount);
   const int current = SettingInt(settings, setting_key::kDpiIndex) + 1;
+  // The stages in use, not every stored one: the values past the count are kept for when it grows.
   std::string stages;
-  for (int k = 0; k < kStagesShown; ++k) {
+  for (int k = 0; k < std::clamp(count, 0, kStagesShown); ++k) {
     const int dpi = SettingInt(settings, setting_key::DpiStageValue(static_cast<size_t>(k)));
     stages += (k == 0 ? "" : options.json ? ", " : " ") + std::to_string(dpi);
   }

@@ -161,7 +161,9 @@ class ConfigStore : public SQLiteDB {
 
   // Lighting effects (t_light_data). UpdateLight changes the effect values (not name or status) of the
   // row with record.profile and mode. SetActiveLight gives the row of mode status 1 and every other row
-  // of profile status 0; when they already are so, it writes nothing and returns true.
+  // of profile status 0, and the profile's "lightmode" setting the mode, in one transaction; when they
+  // already are so, it writes nothing and returns true. The rows' marks are the active mode's one source
+  // (GetActiveLightMode); the setting only repeats it.
   int CountLights(int profile);
   int AddLight(const LightEffect& record);
   bool UpdateLight(int mode, const LightEffect& record);

@@ -1,9 +1,12 @@
 // Lighting effects of a profile.
 #include <sqlite3.h>
 
+#include <string>
+
 #include "base/text.h"
 #include "store/config_store.h"
 #include "store/config_store_p.h"
+#include "store/setting_keys.h"
 
 using store_internal::BindUtf8;
 using store_internal::ColumnWide;
@@ -85,31 +88,53 @@ bool ConfigStore::UpdateLight(int mode, const LightEffect& record) {
 
 bool ConfigStore::SetActiveLight(int profile, int mode) {
   CriticalSectionGuard guard(&lock_);
+  // The profile's "lightmode" setting repeats the active mode; it changes here, with the rows' marks and
+  // in their transaction, so that the two never disagree.
+  const std::string mode_text = std::to_string(mode);
+  const std::string key = setting_key::kLightMode;  // bound texts must outlive the step
   {
-    // Every profile switch sets the mode it already has: a read that finds every row as the two
-    // updates would leave it spares two writes (and their commits). The read ends (the scope resets
-    // it) before anything is written.
+    // Every profile switch sets the mode it already has: a read that finds every row as the updates
+    // would leave it spares the writes (and their commit). The read ends (the scope resets it) before
+    // anything is written.
     Statement check(
         *this,
-        "SELECT count(*) FROM t_light_data WHERE profile = ? AND status IS NOT (CASE WHEN mode = ? "
-        "THEN 1 ELSE 0 END)");
+        "SELECT (SELECT count(*) FROM t_light_data WHERE profile = ? AND status IS NOT (CASE WHEN "
+        "mode = ? THEN 1 ELSE 0 END)) + (SELECT count(*) FROM t_configdata WHERE profile = ? AND "
+        "key = ? AND value IS NOT ?)");
     SQLiteStatement& statement = check.get();
     statement.BindInt(1, profile);
     statement.BindInt(2, mode);
+    statement.BindInt(3, profile);
+    BindUtf8(statement, 4, key);
+    BindUtf8(statement, 5, mode_text);
     if (statement.Step() == SQLITE_ROW && statement.ColumnInt(0) == 0) return true;
   }
+  OperationTransaction transaction(*this);
   {
     Statement clear(*this, "UPDATE t_light_data SET status = ? WHERE profile = ?");
     clear.get().BindInt(1, 0);
     clear.get().BindInt(2, profile);
     clear.get().Step();  // ignored: the second step decides
   }
-  Statement use(*this, "UPDATE t_light_data SET status = ? WHERE profile = ? and mode = ?");
-  SQLiteStatement& statement = use.get();
-  statement.BindInt(1, 1);
-  statement.BindInt(2, profile);
-  statement.BindInt(3, mode);
-  return StepOk(statement.Step());
+  bool used = false;
+  {
+    Statement use(*this, "UPDATE t_light_data SET status = ? WHERE profile = ? and mode = ?");
+    SQLiteStatement& statement = use.get();
+    statement.BindInt(1, 1);
+    statement.BindInt(2, profile);
+    statement.BindInt(3, mode);
+    used = StepOk(statement.Step());
+  }
+  bool mirrored = false;
+  {
+    Statement setting(*this, "UPDATE t_configdata SET value = ? WHERE profile = ? AND key = ?");
+    SQLiteStatement& statement = setting.get();
+    BindUtf8(statement, 1, mode_text);
+    statement.BindInt(2, profile);
+    BindUtf8(statement, 3, key);
+    mirrored = StepOk(statement.Step());
+  }
+  return transaction.Commit() && used && mirrored;
 }
 
 int ConfigStore::GetActiveLightMode(int profile) {

@@ -326,6 +326,8 @@ TEST_F(Korvanectl, ShowJsonIsWhatTheStoreHolds) {
     EXPECT_EQ(colours[static_cast<qsizetype>(i)].toString().toInt(nullptr, 16), rgb) << "slot " << i;
   }
   EXPECT_EQ(colours[1].toString(), "00ff00");
+  EXPECT_EQ(settings["lightmode"].toString(), "2")
+      << "the setting repeats the active effect, Breathing's mode";
 
   // What show printed, fed back to set after everything changed, gives the same store.
   for (int number = 2; number <= 6; ++number)
@@ -367,6 +369,24 @@ TEST_F(Korvanectl, ShowJsonIsWhatTheStoreHolds) {
   for (const QJsonValue& button : three["buttons"].toArray())
     EXPECT_EQ(button.toObject()["set"].toArray(), QJsonArray{"default"});
   EXPECT_NE(three["lighting"].toObject()["effect"].toString(), "");
+}
+
+// The stages in use, as many values as the count, in both forms.
+TEST_F(Korvanectl, ShowListsAsManyStagesAsTheCount) {
+  ASSERT_EQ(Run({"--simulate", "set", "dpi", "--count", "5"}).code, 0);
+  Result json = Run({"--simulate", "show", "--json"});
+  ASSERT_EQ(json.code, 0) << json.err;
+  const QJsonObject dpi =
+      QJsonDocument::fromJson(QByteArray::fromStdString(json.out)).object()["dpi"].toObject();
+  EXPECT_EQ(dpi["count"].toInt(), 5);
+  EXPECT_EQ(dpi["stages"].toArray().size(), 5);
+  Result text = Run({"--simulate", "show"});
+  ASSERT_EQ(text.code, 0) << text.err;
+  const size_t line = text.out.find("dpi       5 stages, current ");
+  ASSERT_NE(line, std::string::npos) << text.out;
+  const std::string values = text.out.substr(text.out.find(": ", line) + 2,
+                                             text.out.find('\n', line) - text.out.find(": ", line) - 2);
+  EXPECT_EQ(std::count(values.begin(), values.end(), ' '), 4) << values;
 }
 
 struct SetCase {

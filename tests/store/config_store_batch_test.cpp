@@ -190,7 +190,10 @@ TEST_F(BatchTest, ABatchOnAClosedStoreRunsNothing) {
   EXPECT_TRUE(values.empty());
 }
 
+// The rows' marks and the profile's "lightmode" setting change together, and only when one of them is
+// out of step.
 TEST_F(BatchTest, ActivatingTheActiveLightAgainWritesNothing) {
+  ASSERT_EQ(store_.AddProfile(ProfileInfo{}), 1);
   for (int mode : {1, 3, 4}) ASSERT_GT(store_.AddLight(LightEffect{0, 1, u"effect", mode}), 0);
   ASSERT_GT(store_.AddLight(LightEffect{0, 2, u"other", 3}), 0);
   auto statuses = [&](int profile) {
@@ -214,6 +217,8 @@ TEST_F(BatchTest, ActivatingTheActiveLightAgainWritesNothing) {
        true, "0,0,1"},
       {"a NULL status", "UPDATE t_light_data SET status = NULL WHERE profile = 1 AND mode = 1", 4, true,
        "0,0,1"},
+      {"the setting alone out of step", "UPDATE t_configdata SET value = '3' WHERE key = 'lightmode'", 4,
+       true, "0,0,1"},
       {"a mode the profile lacks", "", 9, true, "0,0,0"},
       {"and again", "", 9, false, "0,0,0"},
   };
@@ -226,6 +231,8 @@ TEST_F(BatchTest, ActivatingTheActiveLightAgainWritesNothing) {
     EXPECT_TRUE(store_.SetActiveLight(1, c.mode));
     EXPECT_EQ(Updates(trace) > 0, c.writes);
     EXPECT_EQ(statuses(1), c.after);
+    EXPECT_EQ(QueryValue(DbPath(), "SELECT value FROM t_configdata WHERE profile = 1 AND key = 'lightmode'"),
+              std::to_string(c.mode));
   }
   EXPECT_EQ(statuses(2), "0") << "another profile's effects are untouched";
 }
