@@ -107,7 +107,9 @@ int RunImport(CtlTarget& target, const CtlOptions& options, const std::vector<st
   const std::string& file = args[1];
   if (args[0] != "profile") {
     const ImportResult result = ImportMacros(session.store, file);
-    if (result.status == FileStatus::kOk) output.out += "macros added from " + file + "\n";
+    if (result.status == FileStatus::kOk)
+      output.out += Format("%d macro%s added from %s\n", result.macros_added,
+                           result.macros_added == 1 ? "" : "s", file.c_str());
     return Outcome(result, file, output);
   }
   const int profile = ProfileOf(target, options);

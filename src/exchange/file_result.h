@@ -17,6 +17,7 @@ struct ImportResult {
   int skipped = 0;            // items or values out of range, or texts that did not decode: never stored
   int macros_over_limit = 0;  // macros left out because the macro list was full
   int events_over_limit = 0;  // events left out past a macro's most
+  int macros_added = 0;       // a macro import's new macros
 };
 
 // The language text id of what went wrong (text_id::kFileUnreadable, ...); 0 for kOk.

@@ -238,6 +238,7 @@ ImportResult ImportMacros(ConfigStore& store, const std::filesystem::path& path)
     }
   }
   if (!stored) batch.Abandon();
-  if (!batch.Commit()) result.status = FileStatus::kNotStored;
+  if (!batch.Commit()) return {FileStatus::kNotStored, content.skipped};
+  result.macros_added = static_cast<int>(content.macros.size());
   return result;
 }

@@ -713,6 +713,7 @@ TEST_F(Korvanectl, MacroExportThenImportAddsItAgain) {
   ASSERT_EQ(exported.code, 0) << exported.err;
   Result imported = Run({"--simulate", "import", "macro", QString::fromStdString(file)});
   ASSERT_EQ(imported.code, 0) << imported.err;
+  EXPECT_EQ(imported.out, "1 macro added from " + file + "\n");
 
   ConfigStore store;
   ASSERT_TRUE(store.OpenForModel(Utf8ToWide((Data() / "Korvane Files").string() + "/"), u"glide"));

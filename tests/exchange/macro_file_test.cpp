@@ -188,12 +188,14 @@ TEST_F(MacroFileTest, ImportsStopAtTheMacroListsLimit) {
   EXPECT_EQ(result.status, FileStatus::kOk);
   EXPECT_EQ(result.skipped, 0);
   EXPECT_EQ(result.macros_over_limit, 5);
+  EXPECT_EQ(result.macros_added, 5);
   EXPECT_EQ(Macros().size(), static_cast<size_t>(kMaxStoredMacros));
   EXPECT_EQ(LeftOutText(result), u"The macro list holds at most 255 macros. Macros of the file left out: 5");
 
   result = ImportMacros(store_, file);
   EXPECT_EQ(result.status, FileStatus::kOk);
   EXPECT_EQ(result.macros_over_limit, 10);
+  EXPECT_EQ(result.macros_added, 0);
   EXPECT_EQ(Macros().size(), static_cast<size_t>(kMaxStoredMacros));
 
   EXPECT_EQ(LeftOutText({FileStatus::kOk, 2, 0, 7}),
