@@ -113,6 +113,7 @@ inline constexpr int kExportAll = 655;
 inline constexpr int kMacroListFull = 660;       // "%d": the most macros
 inline constexpr int kMacrosLeftOut = 661;       // "%d": macros of the file left out
 inline constexpr int kMacroEventsLeftOut = 662;  // "%d" the most events of a macro, "%d" events left out
+inline constexpr int kRenameProfileHint = 680;   // "%d": the longest name
 
 }  // namespace text_id
 
@@ -349,6 +350,8 @@ inline constexpr int kUiTextIds[] = {
     text_id::kMacroListFull,
     text_id::kMacrosLeftOut,
     text_id::kMacroEventsLeftOut,
+    // the profile popup: how to rename
+    text_id::kRenameProfileHint,
 };
 
 inline std::span<const int> UiTextIds() {

@@ -198,9 +198,15 @@ class ListView : public ControlView, public PaintHandler {
       case Qt::Key_Enter:
         if (sel >= 0) Activate(sel);
         return true;
-      case Qt::Key_F2:
-        if (sel >= 0 && list_->IsEditable()) StartEdit(sel);
+      case Qt::Key_F2: {
+        bool renames;
+        {
+          std::lock_guard lock(Mutex());
+          renames = list_->editable_ || list_->rename_key_;
+        }
+        if (sel >= 0 && renames) StartEdit(sel);
         return true;
+      }
       case Qt::Key_Menu:
         Notify(DListBox::kNotifyContextMenu, sel);
         return true;
@@ -352,6 +358,12 @@ class ListView : public ControlView, public PaintHandler {
       std::lock_guard lock(Mutex());
       list_->editing_ = true;
     }
+    int limit;
+    {
+      std::lock_guard lock(Mutex());
+      limit = list_->edit_limit_;
+    }
+    editor_->setMaxLength(limit > 0 ? limit : 32767);  // QLineEdit's own default
     editor_->setFont(painted_->font());
     editor_->setGeometry(RowRect(index).adjusted(8, 2, -8, -2));
     editor_->setText(ToQ(list_->GetItemText(index)));
@@ -512,6 +524,16 @@ void DListBox::SetEditable(bool editable) {
 bool DListBox::IsEditable() const {
   std::lock_guard lock(StateMutex());
   return editable_;
+}
+
+void DListBox::SetRenameKey(bool enabled) {
+  std::lock_guard lock(StateMutex());
+  rename_key_ = enabled;
+}
+
+void DListBox::SetEditLimit(int limit) {
+  std::lock_guard lock(StateMutex());
+  edit_limit_ = std::max(limit, 0);
 }
 
 bool DListBox::EditItem(int index) {

@@ -5,7 +5,7 @@
 // The user:
 // - clicks a row: OnMessage(id, 2, index);
 // - double-clicks it or presses Enter: OnMessage(id, kNotifyActivate, index) (an editable list starts
-//   renaming instead; F2 renames too);
+//   renaming instead; F2 renames too, as it does in a list given SetRenameKey);
 // - right-clicks: the row is selected, then OnMessage(id, kNotifyContextMenu, index or -1 below the rows);
 // - ends a rename (Enter, leaving the field): the row takes the text, then OnMessage(id, kNotifyRename,
 //   index). A text that is empty or only blanks keeps the old text and reports nothing; Escape cancels.
@@ -52,6 +52,11 @@ class DListBox : public MControl {
   // Whether the user may rename rows in place.
   void SetEditable(bool editable);
   bool IsEditable() const;
+  // Whether F2 renames the selected row of a list that is not editable, whose Enter and double-click
+  // still activate rows (an editable list renames on F2 anyway).
+  void SetRenameKey(bool enabled);
+  // The longest text a rename takes, in UTF-16 units; 0, the default, takes any length.
+  void SetEditLimit(int limit);
   // Starts renaming a row as F2 does (UI thread or queued); false for an index out of range.
   bool EditItem(int index);
   bool IsEditing() const;
@@ -77,6 +82,8 @@ class DListBox : public MControl {
   friend class ListView;
   int edit_request_ = -1;
   bool editing_ = false;
+  bool rename_key_ = false;
+  int edit_limit_ = 0;
 };
 
 // "MacroList": the macros; renamed in place (editable from the start).

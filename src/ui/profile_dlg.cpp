@@ -1,5 +1,6 @@
 #include "ui/profile_dlg.h"
 
+#include "base/text.h"
 #include "catalogue/language.h"
 #include "catalogue/text_ids.h"
 #include "dui/common_controls.h"
@@ -11,6 +12,14 @@
 namespace {
 constexpr int kMargin = 10;
 constexpr int kButtonHeight = 32;
+constexpr int kHintHeight = 36;  // two lines
+
+std::u16string RenameHint() {
+  std::u16string text = GetLanText(text_id::kRenameProfileHint);
+  const size_t at = text.find(u"%d");
+  if (at != std::u16string::npos) text.replace(at, 2, IntToWide(ProfileDlg::kMaxNameLength));
+  return text;
+}
 }  // namespace
 
 std::u16string ProfileDlg::ShownName(const std::u16string& stored) {
@@ -27,16 +36,24 @@ int ProfileDlg::Run(int left, int top) {
 }
 
 void ProfileDlg::InitUI() {
-  const int list_bottom = kHeight - kMargin - kButtonHeight - kMargin;
+  const int hint_top = kHeight - kMargin - kButtonHeight - 4 - kHintHeight;
+  const int list_bottom = hint_top - 4;
   auto* list =
       CreateControlAs<DUI::DListBox>(u"DListBox", kList, {kMargin, kMargin, kWidth - kMargin, list_bottom});
   if (list) {
+    list->SetRenameKey(true);
+    list->SetEditLimit(kMaxNameLength);
     ProfileList profiles;
     store_.ListProfiles(profiles);
     for (const auto& profile : profiles) {
       const int index = list->AddItem(ShownName(profile->name), profile->profile);
       if (profile->profile == profile_) list->SetCurSel(index);
     }
+  }
+  if (DUI::MControl* hint = CreateControl(u"MText", kRenameHint,
+                                          {kMargin, hint_top, kWidth - kMargin, hint_top + kHintHeight})) {
+    hint->SetTitle(RenameHint());
+    hint->SetAlignment(DUI::DT_LEFT | DUI::DT_VCENTER | DUI::DT_WORDBREAK);
   }
   const int half = (kWidth - 3 * kMargin) / 2;
   const int top = kHeight - kMargin - kButtonHeight;
@@ -69,6 +86,7 @@ void ProfileDlg::OnRename(int index) {
   }
   name_changed_ = true;
   profile_ = profile;
+  if (renamed_) renamed_();
 }
 
 DUI::LResult ProfileDlg::OnMessage(int id, int code, std::int64_t value) {

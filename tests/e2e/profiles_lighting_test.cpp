@@ -74,18 +74,22 @@ TEST_F(ProfilesAndLighting, SwitchingToProfileThreeInThePopupSendsAllOfIt) {
   EXPECT_EQ(boxes_, 0);
 }
 
-TEST_F(ProfilesAndLighting, RenamingInThePopupKeepsTheOldNameForAnEmptyOne) {
-  QTimer::singleShot(0, [] {
+TEST_F(ProfilesAndLighting, RenamingInThePopupShowsOnTheTitleAtOnceAndKeepsTheOldNameForAnEmptyOne) {
+  std::u16string title_while_open, hint;
+  QTimer::singleShot(0, [&] {
     auto* popup = dynamic_cast<ProfileDlg*>(DUI::MWindow::FindWindow(u"MWindow", ProfileDlg::kTitle));
     ASSERT_NE(popup, nullptr);
+    hint = popup->GetControl(ProfileDlg::kRenameHint)->GetTitle();
     QWidget* list = WidgetOf(popup->GetControl(ProfileDlg::kList));
-    QTest::keyClick(list, Qt::Key_Menu);  // renames the selected row in place
+    QTest::keyClick(list, Qt::Key_F2);  // renames the selected row in place
     DUI::testing::Pump();
     auto* editor = list->findChild<QLineEdit*>();
     ASSERT_NE(editor, nullptr);
     editor->selectAll();
-    QTest::keyClicks(editor, QStringLiteral("Office"));
+    QTest::keyClicks(editor, QStringLiteral("Office at home, the long desk by the window"));
     QTest::keyClick(editor, Qt::Key_Return);
+    DUI::testing::Pump();
+    title_while_open = Get(main_window::kProfileButton)->GetTitle();
     QTest::keyClick(list, Qt::Key_Menu);
     DUI::testing::Pump();
     editor->selectAll();
@@ -95,9 +99,12 @@ TEST_F(ProfilesAndLighting, RenamingInThePopupKeepsTheOldNameForAnEmptyOne) {
     popup->EndDialog(DUI::kDoCancel);
   });
   Click(Get(main_window::kProfileButton));
+  const std::u16string cut = u"Office at home, the long desk by";  // 32 characters
   std::u16string name;
   ASSERT_TRUE(store_.GetProfileName(1, name));
-  EXPECT_EQ(name, u"Office");
+  EXPECT_EQ(name, cut);
+  EXPECT_EQ(title_while_open, cut) << "the current profile's title follows its rename";
+  EXPECT_EQ(hint, u"F2 or right-click: rename (up to 32 characters)");
 }
 
 TEST_F(ProfilesAndLighting, WithoutAMouseThePopupOnlyExplains) {

@@ -21,7 +21,9 @@ void DeviceMainDlg::OpenProfileList() {
   if (!title) return;
   const DUI::Rect window = GetWindowRect();
   const DUI::Rect anchor = title->GetRect();
-  ProfileDlg popup(host_->Store(), session_state_.current_profile, *this);
+  // A rename shows on the title at once when it was the current profile's (the popup leaves it be).
+  ProfileDlg popup(host_->Store(), session_state_.current_profile, *this,
+                   [this] { profile_actions_->ShowProfileName(); });
   // From the title's left edge, but never past the window's right edge (the title sits in the corner).
   const int left = std::min(window.left + anchor.left, window.right - ProfileDlg::kWidth);
   popup.Run(left, window.top + anchor.top - ProfileDlg::kAboveTitle);
