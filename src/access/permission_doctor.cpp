@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <set>
 #include <system_error>
 
 #include "base/files.h"
@@ -155,8 +156,12 @@ DoctorReport RunPermissionDoctor(device::HidApi& api, const DeviceCatalogue& cat
   DoctorReport report;
   report.rule = FindInstalledRule(setup.rule_folders);
   report.install_command = RuleInstallCommand(setup.shipped_rule);
+  // hidapi lists a node once per top-level collection (a boot mouse's outer and inner one): the node's
+  // rights and whether it opens are the same for each, so it gets one row.
+  std::set<std::string> seen;
   for (UsbId id : CatalogueUsbIds(catalogue)) {
     for (const device::HidInterfaceInfo& info : api.Enumerate(id.vendor_id, id.product_id)) {
+      if (!seen.insert(info.path).second) continue;
       NodeAccess node;
       node.device = DeviceLabel(catalogue, id);
       node.id = id;

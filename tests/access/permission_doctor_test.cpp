@@ -8,6 +8,7 @@
 #include "catalogue/device_catalogue.h"
 #include "sim/simulation.h"
 #include "test_support/temp_dir.h"
+#include "transport/hid_api.h"
 
 namespace {
 
@@ -44,6 +45,36 @@ TEST(PermissionDoctor, VirtualDevicesOpenAndNeedNoRule) {
   EXPECT_NE(text.find("No supported device is plugged in."), std::string::npos) << text;
   EXPECT_NE(text.find(report.install_command), std::string::npos) << "no rule: the command is offered\n"
                                                                   << text;
+}
+
+// hidapi's report of a node with two top-level collections: every interface listed twice.
+class EachNodeTwice : public device::HidApi {
+ public:
+  explicit EachNodeTwice(device::HidApi& inner) : inner_(inner) {}
+  std::vector<device::HidInterfaceInfo> Enumerate(uint16_t vendor_id, uint16_t product_id) override {
+    std::vector<device::HidInterfaceInfo> twice;
+    for (const device::HidInterfaceInfo& info : inner_.Enumerate(vendor_id, product_id)) {
+      twice.push_back(info);
+      twice.push_back(info);
+    }
+    return twice;
+  }
+  std::unique_ptr<device::HidDevice> OpenPath(const std::string& path) override {
+    return inner_.OpenPath(path);
+  }
+
+ private:
+  device::HidApi& inner_;
+};
+
+TEST(PermissionDoctor, ANodeOfTwoCollectionsHasOneRow) {
+  TempDir empty;
+  DoctorSetup setup{{empty.path()}, empty.path() / "70-korvane.rules"};
+  sim::Simulation both = sim::CreateSimulation(sim::Scenario::kBoth);
+  EachNodeTwice api(*both.api);
+  const DoctorReport report = RunPermissionDoctor(api, GlideCatalogue(), setup);
+  ASSERT_EQ(report.nodes.size(), 4u);
+  EXPECT_NE(report.nodes[0].path, report.nodes[1].path);
 }
 
 TEST(PermissionDoctor, TheFirstFolderHoldingTheRuleWins) {
