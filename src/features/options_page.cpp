@@ -147,9 +147,10 @@ void OptionsPage::ShowDesktopValues() {
 
   const bool page_scroll = state.wheel_lines == platform::kWheelPageScroll;
   const int lines = page_scroll ? kDefaultWheelLines : state.wheel_lines.value_or(kDefaultWheelLines);
-  if (auto* slider = Dialog().GetControlAs<DUI::LightSlider>(kWheelLinesSlider)) slider->SetPos(lines);
-  SetLabelNumber(kWheelLinesValue, lines);
-  if (auto* box = Dialog().GetControlAs<DUI::NumberEdit>(kWheelLines)) box->SetValue(page_scroll ? 0 : lines);
+  ShowWheelLines(lines);
+  if (page_scroll) {
+    if (auto* box = Dialog().GetControlAs<DUI::NumberEdit>(kWheelLines)) box->SetValue(0);
+  }
   if (auto* check = Dialog().GetControlAs<DUI::CCheckButton>(kWheelScreen)) check->SetCheck(page_scroll);
 
   const int position =
@@ -195,7 +196,12 @@ void OptionsPage::ApplyPendingPointerSetting() {
     }
     case kPendingWheelSlider: {
       auto* slider = Dialog().GetControlAs<DUI::LightSlider>(kWheelLinesSlider);
-      if (slider && !services_.pointer->SetWheelLines(slider->GetPos())) Refused("wheel lines");
+      if (!slider) break;
+      if (!services_.pointer->SetWheelLines(slider->GetPos())) {
+        Refused("wheel lines");
+        break;
+      }
+      Store(setting_key::kWheelScrollLines, slider->GetPos());
       break;
     }
     case kPendingDoubleClick: {
@@ -241,11 +247,22 @@ void OptionsPage::OnWheelScreen() {
     Refused("wheel mode");
     return;
   }
-  box->SetValue(page ? 0 : kDefaultWheelLines);
+  if (page) {
+    box->SetValue(0);
+  } else {
+    ShowWheelLines(kDefaultWheelLines);
+  }
   ShowSupport(kWheelLines, !page && Supports(platform::PointerOption::kWheelLines));
   ShowSupport(kWheelLinesSlider, !page && Supports(platform::PointerOption::kWheelLines));
   Store(setting_key::kWheelScrollFlag, page ? 0 : 1);
   Store(setting_key::kWheelScrollLines, page ? 0 : kDefaultWheelLines);
+}
+
+void OptionsPage::ShowWheelLines(int lines) {
+  // The slider, its number and the box are one setting: whichever the user moved, all three show it.
+  if (auto* slider = Dialog().GetControlAs<DUI::LightSlider>(kWheelLinesSlider)) slider->SetPos(lines);
+  SetLabelNumber(kWheelLinesValue, lines);
+  if (auto* box = Dialog().GetControlAs<DUI::NumberEdit>(kWheelLines)) box->SetValue(lines);
 }
 
 void OptionsPage::OnWheelLinesText() {
@@ -375,7 +392,7 @@ DUI::LResult OptionsPage::OnMessage(int id, int code, std::int64_t value) {
       return 1;
     case kWheelLinesSlider:
       if (click) {
-        SetLabelNumber(kWheelLinesValue, static_cast<int>(value));
+        ShowWheelLines(static_cast<int>(value));
         QueuePointerTask(kPendingWheelSlider);
       }
       return 1;
@@ -388,6 +405,7 @@ DUI::LResult OptionsPage::OnMessage(int id, int code, std::int64_t value) {
           Refused("wheel lines");
           return 1;
         }
+        ShowWheelLines(lines);
         Store(setting_key::kWheelScrollLines, lines);
       }
       return 1;

@@ -75,6 +75,7 @@ class OptionsPage : public FeaturePage {
   void OnAutorun();
   void OnWheelScreen();
   void OnWheelLinesText();
+  void ShowWheelLines(int lines);
   void QueuePointerTask(int setting);
   void Store(const char* key, int value);
   void SetLabelNumber(int id, int number);

@@ -245,6 +245,24 @@ TEST_F(OptionsPageTest, WheelLinesBoxClampsWhatIsTypedAndAppliesOnCommit) {
   EXPECT_EQ(Stored("wheel_scrolllines"), "1");
 }
 
+TEST_F(OptionsPageTest, WheelSliderAndLinesBoxShowOneValue) {
+  TestMainDlg& window = Open();
+  auto* slider = window.GetControlAs<DUI::LightSlider>(kWheelLinesSlider);
+  Slide(kWheelLinesSlider, 20);
+  EXPECT_EQ(Title(kWheelLines), u"20") << "the box follows the slider";
+  EXPECT_EQ(Title(kWheelLinesValue), u"20");
+  EXPECT_TRUE(CallsBecome({{PointerOption::kWheelLines, 20}}));
+  EXPECT_TRUE(Eventually([&] { return Stored("wheel_scrolllines") == "20"; }));
+
+  auto* box = window.GetControlAs<DUI::NumberEdit>(kWheelLines);
+  box->SetTitle(u"0");
+  window.Click(kWheelLines);
+  EXPECT_EQ(Title(kWheelLines), u"1");
+  EXPECT_EQ(slider->GetPos(), 1) << "the slider follows the box";
+  EXPECT_EQ(Title(kWheelLinesValue), u"1");
+  EXPECT_EQ(Stored("wheel_scrolllines"), "1");
+}
+
 TEST_F(OptionsPageTest, ScreenAtATimeDisablesTheLinesAndStoresZero) {
   Open();
   Tick(kWheelScreen, true);
