@@ -263,8 +263,8 @@ void PerformancePage::OnReportRateReset() {
   if (rate) {
     Store(setting_key::kReportRate, *rate);
     Store(setting_key::kReportRateWireless, *rate);
-    state.report_rate_level = *rate;
-    ShowRates(*rate, *rate);
+    // The choices stay those of the mouse's capability; the reset only picks the model's default rate.
+    ShowRates(state.report_rate_level, *rate);
   }
   Host().QueueTask(static_cast<int>(DeviceTask::WriteReportRate));
 }

@@ -43,7 +43,6 @@ ModelDefaults ModelDefaultSettings(const ModelDefaultsInput& input, bool with_pe
     Add(settings, setting_key::kMoveCloseLight, p.move_closelight);
     Add(settings, setting_key::kLiftOffHeight, p.lod);
     Add(settings, setting_key::kButtonResponseTime, p.button_respondtime);
-    defaults.report_rate_level = p.report_rate;
   }
   return defaults;
 }

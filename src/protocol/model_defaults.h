@@ -37,8 +37,9 @@ struct ModelDefaultsInput {
 };
 
 struct ModelDefaults {
-  std::vector<SettingValue> settings;    // in writing order
-  std::optional<int> report_rate_level;  // the report-rate default also becomes the level
+  // In writing order. The report-rate default is a rate, never the report-rate level: which rates a
+  // mouse offers is its own capability, read from it.
+  std::vector<SettingValue> settings;
 };
 
 // The settings of the DPI part (dpi_index, dpi_flag, dpi_count, then each stage's value and colour) and,

@@ -39,7 +39,8 @@ void LoadActiveDevice(DeviceSession& session, int pause_ms) {
     return;
   }
   const DeviceSettingsReply read = QueryDeviceSettings(session, SettingsRead::Full);
-  LoadProfiles(session, session.state.store_opening.Finish());
+  session.state.store_opening.Finish();
+  LoadProfiles(session);
   if (!ApplyDeviceSettings(session, SettingsRead::Full, read)) {
     // Nothing was read: the pages show what the store holds.
     RefreshSettingPages(session);

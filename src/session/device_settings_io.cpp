@@ -458,7 +458,6 @@ std::optional<ModelDefaults> LoadedModelDefaults(DeviceSession& session, bool wi
 
 void StoreModelDefaults(DeviceSession& session, const ModelDefaults& defaults) {
   StoreSettings(session, defaults.settings);
-  if (defaults.report_rate_level) session.state.report_rate_level = *defaults.report_rate_level;
 }
 
 void WriteModelDefaults(DeviceSession& session, bool with_performance) {
@@ -481,16 +480,11 @@ FirstProfiles FirstProfilesOf(DeviceSessionState& state) {
   return first;
 }
 
-void LoadProfiles(DeviceSession& session, bool first_profiles_created) {
+void LoadProfiles(DeviceSession& session) {
   ConfigStore& store = session.store;
   ProfileList profiles;
   if (store.ListProfiles(profiles) < 1)
-    first_profiles_created = CreateFirstProfiles(store, [&] { return FirstProfilesOf(session.state); });
-  if (first_profiles_created) {
-    const std::optional<ModelDefaults> defaults = LoadedModelDefaults(session, true);
-    if (defaults && defaults->report_rate_level)
-      session.state.report_rate_level = *defaults->report_rate_level;
-  }
+    CreateFirstProfiles(store, [&] { return FirstProfilesOf(session.state); });
   int active = store.GetActiveProfile();
   if (active < 1) {
     store.SetActiveProfile(1);

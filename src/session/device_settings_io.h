@@ -64,10 +64,10 @@ void ResetDpiStages(DeviceSession& session);
 // selected model's device file could not be read.
 void WriteModelDefaults(DeviceSession& session, bool with_performance);
 
-// Creates the four profiles with their defaults on a new database (profile 1 active), then makes the
-// active profile current and refreshes the profile list. first_profiles_created: the database's open
-// created them already (StoreOpening::Finish); the state then follows the new profiles all the same.
-void LoadProfiles(DeviceSession& session, bool first_profiles_created = false);
+// Creates the four profiles with their defaults on a new database (profile 1 active) unless the
+// database's open made them already (StoreOpening::Finish), then makes the active profile current and
+// refreshes the profile list.
+void LoadProfiles(DeviceSession& session);
 
 // The four profiles of a new database: "<profile word> <n>", with the loaded model's defaults. Any
 // thread (it reads the model under its lock).

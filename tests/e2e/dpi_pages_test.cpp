@@ -206,6 +206,7 @@ TEST_F(DpiPages, ChoosingARateAndTheResetReachTheMouse) {
   DUI::testing::Click(window_->GetControl(kReportRateReset));
   EXPECT_EQ(Stored(1, "report_rate"), "1") << "the device file's default";
   EXPECT_EQ(rates->GetCurKey(), 1);
+  EXPECT_EQ(rates->GetCount(), 7) << "the choices are the mouse's, not the default rate's";
   EXPECT_TRUE(Eventually([&] { return Mouse().report_rate == 1; }));
 }
 

@@ -34,13 +34,11 @@ TEST(ModelDefaults, DpiAndPerformanceInWritingOrder) {
                                                    {"move_closelight", "0"},
                                                    {"liftoff_height", "2"},
                                                    {"button_respondtime", "8"}}));
-  EXPECT_EQ(d.report_rate_level, 1);
 }
 
 TEST(ModelDefaults, DpiPartOnlyAndMissingPieces) {
   const ModelDefaults dpi_only = ModelDefaultSettings(FullDeviceFile(), false);
   EXPECT_EQ(dpi_only.settings.size(), 8u);
-  EXPECT_FALSE(dpi_only.report_rate_level);
 
   ModelDefaultsInput no_dpi_info = FullDeviceFile();
   no_dpi_info.dpi_info.reset();
@@ -51,7 +49,6 @@ TEST(ModelDefaults, DpiPartOnlyAndMissingPieces) {
                                                    {"move_closelight", "0"},
                                                    {"liftoff_height", "2"},
                                                    {"button_respondtime", "8"}}));
-  EXPECT_FALSE(d.report_rate_level);
   EXPECT_TRUE(ModelDefaultSettings(no_dpi_info, false).settings.empty());
 }
 
