@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "protocol/dpi_codes.h"
+#include "protocol/lighting_defaults.h"
 #include "protocol/sensor_limits.h"
 
 namespace {
@@ -116,7 +117,8 @@ CommandReport BuildResetLighting(LightingReset which) {
   const bool factory = which == LightingReset::Factory;
   CommandReport request =
       WriteHeader(CommandCode::ResetLighting, kCommandReportLength, factory ? 0x04 : 0x01);
-  request.bytes[5] = factory ? 0x42 : 0x01;
+  const LightDefaultRecord defaults;
+  request.bytes[5] = static_cast<uint8_t>((defaults.brightness << 4) | defaults.speed);
   return Finish(request);
 }
 

@@ -93,8 +93,11 @@ struct LightEffectSettings {
 // negative) gives the command header alone: length 0, no data. 65 bytes.
 CommandReport BuildSetLightEffect(const LightEffectSettings& settings);
 
-// The two fixed pairs of ResetLighting (bytes 4 and 5).
-enum class LightingReset { BeforeRead, Factory };  // [0x01, 0x01] and [0x04, 0x42]
+// The two fixed pairs of ResetLighting (bytes 4 and 5): the mode the mouse falls back to and its
+// brightness << 4 | speed. Both carry the default brightness and speed of a new profile's records, so
+// that what the mouse reports after a reset is what the reset page shows; a pair of [0x01, 0x01] would
+// leave the mouse dark at speed 1 and have the next read store that.
+enum class LightingReset { BeforeRead, Factory };  // [0x01, 0x42] and [0x04, 0x42]
 
 // ResetLighting; 33 bytes. The reply is not looked at.
 CommandReport BuildResetLighting(LightingReset which);

@@ -521,7 +521,11 @@ bool FactoryReset(DeviceSession& session) {
       StoreModelDefaults(session, *defaults);
     }
   }
+  // The mouse starts over on its first profile: the store makes it the active one as well, or the next
+  // start would open on the profile that was active before the reset while the window shows profile 1.
   state.current_profile = 1;
+  session.store.SetActiveProfile(1);
+  session.sink.RefreshProfiles();
 
   const bool lights = state.lighting_supported;
   for (int profile = 1; profile <= kStoredProfileSlots; ++profile)

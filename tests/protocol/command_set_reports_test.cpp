@@ -48,7 +48,7 @@ TEST(CommandSet, FixedLayoutWrites) {
                "first option");
   ExpectReport(BuildSetPowerSaving({36, 1, 0, 20}), 65, {{1, 0x07}, {3, 1}, {4, 4}, {5, 36}, {6, 1}, {8, 20}},
                "power saving");
-  ExpectReport(BuildResetLighting(LightingReset::BeforeRead), 33, {{1, 0x0E}, {3, 1}, {4, 0x01}, {5, 0x01}},
+  ExpectReport(BuildResetLighting(LightingReset::BeforeRead), 33, {{1, 0x0E}, {3, 1}, {4, 0x01}, {5, 0x42}},
                "reset lighting before read");
   ExpectReport(BuildResetLighting(LightingReset::Factory), 33, {{1, 0x0E}, {3, 1}, {4, 0x04}, {5, 0x42}},
                "reset lighting factory");

@@ -548,6 +548,35 @@ TEST(FactoryResetTest, RestoresEveryProfileAndEndsInLightingMode4) {
   EXPECT_TRUE(bed.sink.Has("RefreshLighting"));
 }
 
+TEST(FactoryResetTest, MakesTheFirstProfileCurrentInTheStoreAsOnTheMouse) {
+  SessionBed bed(SessionBed::kCable);
+  RunConnectAtStart(bed.session);
+  bed.store.SetActiveProfile(2);
+  bed.state.current_profile = 2;
+  bed.sink.calls.clear();
+  RunFactoryReset(bed.session);
+  EXPECT_EQ(bed.state.current_profile, 1);
+  EXPECT_EQ(bed.store.GetActiveProfile(), 1) << "the next start would open on profile 2";
+  EXPECT_TRUE(bed.sink.Has("RefreshProfiles")) << "the profile title still names profile 2";
+}
+
+TEST(ReadLightingTest, ResetLightingEndsWithTheDefaultBrightnessAndSpeedOnMouseAndStore) {
+  SessionBed bed(SessionBed::kCable);
+  RunConnectAtStart(bed.session);
+  // What the lighting page's reset does before it queues the read.
+  bed.store.DeleteLights(1);
+  EnsureLightRecords(bed.store, bed.state, 1);
+  RunReadLighting(bed.session);
+  const sim::MouseState mouse = bed.cable->Mouse().State();
+  EXPECT_EQ(mouse.settings.light_mode, 1);
+  EXPECT_EQ(mouse.settings.lights[1].brightness, 4);
+  EXPECT_EQ(mouse.settings.lights[1].speed, 2);
+  LightEffect effect;
+  ASSERT_TRUE(bed.store.GetLight(1, 1, effect));
+  EXPECT_EQ(effect.brightness, 4);
+  EXPECT_EQ(effect.speed, 2);
+}
+
 TEST(FactoryResetTest, ModelWithoutLightsSendsNoLightingCommands) {
   SessionBed bed(SessionBed::kCable, /*lights=*/false);
   RunConnectAtStart(bed.session);

@@ -367,7 +367,7 @@ TEST_F(CommandSetTest, ResetLightingFallsBackToThePairsMode) {
     LightingReset which;
     int mode, brightness, speed;
   };
-  const Case cases[] = {{LightingReset::Factory, 4, 4, 2}, {LightingReset::BeforeRead, 1, 0, 1}};
+  const Case cases[] = {{LightingReset::Factory, 4, 4, 2}, {LightingReset::BeforeRead, 1, 4, 2}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.mode);
     std::array<int, 7> colours{};
