@@ -67,6 +67,8 @@ class ButtonPage : public FeaturePage {
   void ShowKeyPanel(bool keyboard, bool repeated_click);
   void SetDescription(int key_code, const std::u16string& text);
   std::u16string DefaultDescription(int key_code);
+  // The function the device file gives the button, as a row would hold it; false when it names none.
+  bool DefaultFunction(int key_code, KeyAssignment& function);
   void SetAllDefaultDescriptions();
   // Every button's description: the stored assignment's, else the model's default.
   void ShowDescriptions();

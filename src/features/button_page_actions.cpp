@@ -151,7 +151,11 @@ void ButtonPage::ShowPanel() {
   select(kWindowsFunctionList, kDefaultWindowsItem);
 
   KeyAssignment stored;
-  if (!Host().Store().GetKeyAssignment(Host().SessionState().current_profile, selected_key_, stored)) return;
+  if (!Host().Store().GetKeyAssignment(Host().SessionState().current_profile, selected_key_, stored)) {
+    // A button without a row does what the device file gives it (the right button its right click),
+    // not the first mouse function.
+    if (!DefaultFunction(selected_key_, stored)) return;
+  }
   if (stored.macro_type == kAssignDisabled) {
     if (auto* radio = Dialog().GetControlAs<DUI::CRadioButton>(kChoiceDisabled)) radio->SetCheck(true);
     return;
@@ -197,6 +201,17 @@ std::u16string ButtonPage::DefaultDescription(int key_code) {
   for (const DeviceButton& button : buttons_)
     if (button.key_value == key_code) return GetLanText(button.func_desc_text_id);
   return {};
+}
+
+bool ButtonPage::DefaultFunction(int key_code, KeyAssignment& function) {
+  std::lock_guard lock(buttons_mutex_);
+  for (const DeviceButton& button : buttons_) {
+    if (button.key_value != key_code || button.func_type <= 0) continue;
+    function.macro_type = button.func_type;
+    function.macro_value = button.func_value;
+    return true;
+  }
+  return false;
 }
 
 void ButtonPage::SetAllDefaultDescriptions() {

@@ -50,13 +50,18 @@ class MacroRecorder {
   using Clock = std::function<std::int64_t()>;
   explicit MacroRecorder(Clock clock) : clock_(std::move(clock)) {}
 
+  // A recording makes the macro's events anew: `events` starts empty.
   void Start(int delay_mode, int fixed_delay);
   bool IsRecording() const { return recording_; }
-  // Appends a key (and the delay before it) to events. False when events is full: then recording
-  // must stop. Auto-repeated presses are not new events: the caller leaves them out.
+  // Appends a key (and the delay before it) to events. A press is taken only while the list keeps room
+  // for its release and those of the keys still held, so that a full list never ends on a press; a
+  // release of a key pressed before recording began is left out. False when no further press and its
+  // release fit: then recording must stop. Auto-repeated presses are not new events: the caller leaves
+  // them out.
   bool Add(const KeyEvent& key, std::vector<DUI::RecordEvent>& events);
-  // Ends recording: appends the delay after the last event (real: the time since it, when not 0;
-  // fixed: the fixed delay, when there are events).
+  // Ends recording: releases each key still held (without a delay), then, room allowing, appends the
+  // delay after the last event (real: the time since it, when not 0; fixed: the fixed delay, when there
+  // are events).
   void Stop(std::vector<DUI::RecordEvent>& events);
 
  private:
@@ -69,4 +74,5 @@ class MacroRecorder {
   bool has_last_ = false;
   std::int64_t last_ = 0;
   int tag_ = 0;
+  std::vector<KeyEvent> held_;  // pressed since Start and not yet released, oldest first
 };

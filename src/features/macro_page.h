@@ -61,6 +61,8 @@ class MacroPage : public FeaturePage {
   void SelectMacro(int index);
   void CreateMacro();
   void DeleteMacro();
+  // Every profile's buttons that play `macro_id` go back to their own function.
+  void ForgetMacroAssignments(int macro_id);
   void RenameMacro(int index);
   void SaveOptions();
   void ToggleRecording();

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <mutex>
 
 #include "base/text.h"
 #include "catalogue/display_name.h"
@@ -18,6 +19,7 @@
 #include "features/page_ids.h"
 #include "protocol/button_functions.h"
 #include "session/device_session.h"
+#include "session/device_task.h"
 #include "store/config_store.h"
 
 using namespace page_ids;
@@ -25,6 +27,14 @@ using namespace page_ids;
 namespace {
 
 constexpr int kOneButton = 0;
+
+// The caption of the function the model's device file gives a button.
+std::u16string DefaultButtonDescription(DeviceSessionState& state, int key_code) {
+  std::lock_guard lock(state.model_mutex);
+  for (const DeviceButton& button : state.description.buttons)
+    if (button.key_value == key_code) return GetLanText(button.func_desc_text_id);
+  return {};
+}
 constexpr char16_t kRecordImage[] = u"icon\\icon_rec.png";
 constexpr char16_t kStopImage[] = u"icon\\icon_stop_rec.png";
 
@@ -222,10 +232,46 @@ void MacroPage::DeleteMacro() {
     if (row >= 0) choices->DeleteItem(row);
     if (choices->GetCurSel() < 0 && choices->GetCount() > 0) choices->SetCurSel(0);
   }
+  ForgetMacroAssignments(id);
   if (auto* events = Dialog().GetControlAs<DUI::CRecordList>(kRecordList)) events->ResetContent();
   // The list shows the events of the macro selected now: a list left empty under a selected macro
   // would replace its events with nothing at the next edit.
   if (list->GetCount() > 0) SelectMacro(std::max(0, index - 1));
+}
+
+void MacroPage::ForgetMacroAssignments(int macro_id) {
+  // A button whose macro is gone would keep its name on the page while the mouse runs the button's own
+  // function (or nothing): it goes back to its default, in the store and on the page, and the mouse gets
+  // the table again.
+  ConfigStore& store = Host().Store();
+  DeviceSessionState& state = Host().SessionState();
+  const int current = state.current_profile;
+  std::vector<int> current_buttons;
+  ProfileList profiles;
+  store.ListProfiles(profiles);
+  {
+    ConfigStore::Batch batch(store);
+    for (const auto& profile : profiles) {
+      KeyAssignmentList assignments;
+      store.ListKeyAssignments(profile->profile, assignments);
+      for (const auto& assignment : assignments) {
+        if (assignment->macro_type != kAssignMacro || assignment->macro_value != macro_id) continue;
+        KeyAssignment cleared;
+        cleared.profile = profile->profile;
+        cleared.key_code = assignment->key_code;
+        cleared.macro_type = kAssignMouse;  // values 0: the row goes
+        store.SetKeyAssignment(cleared);
+        if (profile->profile == current) current_buttons.push_back(assignment->key_code);
+      }
+    }
+  }
+  if (current_buttons.empty()) return;
+  auto* buttons = Dialog().GetControlAs<DUI::DListBox>(kButtonList);
+  for (int key_code : current_buttons) {
+    const int row = buttons ? buttons->FindData(key_code) : -1;
+    if (row >= 0) buttons->SetItemDesc(row, DefaultButtonDescription(state, key_code));
+  }
+  Host().QueueTask(static_cast<int>(DeviceTask::WriteButtons));
 }
 
 void MacroPage::RenameMacro(int index) {
@@ -278,7 +324,18 @@ void MacroPage::SaveOptions() {
   macro.delay_time = macro.delay_type == kDelayModeFixed ? number(kFixedDelay, kInsertedDelay) : 0;
   macro.play_type = checked(kPlayWhileHeld) ? 1 : checked(kPlayUntilPressed) ? 2 : 0;
   macro.play_times = macro.play_type == 0 ? number(kPlayCount, 1) : 1;
-  Host().Store().UpdateMacro(macro);
+  if (!Host().Store().UpdateMacro(macro)) return;
+  // The button entry carries the play mode and the macro its events: a button of the current profile
+  // that plays this macro gets both again, or the mouse plays the old events in the new mode.
+  KeyAssignmentList assignments;
+  DeviceSessionState& state = Host().SessionState();
+  Host().Store().ListKeyAssignments(state.current_profile, assignments);
+  const bool assigned = std::any_of(assignments.begin(), assignments.end(), [id](const auto& assignment) {
+    return assignment->macro_type == kAssignMacro && assignment->macro_value == id;
+  });
+  if (!assigned) return;
+  state.resend_macro = id;
+  Host().QueueTask(static_cast<int>(DeviceTask::WriteButtons));
 }
 
 void MacroPage::ToggleRecording() {
@@ -304,6 +361,8 @@ void MacroPage::StartRecording() {
   const int mode = checked(kDelayNone)    ? kDelayModeNone
                    : checked(kDelayFixed) ? kDelayModeFixed
                                           : kDelayModeReal;
+  // A recording is the macro's new events, not more of them; the stored ones stay until it stops.
+  if (auto* list = Dialog().GetControlAs<DUI::CRecordList>(kRecordList)) list->ResetContent();
   recorder_.Start(mode, fixed);
   SetRecordingLook(true);
 }
@@ -320,7 +379,12 @@ void MacroPage::StopRecordingNow(bool full) {
   recorder_.Stop(events);
   for (std::size_t i = before; list && i < events.size(); ++i) list->AddEvent(events[i]);
   SetRecordingLook(false);
-  SaveEvents();
+  // Nothing recorded changes nothing: the macro keeps the events it had.
+  if (events.empty()) {
+    ShowEvents(SelectedMacro());
+  } else {
+    SaveEvents();
+  }
   if (full) Host().ShowMessageBox(text_id::kMacros, text_id::kMacroFull, kOneButton);
 }
 

@@ -113,6 +113,9 @@ struct DeviceSessionState {
   // Set by the button page, cleared by WriteButtons.
   int pending_macro_button = -1;
   bool macro_changed = false;
+  // Set by the macro page when a macro's play options changed: WriteButtons sends its events again to
+  // each button of the current profile that plays it, and clears it.
+  std::atomic<int> resend_macro{0};
 
   // The catalogue, read once by the window.
   DeviceCatalogue catalogue;

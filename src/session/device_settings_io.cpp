@@ -414,6 +414,15 @@ bool WriteButtons(DeviceSession& session) {
   }
   state.macro_changed = false;
   state.pending_macro_button = -1;
+  if (const int resent = state.resend_macro.exchange(0); resent > 0) {
+    const bool known =
+        std::any_of(macros.begin(), macros.end(), [&](const auto& m) { return m->macro_id == resent; });
+    KeyAssignmentList assignments;
+    if (known) session.store.ListKeyAssignments(profile, assignments);
+    for (const auto& assignment : assignments)
+      if (assignment->macro_type == 4 && assignment->macro_value == resent)
+        SendMacro(session, assignment->key_code, resent);
+  }
 
   KeyAssignmentList stored;
   session.store.ListKeyAssignments(profile, stored);

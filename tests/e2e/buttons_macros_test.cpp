@@ -1,5 +1,7 @@
 // Buttons and macros as a user meets them: the real widgets of the button and macro pages, offscreen,
 // over the virtual mouse. What counts is what the store holds and what the mouse received.
+#include <map>
+
 #include <QApplication>
 #include <QKeyEvent>
 #include <QTest>
@@ -27,6 +29,7 @@ struct X11Key {
   quint32 keysym;
 };
 constexpr X11Key kKeyA{Qt::Key_A, 38, 'a'};
+constexpr X11Key kKeyB{Qt::Key_B, 56, 'b'};
 constexpr X11Key kLeftShift{Qt::Key_Shift, 50, 0xffe1};
 constexpr X11Key kRightLogo{Qt::Key_Meta, 134, 0xffec};
 
@@ -288,6 +291,74 @@ TEST_F(ButtonsAndMacros, RecordingStopsItselfAtThirtyEntries) {
   EXPECT_EQ(last_box_message_, GetLanText(386));
   MacroEventList events;
   EXPECT_EQ(store_.ListMacroEvents(window_->GetMacroPage()->SelectedMacro(), events), 30);
+}
+
+TEST_F(ButtonsAndMacros, ARecordingReplacesTheEventsAndAFullListEndsWithEveryKeyReleased) {
+  ShowTab(3);
+  Check(kNewMacro);
+  const int macro_id = window_->GetMacroPage()->SelectedMacro();
+  window_->GetMacroPage()->OnMenuChoice(page_ids::kRecordListMenuMessage, MacroPage::kMenuInsertLeftClick);
+  Check(kDelayNone);
+
+  // Started and stopped without a key: the macro keeps its events.
+  Check(kRecord);
+  Check(kRecord);
+  MacroEventList events;
+  EXPECT_EQ(store_.ListMacroEvents(macro_id, events), 4);
+  EXPECT_EQ(Get<DUI::CRecordList>(kRecordList)->GetCount(), 4);
+
+  // A held while B is typed until the list is full.
+  Check(kRecord);
+  WidgetOf(Get(kRecord))->setFocus();
+  SendKey(kKeyA, true);
+  for (int i = 0; i < 20 && window_->GetMacroPage()->IsRecording(); ++i) TypeKey(kKeyB);
+  EXPECT_FALSE(window_->GetMacroPage()->IsRecording());
+  events.clear();
+  ASSERT_EQ(store_.ListMacroEvents(macro_id, events), 30);
+  EXPECT_EQ(events[0]->type, 2) << "the recording replaced the click";
+  EXPECT_EQ(events[0]->value, 65);
+  std::map<int, int> held;
+  for (const auto& event : events) {
+    if (event->type == 2) ++held[event->value];
+    if (event->type == 3) --held[event->value];
+  }
+  for (const auto& [key, count] : held) EXPECT_EQ(count, 0) << "key " << key;
+  EXPECT_EQ(events.back()->type, 3);
+}
+
+TEST_F(ButtonsAndMacros, APanelWithoutAStoredRowShowsTheButtonsOwnFunction) {
+  PickButton(1);
+  EXPECT_TRUE(Get<DUI::CRadioButton>(kChoiceMouse)->GetCheck());
+  EXPECT_EQ(Get<DUI::MComboBox>(kMouseFunctionList)->GetCurData(), 3) << "the right click, not the left";
+  PickButton(5);
+  EXPECT_TRUE(Get<DUI::CRadioButton>(kChoiceDpi)->GetCheck());
+  EXPECT_FALSE(Get<DUI::CRadioButton>(kChoiceMouse)->GetCheck());
+  EXPECT_EQ(Get<DUI::MComboBox>(kDpiFunctionList)->GetCurData(), 3);
+}
+
+TEST_F(ButtonsAndMacros, AnAssignedMacroSendsItsEventsAgainWithNewOptionsAndItsButtonsForgetItWhenDeleted) {
+  ShowTab(3);
+  Check(kNewMacro);
+  const int macro_id = window_->GetMacroPage()->SelectedMacro();
+  window_->GetMacroPage()->OnMenuChoice(page_ids::kRecordListMenuMessage, MacroPage::kMenuInsertLeftClick);
+  ShowTab(1);
+  PickButton(3);
+  Check(kChoiceMacro);
+  ASSERT_TRUE(SlotBecomes(3, {0x90, 0x23, 0x01}));
+  ASSERT_EQ(Row(3).macro_value, macro_id);
+
+  ShowTab(3);
+  const int macros_sent = MouseGotCount(0x08);
+  Check(kPlayWhileHeld);
+  EXPECT_TRUE(Eventually([&] { return Slot(3) != Entry{0x90, 0x23, 0x01}; })) << "the play mode travels";
+  EXPECT_TRUE(Eventually([&] { return MouseGotCount(0x08) > macros_sent; })) << "and the events with it";
+
+  Check(kDeleteMacro);
+  bool found = true;
+  Row(3, &found);
+  EXPECT_FALSE(found);
+  EXPECT_EQ(ButtonList()->GetItemDesc(ButtonList()->FindData(3)), GetLanText(110));
+  EXPECT_TRUE(SlotBecomes(3, {0x10, 0x08, 0x00})) << "the button's own function, as the page shows";
 }
 
 TEST_F(ButtonsAndMacros, AScrollEventIsStoredAndShownButNotSent) {

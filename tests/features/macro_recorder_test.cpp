@@ -1,6 +1,7 @@
 // The recorder on a hand-driven clock: what each delay mode puts between and after the keys.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -59,14 +60,59 @@ TEST_P(Recorder, PutsTheDelaysOfItsMode) {
 INSTANTIATE_TEST_SUITE_P(Modes, Recorder, testing::ValuesIn(kRows),
                          [](const testing::TestParamInfo<Row>& row) { return std::string(row.param.what); });
 
-TEST(RecorderLimit, AddRefusesOnceThirtyEntriesAreListed) {
+// Each press in `events` has its release behind it, and every release a press before it.
+bool EveryPressIsReleased(const std::vector<DUI::RecordEvent>& events) {
+  std::vector<int> held;
+  for (const auto& event : events) {
+    if (event.type == kEventKeyDown) held.push_back(event.value);
+    if (event.type != kEventKeyUp) continue;
+    const auto at = std::find(held.begin(), held.end(), event.value);
+    if (at == held.end()) return false;
+    held.erase(at);
+  }
+  return held.empty();
+}
+
+TEST(RecorderLimit, AFullListHoldsThirtyEntriesAndEndsWithEveryPressReleased) {
+  struct Case {
+    const char* what;
+    int mode;
+    std::vector<KeyEvent> keys;  // pressed and released as listed, until the recorder is full
+  };
+  const KeyEvent a_down{2, 0, 65, u"A"}, a_up{2, 1, 65, u"A"}, b_down{2, 0, 66, u"B"}, b_up{2, 1, 66, u"B"};
+  const Case cases[] = {
+      {"taps with real delays", kDelayModeReal, {a_down, a_up}},
+      {"taps with fixed delays", kDelayModeFixed, {a_down, a_up}},
+      {"taps without delays", kDelayModeNone, {a_down, a_up}},
+      {"two keys held over each other", kDelayModeReal, {a_down, b_down, a_up, b_up}},
+      {"two keys held, fixed delays", kDelayModeFixed, {a_down, b_down, b_up, a_up}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::int64_t now = 0;
+    MacroRecorder recorder([&now] { return now += 7; });
+    recorder.Start(c.mode, 10);
+    std::vector<DUI::RecordEvent> events;
+    for (std::size_t i = 0; i < 100 && recorder.Add(c.keys[i % c.keys.size()], events); ++i) {
+    }
+    recorder.Stop(events);
+    EXPECT_LE(events.size(), kMaxMacroEntries);
+    EXPECT_GE(events.size(), kMaxMacroEntries - 3) << "the list is used, not left half empty";
+    EXPECT_TRUE(EveryPressIsReleased(events));
+  }
+}
+
+TEST(RecorderLimit, StopReleasesHeldKeysAndAReleaseWithoutPressIsLeftOut) {
   MacroRecorder recorder([] { return std::int64_t{0}; });
-  recorder.Start(kDelayModeReal, 10);
+  recorder.Start(kDelayModeNone, 10);
   std::vector<DUI::RecordEvent> events;
-  int added = 0;
-  while (recorder.Add({2, added % 2, 65, u"A"}, events)) ++added;
-  EXPECT_EQ(events.size(), kMaxMacroEntries) << "delays count as entries";
-  EXPECT_EQ(events.back().type, 1) << "the 30th entry may be a delay: recording stops behind it";
+  EXPECT_TRUE(recorder.Add({2, 1, 17, u"Ctrl"}, events));  // held down before recording began
+  EXPECT_TRUE(events.empty());
+  EXPECT_TRUE(recorder.Add({2, 0, 65, u"A"}, events));
+  recorder.Stop(events);  // the user stops while still holding A
+  ASSERT_EQ(events.size(), 2u);
+  EXPECT_EQ(events[1].type, kEventKeyUp);
+  EXPECT_EQ(events[1].text, u"\u2191  A");
 }
 
 TEST(KeyboardText, ModifiersInTheirOrderThenTheKey) {
