@@ -2,6 +2,7 @@
 
 #include "app/device_task_dispatcher.h"
 #include "base/log.h"
+#include "cli/mouse_reach.h"
 #include "session/device_page_sink.h"
 #include "session/device_session.h"
 #include "session/device_settings_io.h"
@@ -22,6 +23,9 @@ class WindowTarget : public CtlTarget {
         return "a mouse is plugged in but may not be opened (see korvane --doctor)";
       return "no device found";
     }
+    if (const MouseReach reach = CheckMouseReach(session_);
+        reach == MouseReach::kUnidentified || reach == MouseReach::kOutOfReach)
+      return MouseReachText(reach, session_.manager.GetConnection() == Connection::kReceiver);
     if (!session_.store.IsOpened()) return "the settings database could not be opened";
     // The window read the mouse's settings when it connected; --read asks for them again, as a user
     // may after changing them elsewhere.

@@ -4,6 +4,7 @@
 #include "base/files.h"
 #include "catalogue/device_catalogue.h"
 #include "catalogue/language.h"
+#include "cli/mouse_reach.h"
 #include "session/device_discovery.h"
 #include "session/device_settings_io.h"
 #include "store/config_store.h"
@@ -39,6 +40,9 @@ std::string CtlSession::Connect(bool read_settings) {
       return "a mouse is plugged in but may not be opened (see korvane --doctor)";
     return "no device found";
   }
+  if (const MouseReach reach = CheckMouseReach(session_);
+      reach == MouseReach::kUnidentified || reach == MouseReach::kOutOfReach)
+    return MouseReachText(reach, session_.manager.GetConnection() == Connection::kReceiver);
   if (!session_.store.IsOpened()) return "the settings database could not be opened";
   // A database this run creates holds the model's defaults, not the mouse's settings: those are read.
   ProfileList profiles;

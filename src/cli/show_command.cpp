@@ -9,6 +9,7 @@
 #include "cli/ctl_commands.h"
 #include "cli/ctl_json.h"
 #include "cli/lighting_rules.h"
+#include "cli/mouse_reach.h"
 #include "cli/value_rules.h"
 #include "session/device_settings_io.h"
 #include "store/config_store.h"
@@ -59,7 +60,9 @@ ShownDevice Selected(CtlTarget& ctl) {
   const std::optional<int> release = ctl.Session().manager.GetReleaseNumber(ModeOf(connection));
   shown.version = release ? ReleaseText(*release) : "";
   shown.battery = state.battery_second;
-  shown.linked = state.mouse_linked;
+  // The link flag is the last device information's; a receiver that reported its mouse gone since has
+  // the last word.
+  shown.linked = state.mouse_linked && CheckMouseReach(ctl.Session()) == MouseReach::kReachable;
   return shown;
 }
 
@@ -139,20 +142,26 @@ std::string ButtonsText(const std::vector<ButtonShown>& buttons) {
 
 int RunList(CtlTarget& ctl, const CtlOptions& options, CtlOutput& output) {
   if (std::string error = ctl.Connect(options.read_settings); !error.empty()) {
-    // No device is an answer for list, not a failure: a script asks to find out.
-    if (ctl.Session().manager.GetConnection() != Connection::kNone) {
-      return CtlFail(output, kExitDevice, error);
+    // No device is an answer for list, not a failure: a script asks to find out. So is a mouse out of
+    // its receiver's reach: it is listed, not linked.
+    if (ctl.Session().manager.GetConnection() == Connection::kNone) {
+      output.out += options.json ? "[]\n" : "no device found\n";
+      return kExitOk;
     }
-    output.out += options.json ? "[]\n" : "no device found\n";
-    return kExitOk;
+    if (CheckMouseReach(ctl.Session()) != MouseReach::kOutOfReach) return CtlFail(output, kExitDevice, error);
   }
   const ShownDevice selected = Selected(ctl);
+  // The window's card goes dark for a receiver whose mouse left, but the receiver is still plugged in.
+  const bool receiver_alone = ctl.Session().manager.GetConnection() == Connection::kReceiver &&
+                              !ctl.Session().manager.GetActiveInterface();
   std::string text = options.json ? "[" : "";
   bool first = true;
   for (const DeviceListItem& item : ctl.State().device_list.items) {
     for (int mode : {kCableMode, kReceiverMode}) {
       const int state = mode == kCableMode ? item.cable_state : item.wireless_state;
-      if (state == 0) continue;
+      const bool away =
+          receiver_alone && mode == kReceiverMode && item.device_type == ctl.State().selected_device_type;
+      if (state == 0 && !away) continue;
       ShownDevice device;
       device.model = WideToUtf8(item.name);
       device.connection = mode == kCableMode ? "cable" : "receiver";
@@ -160,14 +169,16 @@ int RunList(CtlTarget& ctl, const CtlOptions& options, CtlOutput& output) {
       device.version = release ? ReleaseText(*release) : "";
       const bool is_selected =
           item.device_type == ctl.State().selected_device_type && device.connection == selected.connection;
-      device.battery = is_selected ? selected.battery : item.battery_second;
-      device.linked = is_selected ? selected.linked : state == 1;
+      device.linked = is_selected ? selected.linked : state == static_cast<int>(LinkState::kReachable);
+      // A battery level is the linked mouse's: a receiver without its mouse has none to tell.
+      device.battery = !device.linked ? 0 : is_selected ? selected.battery : item.battery_second;
       if (options.json) {
         text += (first ? "" : ", ") + DeviceJson(device);
       } else {
-        text += Format("%s\t%s\tversion %s\tbattery %d%%\t%s%s\n", device.model.c_str(),
-                       device.connection.c_str(), device.version.c_str(), device.battery,
-                       device.linked ? "linked" : "not linked", is_selected ? "\t(selected)" : "");
+        const std::string battery = device.linked ? Format("battery %d%%", device.battery) : "no battery";
+        text += Format("%s\t%s\tversion %s\t%s\t%s%s\n", device.model.c_str(), device.connection.c_str(),
+                       device.version.c_str(), battery.c_str(), device.linked ? "linked" : "not linked",
+                       is_selected ? "\t(selected)" : "");
       }
       first = false;
     }

@@ -226,8 +226,10 @@ void UpdateDeviceList(DeviceSession& session, StoreOpen open) {
     list.SetDeviceState(entry.device_type, entry.mode, static_cast<int>(entry.state));
     list.SetDeviceVersion(entry.device_type, entry.release_number);
   }
-  // A receiver plugged in beside its mouse's cable stays unidentified (the mouse answers on the cable),
-  // yet the mouse can be reached both ways: its card shows the receiver's mark lit too.
+  // A receiver plugged in beside its mouse's cable stays unidentified (the mouse answers on the cable):
+  // its card shows the receiver's mark, but as present and not linked, since nobody asked whether its
+  // mouse is in reach. Listing it linked would claim a link (and show the cable's battery for it) when
+  // its mouse may be away.
   for (const HidDeviceEntry& entry : entries) {
     if (entry.device_type > 0 || entry.mode != kReceiverMode) continue;
     for (const DeviceModel& mode : state.catalogue.modes) {
@@ -237,7 +239,8 @@ void UpdateDeviceList(DeviceSession& session, StoreOpen open) {
       const bool cable_identified = std::any_of(entries.begin(), entries.end(), [&](const HidDeviceEntry& e) {
         return e.device_type == mode.device_type && e.mode == kCableMode;
       });
-      if (cable_identified) list.SetModeState(mode.device_type, kReceiverMode, static_cast<int>(entry.state));
+      if (cable_identified)
+        list.SetModeState(mode.device_type, kReceiverMode, static_cast<int>(LinkState::kReportedUnreachable));
     }
   }
   if (any_identified) SelectDeviceType(session, list.SelectDevice(remembered), open);

@@ -113,7 +113,10 @@ class HidDeviceManager {
 
   // The interface traffic goes to, cached until the list is rebuilt or the selected type changes: the
   // first cable entry of the selected type, else the first receiver entry of that type if its state is 1.
-  // nullptr when there is none.
+  // nullptr when there is none. A receiver that reported its mouse gone is not active on purpose: a
+  // write then fails at once with nothing sent, and the window and korvanectl say the mouse is out of
+  // reach, rather than each command waiting out its answer's timeouts on a mouse that cannot hear it.
+  // The link report that brings the mouse back makes the receiver active again.
   std::shared_ptr<device::HidDevice> GetActiveInterface();
   // Cable when an entry of the selected type is on cable, else receiver when one is on a receiver, else
   // none.

@@ -11,6 +11,7 @@
 
 #include "session/device_session_tasks.h"
 #include "session/device_task.h"
+#include "session/notification_poll.h"
 #include "session/session_bed.h"
 
 namespace {
@@ -90,6 +91,20 @@ TEST(ToolRequests, WithoutAMouseTheWindowSaysSoAndSearchesForNone) {
   EXPECT_EQ(answered.code, 1);
   EXPECT_THAT(answered.output.err, ::testing::HasSubstr("no device found"));
   EXPECT_EQ(t.bed.api->OpenCount(), opened_before);
+}
+
+TEST(ToolRequests, AMouseOutOfItsReceiversReachIsNamedSoAndNothingIsSent) {
+  RequestBed t(SessionBed::kReceiver);
+  ASSERT_TRUE(t.bed.receiver->LeaveReach());
+  ASSERT_TRUE(PollNotification(t.bed.session));  // the window's worker reads the link report
+  t.bed.receiver->Mouse().ClearReceivedReports();
+  Answered set = t.Run({"--", "set", "rate", "250"});
+  EXPECT_EQ(set.code, 1);
+  EXPECT_EQ(set.output.err, "korvanectl: the mouse is out of reach of its receiver\n");
+  EXPECT_EQ(SessionBed::Commands(t.bed.receiver->Mouse()), 0u);
+  Answered list = t.Run({"--", "list"});
+  EXPECT_EQ(list.code, 0) << list.output.err;
+  EXPECT_THAT(list.output.out, ::testing::HasSubstr("receiver\tversion 1.02\tno battery\tnot linked"));
 }
 
 TEST(ToolRequests, MalformedRequestsAreRefusedWithoutATask) {

@@ -217,11 +217,20 @@ TEST_F(Korvanectl, ListNamesTheVirtualMouseOnBothLinks) {
   Result result = Run({"--simulate", "list"});
   ASSERT_EQ(result.code, 0) << result.err;
   EXPECT_NE(result.out.find("Korvane Glide\tcable"), std::string::npos) << result.out;
-  EXPECT_NE(result.out.find("Korvane Glide\treceiver"), std::string::npos) << result.out;
+  // The receiver beside the cable is not asked for its mouse: it is not said to be linked.
+  EXPECT_NE(result.out.find("Korvane Glide\treceiver\tversion 1.02\tno battery\tnot linked"),
+            std::string::npos)
+      << result.out;
 
   Result none = Run({"--simulate=none", "list"});
   EXPECT_EQ(none.code, 0) << none.err;
   EXPECT_EQ(none.out, "no device found\n");
+
+  // A receiver whose mouse never answers: the mouse is named, not the database it has none of.
+  Result away = Run({"--simulate=receiver-away", "show"});
+  EXPECT_EQ(away.code, 1);
+  EXPECT_NE(away.err.find("out of reach"), std::string::npos) << away.err;
+  EXPECT_NE(away.err.find("could not be identified"), std::string::npos) << away.err;
 }
 
 // The Scout as the virtual mouse: its own identity, sensor, rates and no lights, in its own store.

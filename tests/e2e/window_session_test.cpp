@@ -104,6 +104,7 @@ TEST_F(WindowSession, CableAndReceiverOfTheSameMouseLightBothMarks) {
   }));
   DUI::DeviceListItem glide = ListItem(kGlide);
   EXPECT_TRUE(glide.has_cable && glide.has_wireless);
+  EXPECT_EQ(glide.wireless_state, 2) << "the receiver is there, its link not asked for";
   DUI::DeviceListItem scout = ListItem(2);
   EXPECT_TRUE(scout.has_cable);
   EXPECT_FALSE(scout.has_wireless) << "config.xml gives the Scout a cable mode only";
