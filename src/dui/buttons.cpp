@@ -121,6 +121,9 @@ class SkinButton : public QAbstractButton {
     }
     p.setPen(pen);
     if (text == ToQ(s.title)) internal::NoteTextRoom(this, QFontMetricsF(p.font()), text, text_rect);
+    // A title wider than the button ends in an ellipsis rather than losing both its ends.
+    if (!(s.alignment & DT_WORDBREAK))
+      text = p.fontMetrics().elidedText(text, Qt::ElideRight, text_rect.width());
     const unsigned align = s.alignment & (DT_CENTER | DT_RIGHT) ? s.alignment : (s.alignment | DT_CENTER);
     p.drawText(text_rect, static_cast<int>(ToQtAlignment(align | DT_VCENTER)), text);
   }

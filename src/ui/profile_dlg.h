@@ -21,14 +21,14 @@ class ProfileDlg : public DUI::MDialog {
  public:
   static constexpr char16_t kTitle[] = u"ProfileDlg";
   static constexpr int kWidth = 220;
-  static constexpr int kHeight = 200;
+  static constexpr int kHeight = 240;  // the four profiles without scrolling, the hint, the buttons
   static constexpr int kList = 31;
   static constexpr int kImportButton = 32;
   static constexpr int kExportButton = 33;
   static constexpr int kRenameHint = 34;
   static constexpr int kMaxNameLength = 32;
   // How far above the profile title the popup's top edge sits.
-  static constexpr int kAboveTitle = 210;
+  static constexpr int kAboveTitle = 250;
 
   // `renamed` runs after each rename the store took (the owner shows the current profile's name again).
   ProfileDlg(ConfigStore& store, int current_profile, DUI::MWindow& owner, std::function<void()> renamed = {})

@@ -31,8 +31,12 @@ constexpr int kFrameLast = kPageIdBlocks[0].first - 1;
 
 void DeviceMainDlg::SetProfileName(std::u16string name) {
   profile_name_ = std::move(name);
-  if (DUI::MControl* button = GetControl(kProfileButton))
-    button->SetTitle(ProfileDisplayName(profile_name_, GetLanText(text_id::kProfileWord)));
+  if (DUI::MControl* button = GetControl(kProfileButton)) {
+    const std::u16string shown = ProfileDisplayName(profile_name_, GetLanText(text_id::kProfileWord));
+    button->SetTitle(shown);
+    // A long name is cut short on the button; the whole of it is one hover away.
+    button->SetTooltip(shown);
+  }
 }
 
 void DeviceMainDlg::ApplyVersionTexts() {
