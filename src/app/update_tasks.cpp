@@ -110,7 +110,14 @@ void UpdateTasks::CheckSoftwareUpdate() {
     std::lock_guard lock(mutex_);
     server_software_version_ = server;
   }
-  if (CompareVersions(software.version, server) >= 1) {
+  const VersionOrder order = CompareVersions(software.version, server);
+  if (order == VersionOrder::kNotVersions) {
+    Log(kLogWarn, "update check: the local version \"%s\" is not a version; nothing is offered",
+        WideToUtf8(software.version).c_str());
+    return;
+  }
+  // Only a strictly newer version: an older or equal one offered would be a rollback.
+  if (order == VersionOrder::kServerNewer) {
     software_state_ = kUpdateAvailable;
     parts_.view->ShowUpdateState(UpdateKind::kSoftware, kUpdateAvailable, server);
     parts_.view->OfferUpdate(UpdateKind::kSoftware, server);
@@ -189,7 +196,13 @@ void UpdateTasks::CheckFirmwareUpdate() {
   const std::u16string device = Utf8ToWide(state.firmware_version);
   const std::u16string stored = ServerFirmwareVersion();
   if (stored.empty() || device.empty()) return;
-  if (CompareVersions(device, stored) >= 1) {
+  const VersionOrder order = CompareFirmwareVersions(device, stored);
+  if (order == VersionOrder::kNotVersions) {
+    Log(kLogWarn, "update check: the mouse's firmware version \"%s\" is not a version; nothing is offered",
+        state.firmware_version.c_str());
+    return;
+  }
+  if (order == VersionOrder::kServerNewer) {
     firmware_state_ = kUpdateAvailable;
     firmware_target_ = target;
     parts_.view->ShowUpdateState(UpdateKind::kFirmware, kUpdateAvailable, stored);

@@ -146,7 +146,8 @@ TEST_F(UpdateTasksTest, SoftwareCheckOffersOnlyANewerVersion) {
   };
   const Case cases[] = {
       {"1.0.3", "1.0.10", kUpdateAvailable, true},
-      {"1.0", "1.0.0", kUpdateAvailable, true},  // different numbers of parts
+      {"1.0", "1.0.0", kUpdateCurrent, false},  // a missing part is 0: the same version
+      {"1.0.0", "0.9", kUpdateCurrent, false},  // an older one is never offered
       {"1.0.10", "1.0.3", kUpdateCurrent, false},
       {"1.0.3", "1.0.3\r\n", kUpdateCurrent, false},
       {"1.0.3", "12345678901", kUpdateUnknown, false},  // 11 characters: ignored
@@ -181,6 +182,11 @@ TEST_F(UpdateTasksTest, FirmwareCheckComparesTheMouseWithTheServer) {
   tasks_->CheckFirmwareUpdate();
   EXPECT_EQ(tasks_->FirmwareState(), kUpdateAvailable);
   EXPECT_TRUE(Has("Offer(2,106)"));
+
+  ConnectWithFirmware("10A");  // hexadecimal: newer than 106, though not as a decimal number
+  view_.calls.clear();
+  tasks_->CheckFirmwareUpdate();
+  EXPECT_EQ(view_.calls, (std::vector<std::string>{"State(2,2,106)"}));
 
   server_.Serve("/fw/glide/mouse/version", "1234567890");  // 10 characters: ignored
   view_.calls.clear();
