@@ -8,7 +8,8 @@
 #
 #   scripts/try_update.sh [build folder, default build/release] [output folder, default a new one]
 #
-# Needs: python3, openssl (Ed25519), Xvfb, xdotool, ImageMagick's import. Exit 0 when both halves
+# Needs: python3, Xvfb, xdotool, ImageMagick's import, and korvane_sign built beside the program
+# (cmake --build <build folder> --target korvane korvane_sign). Exit 0 when both halves
 # behaved: the good package installed, the tampered one refused and deleted.
 set -eu
 
@@ -29,14 +30,15 @@ say() { echo "== $*"; }
 fail() { echo "FAILED: $*" >&2; exit 1; }
 
 [ -x "$build/bin/korvane" ] || fail "no $build/bin/korvane (build it first)"
+signer="$build/tools/korvane_sign"
+[ -x "$signer" ] || fail "no $signer (build the target korvane_sign)"
 
 # The program with its data, in a folder of its own, so that its config.xml can point at our server.
 cp -r "$build/bin" "$work/app"
 
 # A signing key, its public half as config.xml holds it, and a signed package with an installer that
 # only leaves a mark.
-openssl genpkey -algorithm ed25519 -out "$work/key.pem" 2>/dev/null
-public_key=$(openssl pkey -in "$work/key.pem" -pubout -outform DER | tail -c 32 | xxd -p -c 64)
+public_key=$("$signer" keygen "$work/publisher.key")
 mkdir -p "$work/www/korvane" "$work/pkg"
 cat > "$work/pkg/Mouse-Setup-1.0.10" <<SCRIPT
 #!/bin/sh
@@ -49,8 +51,8 @@ with zipfile.ZipFile(sys.argv[1], 'w', zipfile.ZIP_STORED) as z:
     for name in ('Mouse-Setup-1.0.10', 'payload.bin'):
         z.write(name)
 " "$work/good.zip")
-sign() { openssl pkeyutl -sign -rawin -inkey "$work/key.pem" -in "$1" | xxd -p -c 128; }
-sign "$work/good.zip" > "$work/good.zip.sig"
+sign() { "$signer" sign "$work/publisher.key" "$1" "$2" "$3" >/dev/null; }  # kind, version, package
+sign software 1.0.10 "$work/good.zip"
 printf '1.0.10\n' > "$work/www/korvane/version"
 
 # A server on a free port that sends packages in slices, as a slow line would.
@@ -177,7 +179,7 @@ import zipfile, sys
 with zipfile.ZipFile(sys.argv[1], 'w') as z:
     z.write('firmware     -106.bin')
 " "$work/www/korvane/firmware/glide/mouse/firmware-106.zip")
-sign "$work/www/korvane/firmware/glide/mouse/firmware-106.zip" > "$work/www/korvane/firmware/glide/mouse/firmware-106.zip.sig"
+sign firmware 106 "$work/www/korvane/firmware/glide/mouse/firmware-106.zip"
 rm -f "$work/www/korvane/version"  # no software offer this time
 "$work/app/korvane" --simulate=receiver --log "$out/firmware.log" &
 korvane=$!

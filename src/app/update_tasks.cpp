@@ -45,6 +45,7 @@ UpdateFailure FailureOf(PackageFailure failure) {
     case PackageFailure::kNoKey:
       return UpdateFailure::kNoKey;
     case PackageFailure::kSignature:
+    case PackageFailure::kVersion:
       return UpdateFailure::kRefused;
     default:
       return UpdateFailure::kDownload;
@@ -147,7 +148,10 @@ void UpdateTasks::DownloadSoftwareUpdate() {
   const std::string package_name = "Mouse-Setup-" + WideToUtf8(version) + ".zip";
 
   PackageRequest request;
+  request.kind = PackageKind::kSoftware;
   request.url = WideToUtf8(software.upgrade_url) + "//" + package_name;
+  request.version = WideToUtf8(version);
+  request.running_version = WideToUtf8(software.version);
   request.package_file = folder / package_name;
   request.folder = folder;
   request.key = key;
@@ -263,7 +267,11 @@ std::optional<UpdateFailure> UpdateTasks::FlashFirmware() {
   const std::string package_name = "firmware-" + WideToUtf8(version) + ".zip";
 
   PackageRequest request;
+  request.kind = PackageKind::kFirmware;
   request.url = WideToUtf8(target.address) + "//mouse//" + package_name;
+  request.version = WideToUtf8(version);
+  // A mouse stranded in update mode runs no firmware to compare with: any signed one brings it back.
+  if (!target.ids) request.running_version = parts_.state->firmware_version;
   request.package_file = folder / package_name;
   request.folder = folder;
   request.key = target.key;

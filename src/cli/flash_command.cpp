@@ -68,7 +68,8 @@ int RunFlash(CtlTarget& target, const CtlOptions& options, const std::string& pa
   if (!ResetDownloadFolder(data_folder))
     return CtlFail(output, kExitDevice, "the unpack folder in the data folder cannot be made");
   CtlProgress(output, "checking " + package);
-  const PackageResult unpacked = UnpackVerifiedFile(package, key, DownloadFolder(data_folder));
+  const PackageResult unpacked =
+      UnpackVerifiedFile(package, PackageKind::kFirmware, key, DownloadFolder(data_folder));
   std::string image;
   std::string why;
   const bool taken = unpacked.ok() && TakeImage(unpacked.files, image, why);

@@ -120,6 +120,12 @@ class UpdateTasksTest : public ::testing::Test {
                               const std::string& name = "firmware     -106.bin") {
     return BuildZip({{name, AsText(image)}});
   }
+  std::string SoftwareSignature(const std::string& package, const std::string& version = "1.0.10") {
+    return SignatureFile(key_, package, "software", version);
+  }
+  std::string FirmwareSignature(const std::string& package, const std::string& version = "106") {
+    return SignatureFile(key_, package, "firmware", version);
+  }
   std::vector<std::string> Downloads() { return Listing(DownloadFolder(bed_.dir.path())); }
   bool Has(const std::string& call) const {
     return std::find(view_.calls.begin(), view_.calls.end(), call) != view_.calls.end();
@@ -196,7 +202,7 @@ TEST_F(UpdateTasksTest, FirmwareCheckComparesTheMouseWithTheServer) {
 
 TEST_F(UpdateTasksTest, SignedSoftwarePackageStartsItsInstallerAndEnds) {
   const std::string package = BuildZip({{"Mouse-Setup-1.0.10", "#!/bin/sh\necho installing\n"}});
-  ServeSoftware(package, SignatureFile(key_, package));
+  ServeSoftware(package, SoftwareSignature(package));
   tasks_->CheckSoftwareUpdate();
   tasks_->DownloadSoftwareUpdate();
   const std::filesystem::path installer = DownloadFolder(bed_.dir.path()) / "Mouse-Setup-1.0.10";
@@ -217,7 +223,7 @@ TEST_F(UpdateTasksTest, SignedSoftwarePackageStartsItsInstallerAndEnds) {
             (std::vector<std::string>{"Close(1)",
                                       Format("Failure(1,%d)", static_cast<int>(UpdateFailure::kDownload))}));
   const std::string other = BuildZip({{"Mouse-Setup-9", "x"}});
-  ServeSoftware(other, SignatureFile(key_, other));
+  ServeSoftware(other, SoftwareSignature(other));
   view_.calls.clear();
   view_.started.clear();
   tasks_->DownloadSoftwareUpdate();
@@ -231,7 +237,7 @@ TEST_F(UpdateTasksTest, FirmwarePackageIsFlashedIntoTheMouse) {
   ConnectWithFirmware();
   const std::vector<uint8_t> image = sim::MakeVirtualFirmwareImage(0x01, 0x06, 4800);
   const std::string package = FirmwarePackage(image);
-  ServeFirmware(package, SignatureFile(key_, package));
+  ServeFirmware(package, FirmwareSignature(package));
   tasks_->CheckFirmwareUpdate();
   tasks_->DownloadAndFlashFirmware();
 
@@ -275,7 +281,7 @@ TEST_F(UpdateTasksTest, FirmwareFlashFailuresAreToldNotShownAsDone) {
     SCOPED_TRACE(c.name);
     view_.calls.clear();
     view_.flash.clear();
-    ServeFirmware(c.package, SignatureFile(key_, c.package));
+    ServeFirmware(c.package, FirmwareSignature(c.package));
     tasks_->CheckFirmwareUpdate();
     c.arrange();
     tasks_->DownloadAndFlashFirmware();
@@ -297,7 +303,9 @@ TEST_F(UpdateTasksTest, TamperedPackagesAreNeverRunOrFlashed) {
   const std::string software_key = key.PublicHex();
   for (const auto& [kind, good] :
        {std::make_pair(UpdateKind::kSoftware, software), std::make_pair(UpdateKind::kFirmware, firmware)}) {
-    for (const Tamper& c : TamperCases(good, key)) {
+    const bool software_kind = kind == UpdateKind::kSoftware;
+    for (const Tamper& c :
+         TamperCases(good, key, software_kind ? "software" : "firmware", software_kind ? "1.0.10" : "106")) {
       SCOPED_TRACE(std::string(kind == UpdateKind::kSoftware ? "software: " : "firmware: ") + c.name);
       view_.calls.clear();
       const size_t reports_before = bed_.cable->GetBootloader().ReceivedReports().size();
@@ -328,6 +336,29 @@ TEST_F(UpdateTasksTest, TamperedPackagesAreNeverRunOrFlashed) {
   }
 }
 
+// Whoever answers for the server replays a package the publisher signed for an older version under
+// the newer version's name: the signature names the old version, so nothing runs or is flashed.
+TEST_F(UpdateTasksTest, AnOldSignedPackageUnderANewVersionIsRefused) {
+  ConnectWithFirmware("105");
+  const std::string software = BuildZip({{"Mouse-Setup-1.0.10", "#!/bin/sh\n"}});
+  ServeSoftware(software, SoftwareSignature(software, "1.0.2"));
+  tasks_->CheckSoftwareUpdate();
+  ASSERT_TRUE(Has("Offer(1,1.0.10)"));
+  tasks_->DownloadSoftwareUpdate();
+  EXPECT_TRUE(view_.started.empty());
+  EXPECT_TRUE(Has(Format("Failure(1,%d)", static_cast<int>(UpdateFailure::kRefused))));
+
+  const size_t reports_before = bed_.cable->GetBootloader().ReceivedReports().size();
+  const std::string firmware = FirmwarePackage(sim::MakeVirtualFirmwareImage(0x01, 0x05, 480));
+  ServeFirmware(firmware, FirmwareSignature(firmware, "105"));
+  tasks_->CheckFirmwareUpdate();
+  ASSERT_TRUE(Has("Offer(2,106)"));
+  tasks_->DownloadAndFlashFirmware();
+  EXPECT_EQ(bed_.cable->GetBootloader().ReceivedReports().size(), reports_before) << "nothing was flashed";
+  EXPECT_TRUE(Has(Format("Failure(2,%d)", static_cast<int>(UpdateFailure::kRefused))));
+  EXPECT_TRUE(Downloads().empty());
+}
+
 TEST_F(UpdateTasksTest, AMouseStrandedInUpdateModeIsOfferedItsFirmwareAgain) {
   std::ofstream(bed_.dir.path() / "device" / "glide.xml", std::ios::trunc)
       << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<mouse><firmware url=\"" << server_.Url("/fw/glide")
@@ -338,7 +369,7 @@ TEST_F(UpdateTasksTest, AMouseStrandedInUpdateModeIsOfferedItsFirmwareAgain) {
 
   const std::vector<uint8_t> image = sim::MakeVirtualFirmwareImage(0x01, 0x06, 960);
   const std::string package = FirmwarePackage(image);
-  ServeFirmware(package, SignatureFile(key_, package));
+  ServeFirmware(package, FirmwareSignature(package));
   ASSERT_TRUE(tasks_->OfferStrandedFirmware());
   EXPECT_TRUE(Has("Offer(2,106)"));
   tasks_->DownloadAndFlashFirmware();

@@ -837,7 +837,7 @@ TEST_F(KorvanectlInstalled, ASignedPackageReachesTheBootloaderWhole) {
   std::string image(4000, '\0');
   for (size_t i = 0; i < image.size(); ++i) image[i] = static_cast<char>(i * 7 + 3);
   const std::string zip = BuildZip({{"firmware     -107.bin", image}, {"notes.txt", "what changed"}});
-  const std::string package = Package("fw.zip", zip, SignatureFile(key_, zip));
+  const std::string package = Package("fw.zip", zip, SignatureFile(key_, zip, "firmware", "107"));
   Result result = Run(Traced({"flash", QString::fromStdString(package)}), {}, Tool());
   ASSERT_EQ(result.code, 0) << result.err;
   EXPECT_NE(result.err.find("flashing: 100%"), std::string::npos) << result.err;
@@ -879,10 +879,13 @@ TEST_F(KorvanectlInstalled, RefusedPackagesSendNothing) {
   tampered[tampered.size() / 2] = static_cast<char>(tampered[tampered.size() / 2] ^ 1);
   const std::vector<Case> cases = {
       {"unsigned", Package("unsigned.zip", zip, std::nullopt), "no signature"},
-      {"other key", Package("other.zip", zip, SignatureFile(other, zip)), "does not match"},
-      {"tampered", Package("tampered.zip", tampered, SignatureFile(key_, zip)), "does not match"},
+      {"other key", Package("other.zip", zip, SignatureFile(other, zip, "firmware", "107")),
+       "does not match"},
+      {"tampered", Package("tampered.zip", tampered, SignatureFile(key_, zip, "firmware", "107")),
+       "does not match"},
       {"garbled signature", Package("garbled.zip", zip, "not hex at all\n"), "signature"},
-      {"no image", Package("noimage.zip", no_image, SignatureFile(key_, no_image)), "no firmware image"},
+      {"no image", Package("noimage.zip", no_image, SignatureFile(key_, no_image, "firmware", "107")),
+       "no firmware image"},
       {"missing", (home_.path() / "absent.zip").string(), "cannot be read"},
   };
   for (const Case& c : cases) {
@@ -895,7 +898,8 @@ TEST_F(KorvanectlInstalled, RefusedPackagesSendNothing) {
   }
   // A model without a key: nothing can be checked, so nothing is flashed.
   Result keyless =
-      Run({"--simulate", "flash", QString::fromStdString(Package("ok.zip", zip, SignatureFile(key_, zip)))});
+      Run({"--simulate", "flash",
+           QString::fromStdString(Package("ok.zip", zip, SignatureFile(key_, zip, "firmware", "107")))});
   EXPECT_EQ(keyless.code, 2);
   EXPECT_NE(keyless.err.find("no firmware key"), std::string::npos) << keyless.err;
 }

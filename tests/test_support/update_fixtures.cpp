@@ -76,11 +76,39 @@ SigningKey NewSigningKey() {
   return key;
 }
 
-std::string SignatureFile(const SigningKey& key, std::string_view package) {
+namespace {
+
+std::string Sign(const SigningKey& key, std::string_view message) {
   std::array<uint8_t, crypto_sign_BYTES> signature{};
-  crypto_sign_detached(signature.data(), nullptr, reinterpret_cast<const unsigned char*>(package.data()),
-                       package.size(), key.secret_key.data());
-  return Hex(signature) + "\n";
+  crypto_sign_detached(signature.data(), nullptr, reinterpret_cast<const unsigned char*>(message.data()),
+                       message.size(), key.secret_key.data());
+  return Hex(signature);
+}
+
+std::string BoundMessage(std::string_view package, std::string_view kind, std::string_view version) {
+  std::array<uint8_t, crypto_hash_sha256_BYTES> digest{};
+  crypto_hash_sha256(digest.data(), reinterpret_cast<const unsigned char*>(package.data()), package.size());
+  std::string message(kind);
+  message += '\0';
+  message += version;
+  message += '\0';
+  message.append(reinterpret_cast<const char*>(digest.data()), digest.size());
+  return message;
+}
+
+std::string FileText(std::string_view kind, std::string_view version, const std::string& hex) {
+  return "kind=" + std::string(kind) + "\nversion=" + std::string(version) + "\ned25519=" + hex + "\n";
+}
+
+}  // namespace
+
+std::string SignatureFile(const SigningKey& key, std::string_view package, std::string_view kind,
+                          std::string_view version) {
+  return FileText(kind, version, Sign(key, BoundMessage(package, kind, version)));
+}
+
+std::string BareSignatureFile(const SigningKey& key, std::string_view package) {
+  return Sign(key, package) + "\n";
 }
 
 std::string Hex(std::span<const uint8_t> bytes) {
@@ -124,11 +152,15 @@ std::string Flip(std::string bytes, size_t at) {
 
 }  // namespace
 
-std::vector<Tamper> TamperCases(const std::string& good, const SigningKey& key) {
-  const std::string good_signature = SignatureFile(key, good);
+std::vector<Tamper> TamperCases(const std::string& good, const SigningKey& key, std::string_view kind,
+                                std::string_view version) {
+  const std::string good_signature = SignatureFile(key, good, kind, version);
   const SigningKey other = NewSigningKey();
   const std::string other_package = BuildZip({{"other.bin", "another package"}});
-  const std::string hex = good_signature.substr(0, 128);
+  const std::string hex = Sign(key, BoundMessage(good, kind, version));
+  const std::string other_kind = kind == "software" ? "firmware" : "software";
+  const std::string other_version = std::string(version) + "0";
+  auto with_hex = [&](const std::string& digits) { return FileText(kind, version, digits); };
   return {
       {"flipped byte at the start", Flip(good, 0), good_signature},
       {"flipped byte in the middle", Flip(good, good.size() / 2), good_signature},
@@ -138,12 +170,21 @@ std::vector<Tamper> TamperCases(const std::string& good, const SigningKey& key) 
       {"empty file", "", good_signature},
       {"signature missing", good, std::nullopt},
       {"signature empty", good, ""},
-      {"signature short", good, hex.substr(0, 126)},
-      {"signature long", good, hex + "00"},
-      {"signature not hex", good, "zz" + hex.substr(2)},
-      {"signature as base64", good, "QUJD" + std::string(84, 'A')},
-      {"signed by another key", good, SignatureFile(other, good)},
-      {"signature of another package", good, SignatureFile(key, other_package)},
+      {"signature short", good, with_hex(hex.substr(0, 126))},
+      {"signature long", good, with_hex(hex + "00")},
+      {"signature not hex", good, with_hex("zz" + hex.substr(2))},
+      {"signature as base64", good, with_hex("QUJD" + std::string(84, 'A'))},
+      {"older form, over the bytes alone", good, BareSignatureFile(key, good)},
+      {"only the signature line", good, "ed25519=" + hex + "\n"},
+      {"lines in another order", good,
+       "version=" + std::string(version) + "\nkind=" + std::string(kind) + "\ned25519=" + hex + "\n"},
+      {"a line added", good, good_signature + "note=x\n"},
+      {"version line edited", good, FileText(kind, other_version, hex)},
+      {"signed for the other kind, its line edited", good,
+       FileText(kind, version, Sign(key, BoundMessage(good, other_kind, version)))},
+      {"signed as the other kind", good, SignatureFile(key, good, other_kind, version)},
+      {"signed by another key", good, SignatureFile(other, good, kind, version)},
+      {"signature of another package", good, SignatureFile(key, other_package, kind, version)},
       {"no key configured", good, good_signature, false},
   };
 }

@@ -33,8 +33,12 @@ struct SigningKey {
   std::string PublicHex() const;  // 64 hex digits, as config.xml holds it
 };
 SigningKey NewSigningKey();
-// The signature file's content: 128 lower-case hex digits and a newline.
-std::string SignatureFile(const SigningKey& key, std::string_view package);
+// The signature file's content, made here independently of the program's own code: "kind=", "version="
+// and "ed25519=" lines, the signature over kind NUL version NUL SHA-256(package).
+std::string SignatureFile(const SigningKey& key, std::string_view package, std::string_view kind,
+                          std::string_view version);
+// The older form, over the package's bytes alone: 128 lower-case hex digits and a newline.
+std::string BareSignatureFile(const SigningKey& key, std::string_view package);
 
 // One tampered delivery: what the server holds as the package and as its signature (nullopt: no
 // signature file), and whether a key is configured at all.
@@ -44,9 +48,10 @@ struct Tamper {
   std::optional<std::string> signature;
   bool key_configured = true;
 };
-// Every way the delivery of `good`, signed with `key`, can be broken: the package's bytes, its
-// signature file, or the key.
-std::vector<Tamper> TamperCases(const std::string& good, const SigningKey& key);
+// Every way the delivery of `good`, signed with `key` as `kind` and `version`, can be broken: the
+// package's bytes, its signature file, what the signature binds, or the key.
+std::vector<Tamper> TamperCases(const std::string& good, const SigningKey& key, std::string_view kind,
+                                std::string_view version);
 
 std::string Hex(std::span<const uint8_t> bytes);
 std::string ReadAll(const std::filesystem::path& file);

@@ -28,7 +28,8 @@ class PackageTest : public ::testing::Test {
     ASSERT_TRUE(ResetDownloadFolder(dir_.path()));
   }
   PackageResult Fetch(const std::string& package, const std::optional<std::string>& signature,
-                      bool key_configured) {
+                      bool key_configured, const std::string& offered = "1.0.10",
+                      const std::string& running = "1.0.3") {
     server_.Serve("/pkg.zip", package);
     if (signature) {
       server_.Serve("/pkg.zip.sig", *signature);
@@ -36,7 +37,10 @@ class PackageTest : public ::testing::Test {
       server_.Remove("/pkg.zip.sig");
     }
     PackageRequest request;
+    request.kind = PackageKind::kSoftware;
     request.url = server_.Url("/pkg.zip");
+    request.version = offered;
+    request.running_version = running;
     request.package_file = folder_ / "pkg.zip";
     request.folder = folder_;
     if (key_configured) request.key = key_.public_key;
@@ -53,7 +57,7 @@ class PackageTest : public ::testing::Test {
 
 TEST_F(PackageTest, SignedPackageIsUnpackedAndItsFileRemoved) {
   const std::string package = BuildZip({{"Mouse-Setup-1.0.10", "#!/bin/sh\n"}, {"doc/readme.txt", "hi"}});
-  const PackageResult result = Fetch(package, SignatureFile(key_, package), true);
+  const PackageResult result = Fetch(package, SignatureFile(key_, package, "software", "1.0.10"), true);
   ASSERT_TRUE(result.ok()) << result.reason;
   EXPECT_EQ(Listing(folder_), (std::vector<std::string>{"Mouse-Setup-1.0.10", "doc", "doc/readme.txt"}));
   EXPECT_EQ(ReadAll(folder_ / "doc/readme.txt"), "hi");
@@ -64,7 +68,7 @@ TEST_F(PackageTest, SignedPackageIsUnpackedAndItsFileRemoved) {
 
 TEST_F(PackageTest, TamperedPackagesAreRefusedAndDeleted) {
   const std::string good = BuildZip({{"Mouse-Setup-1.0.10", std::string(3000, 'p')}});
-  for (const Tamper& c : TamperCases(good, key_)) {
+  for (const Tamper& c : TamperCases(good, key_, "software", "1.0.10")) {
     SCOPED_TRACE(c.name);
     const PackageResult result = Fetch(c.package, c.signature, c.key_configured);
     EXPECT_FALSE(result.ok());
@@ -72,8 +76,44 @@ TEST_F(PackageTest, TamperedPackagesAreRefusedAndDeleted) {
     EXPECT_FALSE(result.reason.empty());
     EXPECT_TRUE(Listing(folder_).empty()) << "the package is deleted and nothing of it unpacked";
   }
-  EXPECT_EQ(server_.Requests("/pkg.zip"), static_cast<int>(TamperCases(good, key_).size()) - 1)
+  EXPECT_EQ(server_.Requests("/pkg.zip"),
+            static_cast<int>(TamperCases(good, key_, "software", "1.0.10").size()) - 1)
       << "without a key nothing is downloaded";
+}
+
+// Whoever answers for the server can serve any package the publisher ever signed: one signed for
+// another version than offered, or for one not newer than what runs, is refused before unpacking.
+TEST_F(PackageTest, ASignedPackageIsTakenOnlyAsTheNewerVersionItWasSignedFor) {
+  struct Case {
+    const char* name;
+    const char* signed_as;
+    const char* offered;
+    const char* running;  // "": not known
+    bool taken;
+  };
+  const Case cases[] = {
+      {"as offered, newer", "1.0.10", "1.0.10", "1.0.3", true},
+      {"old package under a new version text", "1.0.2", "1.0.10", "1.0.3", false},
+      {"offered as older than it is", "1.0.10", "1.0.2", "1.0.3", false},
+      {"the running version again", "1.0.3", "1.0.3", "1.0.3", false},
+      {"older than the running one", "0.9", "0.9", "1.0.0", false},
+      {"same version in other words", "1.0", "1.0", "1.0.0", false},
+      {"nothing known runs", "1.0.2", "1.0.2", "", true},
+  };
+  const std::string package = BuildZip({{"Mouse-Setup", "#!/bin/sh\n"}});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const PackageResult result =
+        Fetch(package, SignatureFile(key_, package, "software", c.signed_as), true, c.offered, c.running);
+    EXPECT_EQ(result.ok(), c.taken) << result.reason;
+    EXPECT_EQ(result.version, c.signed_as);
+    if (!c.taken) {
+      EXPECT_EQ(result.failure, PackageFailure::kVersion);
+      EXPECT_NE(result.reason.find(c.signed_as), std::string::npos) << result.reason;
+      EXPECT_TRUE(Listing(folder_).empty()) << "nothing unpacked, the package deleted";
+    }
+    ASSERT_TRUE(ResetDownloadFolder(dir_.path()));
+  }
 }
 
 // The signing key's holder is not the only danger: a signed package may still carry entries that would
