@@ -15,9 +15,10 @@ inline constexpr int kExitUsage = 2;
 
 struct CtlOptions {
   bool json = false;
-  int profile = 0;             // show --profile N; 0: the active profile
-  bool read_settings = false;  // --read: read the mouse's settings into the store first
-  bool yes = false;            // --yes, or the question answered: reset may go ahead
+  int profile = 0;               // show --profile N; 0: the active profile
+  bool read_settings = false;    // --read: read the mouse's settings into the store first
+  bool yes = false;              // --yes, or the question answered: reset may go ahead
+  bool allow_downgrade = false;  // --allow-downgrade: flash may write firmware not newer than the mouse's
 };
 
 // What a command works on. Used on one thread at a time: the one that owns the session.
@@ -71,7 +72,8 @@ int RunExport(CtlTarget& target, const CtlOptions& options, const std::vector<st
               CtlOutput& output);
 int RunImport(CtlTarget& target, const CtlOptions& options, const std::vector<std::string>& args,
               CtlOutput& output);
-// Checks the package's signature against the model's firmware key, then writes its image into the mouse.
+// Checks the package's signature against the model's firmware key, then writes its image into the mouse
+// when its signed version is newer than the one the mouse reports (or options.allow_downgrade).
 int RunFlash(CtlTarget& target, const CtlOptions& options, const std::string& package, CtlOutput& output);
 // The factory reset; refused unless options.yes.
 int RunReset(CtlTarget& target, const CtlOptions& options, CtlOutput& output);

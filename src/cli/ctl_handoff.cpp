@@ -9,11 +9,12 @@ constexpr char kProfileField[] = "--profile=";
 
 std::vector<std::string> EncodeCtlRequest(const CtlRequest& request) {
   // Every option travels: one added to CtlOptions stops the build here until it does.
-  const auto& [json, profile, read_settings, yes] = request.options;
+  const auto& [json, profile, read_settings, yes, allow_downgrade] = request.options;
   std::vector<std::string> fields;
   if (json) fields.emplace_back("--json");
   if (read_settings) fields.emplace_back("--read");
   if (yes) fields.emplace_back("--yes");
+  if (allow_downgrade) fields.emplace_back("--allow-downgrade");
   if (profile > 0) fields.push_back(kProfileField + std::to_string(profile));
   if (request.simulate) fields.emplace_back("--simulate");
   fields.emplace_back(kEndOfOptions);
@@ -32,6 +33,8 @@ bool DecodeCtlRequest(const std::vector<std::string>& fields, CtlRequest& reques
       decoded.options.read_settings = true;
     } else if (field == "--yes") {
       decoded.options.yes = true;
+    } else if (field == "--allow-downgrade") {
+      decoded.options.allow_downgrade = true;
     } else if (field == "--simulate") {
       decoded.simulate = true;
     } else if (field.rfind(kProfileField, 0) == 0) {

@@ -15,7 +15,8 @@ struct CtlRequest {
   std::vector<std::string> words;  // the command and its arguments
 };
 
-// Options first ("--json", "--read", "--yes", "--profile=N", "--simulate"), then "--", then the words.
+// Options first ("--json", "--read", "--yes", "--allow-downgrade", "--profile=N", "--simulate"), then
+// "--", then the words.
 std::vector<std::string> EncodeCtlRequest(const CtlRequest& request);
 // The window's side: fields from another process, so every one is checked; the words must make a
 // command (CheckCommand). False with the reason otherwise.

@@ -83,6 +83,8 @@ ParsedLine Parse(int argc, const char* const* argv) {
       line.options.read_settings = true;
     } else if (arg == "--yes" || arg == "-y") {
       line.options.yes = true;
+    } else if (arg == "--allow-downgrade") {
+      line.options.allow_downgrade = true;
     } else if (!in_set && TakeValue(arg, "--profile", argc, argv, i, value, line.error)) {
       ParseProfileOption(value, line.options.profile, line.error);
     } else if (arg.size() > 1 && arg[0] == '-' && !in_set) {
@@ -144,11 +146,14 @@ std::string CtlUsageText() {
          "                            is then sent to the mouse)\n"
          "  import macro FILE         add the macros of FILE\n"
          "  flash FILE.zip            write the firmware of a signed package (FILE.zip.sig beside it)\n"
+         "                            when it is newer than the mouse's\n"
          "  reset [--yes]             factory reset of the mouse and every profile; asks unless --yes\n"
          "Options:\n"
          "  --json                    list and show print JSON\n"
          "  --read                    read the mouse's settings into the store before the command\n"
          "  --yes, -y                 reset without asking\n"
+         "  --allow-downgrade         flash firmware as old as the mouse's or older, or when the mouse's\n"
+         "                            version cannot be read (the package's signature is still checked)\n"
          "  --simulate[=DEVICES[:MODEL]]\n"
          "                            virtual devices: both (default), cable, receiver, receiver-away\n"
          "                            (its mouse out of reach) or none; MODEL is a model by its device\n"

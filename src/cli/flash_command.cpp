@@ -7,10 +7,13 @@
 #include "base/text.h"
 #include "catalogue/catalogue_values.h"
 #include "cli/ctl_commands.h"
+#include "protocol/command_set_replies.h"
+#include "protocol/command_set_reports.h"
 #include "session/firmware_transfer.h"
 #include "transport/hid_device_manager.h"
 #include "update/download_folder.h"
 #include "update/package_download.h"
+#include "update/version_check.h"
 
 namespace {
 
@@ -46,6 +49,36 @@ bool TakeImage(const std::vector<fs::path>& files, std::string& image, std::stri
   return true;
 }
 
+// The mouse's firmware version, asked now: a connect may not have read it, and a flash changes it.
+std::optional<std::string> AskFirmwareVersion(DeviceSession& session) {
+  CommandReport report = BuildReadRequest(CommandCode::GetFirmwareVersion);
+  if (!session.manager.SendCommand(report.data(), report.size())) return std::nullopt;
+  return DecodeFirmwareVersion({report.bytes.data(), report.length});
+}
+
+// Why the signed firmware may not be written over what the mouse runs; nothing when it is newer. An
+// older package, however validly signed, would take back what a newer firmware mended.
+std::optional<std::string> DowngradeRefusal(const std::optional<std::string>& running,
+                                            const std::string& package) {
+  if (!running || running->empty()) {
+    return "the mouse's firmware version cannot be read, so the package's " + package +
+           " cannot be shown to be newer; --allow-downgrade writes it anyway";
+  }
+  const std::string allow = "; --allow-downgrade writes it anyway";
+  switch (CompareFirmwareVersions(Utf8ToWide(*running), Utf8ToWide(package))) {
+    case VersionOrder::kServerNewer:
+      return std::nullopt;
+    case VersionOrder::kSame:
+      return "the package's firmware " + package + " is the one the mouse runs" + allow;
+    case VersionOrder::kLocalNewer:
+      return "the package's firmware " + package + " is older than the mouse's " + *running + allow;
+    case VersionOrder::kNotVersions:
+      break;
+  }
+  return "the mouse's firmware version " + *running + " cannot be compared with the package's " + package +
+         allow;
+}
+
 }  // namespace
 
 int RunFlash(CtlTarget& target, const CtlOptions& options, const std::string& package, CtlOutput& output) {
@@ -79,6 +112,12 @@ int RunFlash(CtlTarget& target, const CtlOptions& options, const std::string& pa
   if (!taken) return CtlFail(output, kExitUsage, "flash refused: " + why);
 
   DeviceSession& session = target.Session();
+  const std::optional<std::string> running = AskFirmwareVersion(session);
+  if (std::optional<std::string> refusal = DowngradeRefusal(running, unpacked.version)) {
+    if (!options.allow_downgrade) return CtlFail(output, kExitUsage, "flash refused: " + *refusal);
+    CtlProgress(output, "--allow-downgrade: writing firmware " + unpacked.version + " over the mouse's " +
+                            (running && !running->empty() ? *running : std::string("unknown version")));
+  }
   const std::optional<std::pair<uint16_t, uint16_t>> ids = session.manager.GetActiveIds();
   std::shared_ptr<device::HidDevice> device =
       ids ? OpenUpdateInterface(session.manager, ids->first, ids->second) : nullptr;

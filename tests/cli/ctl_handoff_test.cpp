@@ -16,6 +16,7 @@ TEST(CtlHandoff, EveryOptionSurvivesTheTrip) {
       {{.json = true, .profile = 3}, false, {"show"}},
       {{.read_settings = true}, true, {"set", "rate", "500"}},
       {{.yes = true}, false, {"reset"}},
+      {{.allow_downgrade = true}, false, {"flash", "/tmp/old.zip"}},
       {{.profile = 2}, false, {"import", "profile", "/tmp/--yes.xml"}},
   };
   for (const Case& c : cases) {
@@ -27,6 +28,7 @@ TEST(CtlHandoff, EveryOptionSurvivesTheTrip) {
     EXPECT_EQ(decoded.options.profile, c.options.profile);
     EXPECT_EQ(decoded.options.read_settings, c.options.read_settings);
     EXPECT_EQ(decoded.options.yes, c.options.yes);
+    EXPECT_EQ(decoded.options.allow_downgrade, c.options.allow_downgrade);
     EXPECT_EQ(decoded.simulate, c.simulate);
     EXPECT_EQ(decoded.words, c.words);
   }

@@ -869,6 +869,8 @@ TEST_F(KorvanectlInstalled, ASignedPackageReachesTheBootloaderWhole) {
 TEST_F(KorvanectlInstalled, RefusedPackagesSendNothing) {
   const std::string zip = BuildZip({{"firmware     -107.bin", std::string(480, 'x')}});
   const std::string no_image = BuildZip({{"firmware-107.bin", std::string(480, 'x')}});
+  const std::string old = BuildZip({{"firmware     -104.bin", std::string(480, 'o')}});
+  const std::string same = BuildZip({{"firmware     -105.bin", std::string(480, 's')}});
   const SigningKey other = NewSigningKey();
   struct Case {
     const char* name;
@@ -886,6 +888,11 @@ TEST_F(KorvanectlInstalled, RefusedPackagesSendNothing) {
       {"garbled signature", Package("garbled.zip", zip, "not hex at all\n"), "signature"},
       {"no image", Package("noimage.zip", no_image, SignatureFile(key_, no_image, "firmware", "107")),
        "no firmware image"},
+      // The virtual mouse runs 105: a validly signed older or equal package is not written unasked.
+      {"older", Package("old.zip", old, SignatureFile(key_, old, "firmware", "104")),
+       "older than the mouse's 105"},
+      {"the same", Package("same.zip", same, SignatureFile(key_, same, "firmware", "105")),
+       "the one the mouse runs"},
       {"missing", (home_.path() / "absent.zip").string(), "cannot be read"},
   };
   for (const Case& c : cases) {
@@ -896,6 +903,15 @@ TEST_F(KorvanectlInstalled, RefusedPackagesSendNothing) {
     for (const TracedReport& report : TraceReports())
       EXPECT_FALSE(report.bytes.size() > 1 && report.bytes[0] == 0x05 && report.bytes[1] == 0x02) << c.name;
   }
+  // Asked for, the older one is written, and the user is told what happened.
+  Result downgrade =
+      Run(Traced({"flash", "--allow-downgrade", QString::fromStdString(home_.path().string() + "/old.zip")}),
+          {}, Tool());
+  EXPECT_EQ(downgrade.code, 0) << downgrade.err;
+  EXPECT_NE(downgrade.err.find("writing firmware 104 over the mouse's 105"), std::string::npos)
+      << downgrade.err;
+  EXPECT_NE(downgrade.err.find("flashing: 100%"), std::string::npos) << downgrade.err;
+
   // A model without a key: nothing can be checked, so nothing is flashed.
   Result keyless =
       Run({"--simulate", "flash",
