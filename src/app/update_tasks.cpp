@@ -15,6 +15,7 @@
 #include "transport/hid_device_manager.h"
 #include "update/download_folder.h"
 #include "update/package_download.h"
+#include "update/update_address.h"
 #include "update/version_check.h"
 
 namespace fs = std::filesystem;
@@ -24,10 +25,25 @@ namespace {
 constexpr char16_t kSoftwareVersionPath[] = u"version";
 constexpr char16_t kFirmwareVersionPath[] = u"/mouse/version";
 
-std::optional<PublicKey> KeyOf(const std::u16string& hex, const char* what) {
+std::optional<PublicKey> KeyOf(const std::u16string& hex) {
   PublicKey key{};
   if (ParsePublicKeyHex(hex, key)) return key;
-  if (!hex.empty()) Log(kLogWarn, "the %s public key is not 64 hexadecimal digits; ignored", what);
+  return std::nullopt;
+}
+
+// Why a source of updates is not asked at all; nothing when it may be. An offer the user could accept
+// only to read that nothing can be checked would be worse than none, and a server over plain http
+// could be anyone on the path.
+std::optional<std::string> WhyCheckIsOff(const char* kind, const std::u16string& address,
+                                         const std::u16string& key_hex, const char* where) {
+  const std::string prefix = std::string(kind) + " update check off: ";
+  if (address.empty()) return prefix + where + " names no server";
+  if (!IsAcceptedUpdateAddress(WideToUtf8(address))) {
+    return prefix + WideToUtf8(address) +
+           " is not an https:// address (plain http is taken only from this machine's loopback address)";
+  }
+  if (key_hex.empty()) return prefix + where + " has no public_key, so no package could be checked";
+  if (!KeyOf(key_hex)) return prefix + where + "'s public_key is not 64 hexadecimal digits";
   return std::nullopt;
 }
 
@@ -89,6 +105,14 @@ void UpdateTasks::Pause(int milliseconds) const {
   }
 }
 
+void UpdateTasks::LogOnce(const std::string& line) {
+  {
+    std::lock_guard lock(mutex_);
+    if (!logged_.insert(line).second) return;
+  }
+  Log(kLogInfo, "%s", line.c_str());
+}
+
 std::u16string UpdateTasks::FetchVersion(const std::u16string& address) {
   std::u16string text;
   const FetchResult result = FetchText(WideToUtf8(address), text, parts_.text_limits);
@@ -104,7 +128,10 @@ void UpdateTasks::CheckSoftwareUpdate() {
     std::lock_guard lock(mutex_);
     server_software_version_.clear();
   }
-  if (software.upgrade_url.empty()) return;
+  if (const std::optional<std::string> off = WhyCheckIsOff(
+          "software", software.upgrade_url, software.upgrade_public_key, "config.xml's upgrade")) {
+    return LogOnce(*off);
+  }
   const std::u16string server = FetchVersion(software.upgrade_url + kSoftwareVersionPath);
   if (!IsServerSoftwareVersion(server)) return;  // no answer, an error page, or not a version
   {
@@ -136,12 +163,12 @@ void UpdateTasks::FailSoftware(UpdateFailure failure) {
 void UpdateTasks::DownloadSoftwareUpdate() {
   const SoftwareInfo& software = parts_.state->catalogue.software;
   const std::u16string version = ServerSoftwareVersion();
-  if (version.empty()) return FailSoftware(UpdateFailure::kDownload);
-  const std::optional<PublicKey> key = KeyOf(software.upgrade_public_key, "software");
+  const std::optional<PublicKey> key = KeyOf(software.upgrade_public_key);
   if (!key) {
     Log(kLogWarn, "software update refused: no public key is configured");
     return FailSoftware(UpdateFailure::kNoKey);
   }
+  if (version.empty()) return FailSoftware(UpdateFailure::kDownload);
   // A fresh folder each time: files left by an earlier attempt must not meet this package's.
   if (!ResetDownloadFolder(parts_.data_folder)) return FailSoftware(UpdateFailure::kDownload);
   const fs::path folder = DownloadFolder(parts_.data_folder);
@@ -182,16 +209,24 @@ void UpdateTasks::DownloadSoftwareUpdate() {
 void UpdateTasks::CheckFirmwareUpdate() {
   DeviceSessionState& state = *parts_.state;
   FirmwareTarget target;
+  std::u16string key_hex;
   {
     std::lock_guard lock(state.model_mutex);
     if (state.description.firmware_url) target.address = *state.description.firmware_url;
-    target.key = KeyOf(state.description.firmware_public_key, "firmware");
+    key_hex = state.description.firmware_public_key;
   }
+  target.key = KeyOf(key_hex);
   {
     std::lock_guard lock(mutex_);
     server_firmware_version_.clear();
   }
-  if (target.address.empty()) return;
+  if (const std::optional<std::string> off =
+          WhyCheckIsOff("firmware", target.address, key_hex, "the model's device file's firmware")) {
+    // What an earlier model offered is not this one's to flash.
+    firmware_target_ = FirmwareTarget{};
+    firmware_state_ = kUpdateUnknown;
+    return LogOnce(*off);
+  }
   const std::u16string server = FetchVersion(target.address + kFirmwareVersionPath);
   if (IsServerFirmwareVersion(server)) {
     std::lock_guard lock(mutex_);
@@ -231,8 +266,11 @@ bool UpdateTasks::OfferStrandedFirmware() {
     }
     if (!model) continue;
     DeviceDescription description;
-    if (!ReadDeviceFile(DeviceFilePath(state.module_folder, model->device_attr), description) ||
-        !description.firmware_url || description.firmware_url->empty()) {
+    if (!ReadDeviceFile(DeviceFilePath(state.module_folder, model->device_attr), description)) continue;
+    if (const std::optional<std::string> off =
+            WhyCheckIsOff("firmware", description.firmware_url.value_or(u""), description.firmware_public_key,
+                          "the model's device file's firmware")) {
+      LogOnce(*off);
       continue;
     }
     Log(kLogInfo, "a mouse %04X:%04X waits in update mode", info.vendor_id, info.product_id);
@@ -243,9 +281,8 @@ bool UpdateTasks::OfferStrandedFirmware() {
       server_firmware_version_ = server;
     }
     firmware_state_ = kUpdateAvailable;
-    firmware_target_ =
-        FirmwareTarget{*description.firmware_url, KeyOf(description.firmware_public_key, "firmware"),
-                       std::make_pair(info.vendor_id, info.product_id)};
+    firmware_target_ = FirmwareTarget{*description.firmware_url, KeyOf(description.firmware_public_key),
+                                      std::make_pair(info.vendor_id, info.product_id)};
     parts_.view->OfferUpdate(UpdateKind::kFirmware, server);
     return true;
   }
@@ -257,11 +294,11 @@ std::optional<UpdateFailure> UpdateTasks::FlashFirmware() {
   view.ShowFlashProgress(5, FlashStep::kDownloading);
   const FirmwareTarget target = firmware_target_;
   const std::u16string version = ServerFirmwareVersion();
-  if (target.address.empty() || version.empty()) return UpdateFailure::kDownload;
   if (!target.key) {
     Log(kLogWarn, "firmware update refused: no public key is configured");
     return UpdateFailure::kNoKey;
   }
+  if (target.address.empty() || version.empty()) return UpdateFailure::kDownload;
   if (!ResetDownloadFolder(parts_.data_folder)) return UpdateFailure::kDownload;
   const fs::path folder = DownloadFolder(parts_.data_folder);
   const std::string package_name = "firmware-" + WideToUtf8(version) + ".zip";

@@ -3,8 +3,10 @@
 // again a mouse found stranded in update mode (its update interface without a command interface).
 //
 // Every package is verified against the key the program already has (config.xml's `upgrade`, the
-// device file's `firmware`) before anything of it is used; without a key nothing is downloaded and the
-// user is told why. A failure closes the progress window and tells the user; it never shows as done.
+// device file's `firmware`) before anything of it is used. Without a key, without a server, or with a
+// server that is neither https:// nor this machine's loopback address, nothing is asked and nothing
+// offered; the log says why, once. A failure closes the progress window and tells the user; it never shows as
+// done.
 //
 // Threads: construct and RegisterHandlers on the UI thread before the worker starts; the tasks run on
 // the worker; the state queries from any thread. The UpdateView receives calls on the worker.
@@ -16,6 +18,7 @@
 #include <functional>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <string>
 
 #include "app/device_task_dispatcher.h"
@@ -96,13 +99,16 @@ class UpdateTasks {
   std::optional<UpdateFailure> FlashFirmware();
   void FailSoftware(UpdateFailure failure);
   std::u16string FetchVersion(const std::u16string& address);
+  // Logs the line the first time it comes in this run.
+  void LogOnce(const std::string& line);
 
   Parts parts_;
   std::atomic<int> software_state_{kUpdateUnknown};
   std::atomic<int> firmware_state_{kUpdateUnknown};
-  mutable std::mutex mutex_;  // the two server versions
+  mutable std::mutex mutex_;  // the two server versions and what was logged once
   std::u16string server_software_version_;
   std::u16string server_firmware_version_;
+  std::set<std::string> logged_;
   FirmwareTarget firmware_target_;  // worker only
   DownloadProgress progress_;       // worker only
 };

@@ -1,6 +1,7 @@
 #include "update/http_fetch.h"
 
 #include <fcntl.h>
+#include <strings.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -37,7 +38,10 @@ bool Configure(const CurlLibrary& lib, CURL* curl, const std::string& url, const
   set(lib.easy_setopt(curl, CURLOPT_ERRORBUFFER, error_buffer));
   set(lib.easy_setopt(curl, CURLOPT_URL, url.c_str()));
   set(lib.easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https"));
-  set(lib.easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https"));
+  // A secure request stays secure: a redirect from https to plain http would hand the answer to
+  // whoever is on the path.
+  const bool secure = ::strncasecmp(url.c_str(), "https:", 6) == 0;
+  set(lib.easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, secure ? "https" : "http,https"));
   set(lib.easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L));
   set(lib.easy_setopt(curl, CURLOPT_MAXREDIRS, 5L));
   set(lib.easy_setopt(curl, CURLOPT_NOSIGNAL, 1L));

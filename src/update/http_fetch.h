@@ -1,7 +1,7 @@
 // HTTP and HTTPS GETs of version texts and update packages (libcurl, opened on the first request),
 // blocking on the calling thread (the device worker). The system's proxy settings apply through libcurl's
 // proxy environment (http_proxy, https_proxy, no_proxy). Redirects are followed only to http and https
-// addresses.
+// addresses, and from an https address only to https.
 //
 // Every request is bounded: a connect timeout, a total timeout, a stall limit and a size cap, so that a
 // dead server, one that never answers and one that sends forever all end the request in bounded time.

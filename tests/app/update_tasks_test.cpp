@@ -7,11 +7,13 @@
 
 #include <fstream>
 
+#include "base/log.h"
 #include "base/text.h"
 #include "session/device_discovery.h"
 #include "session/device_session_tasks.h"
 #include "session/session_bed.h"
 #include "sim/bootloader.h"
+#include "test_support/temp_dir.h"
 #include "test_support/test_http_server.h"
 #include "test_support/update_fixtures.h"
 #include "update/download_folder.h"
@@ -175,6 +177,65 @@ TEST_F(UpdateTasksTest, SoftwareCheckOffersOnlyANewerVersion) {
     EXPECT_EQ(Has("Offer(1," + TrimmedVersion(c.server) + ")"), c.offered);
     EXPECT_EQ(view_.calls.empty(), c.state == kUpdateUnknown) << "an ignored answer changes nothing";
   }
+}
+
+// An offer the user could only accept to read that nothing can be checked, or one from a server anyone
+// on the path can answer for, is never made: the server is not even asked, and the log says why once.
+TEST_F(UpdateTasksTest, WithoutAKeyOrATrustedServerNothingIsAskedOrOffered) {
+  struct Case {
+    const char* name;
+    std::string url;
+    std::string key;
+    const char* logged;  // a part of the one log line
+  };
+  const std::string remote = "http://updates.example.com/korvane/";
+  const Case cases[] = {
+      {"no server", "", key_.PublicHex(), "names no server"},
+      {"no key", server_.Url("/korvane/"), "", "has no public_key"},
+      {"a malformed key", server_.Url("/korvane/"), "abc", "not 64 hexadecimal digits"},
+      {"plain http to another machine", remote, key_.PublicHex(), "is not an https:// address"},
+  };
+  // A proxy that would see the request to the other machine, had one been made.
+  ::setenv("http_proxy", server_.Url("").c_str(), 1);
+  ::unsetenv("no_proxy");
+  ::unsetenv("NO_PROXY");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir log_dir;
+    ASSERT_TRUE(LogOpenFile(log_dir.path() / "log"));
+    SetUp();
+    ConnectWithFirmware("105");
+    view_.calls.clear();
+    server_.Serve("/korvane/version", "1.0.10");
+    server_.Serve(remote + "version", "1.0.10");
+    server_.Serve("/fw/glide/mouse/version", "106");
+    bed_.state.catalogue.software.upgrade_url = Utf8ToWide(c.url);
+    bed_.state.catalogue.software.upgrade_public_key = Utf8ToWide(c.key);
+    {
+      std::lock_guard lock(bed_.state.model_mutex);
+      bed_.state.description.firmware_url = Utf8ToWide(c.url.empty() ? "" : c.url + "fw");
+      bed_.state.description.firmware_public_key = Utf8ToWide(c.key);
+    }
+    const int asked_before = server_.Requests("/korvane/version") + server_.Requests(remote + "version");
+    for (int round = 0; round < 2; ++round) {
+      tasks_->CheckSoftwareUpdate();
+      tasks_->CheckFirmwareUpdate();
+    }
+    LogClose();
+    EXPECT_EQ(server_.Requests("/korvane/version") + server_.Requests(remote + "version"), asked_before);
+    EXPECT_EQ(server_.Requests("/korvanefw/mouse/version"), 0);
+    EXPECT_TRUE(view_.calls.empty());
+    EXPECT_EQ(tasks_->SoftwareState(), kUpdateUnknown);
+    EXPECT_EQ(tasks_->FirmwareState(), kUpdateUnknown);
+    const std::string log = ReadAll(log_dir.path() / "log");
+    for (const char* kind : {"software update check off: ", "firmware update check off: "}) {
+      const size_t first = log.find(kind);
+      ASSERT_NE(first, std::string::npos) << log;
+      EXPECT_EQ(log.find(kind, first + 1), std::string::npos) << "once: " << log;
+      EXPECT_NE(log.find(c.logged, first), std::string::npos) << log;
+    }
+  }
+  ::unsetenv("http_proxy");
 }
 
 TEST_F(UpdateTasksTest, FirmwareCheckComparesTheMouseWithTheServer) {

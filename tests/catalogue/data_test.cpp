@@ -96,7 +96,8 @@ TEST_F(ShippedData, ConfigNamesTheApplicationAndItsLanguages) {
   EXPECT_TRUE(catalogue_.software.present);
   EXPECT_EQ(catalogue_.software.caption, u"Korvane");
   EXPECT_FALSE(catalogue_.software.version.empty());
-  EXPECT_FALSE(catalogue_.software.upgrade_url.empty());
+  EXPECT_TRUE(catalogue_.software.upgrade_url.empty())
+      << "the shipped data names no update server: no start asks one until a publisher configures it";
   const std::u16string& key = catalogue_.software.upgrade_public_key;
   std::array<uint8_t, 32> parsed{};
   EXPECT_TRUE(key.empty() || ParsePublicKeyHex(key, parsed)) << "upgrade public_key is not 64 hex digits";
@@ -240,6 +241,8 @@ void CheckDeviceFile(const fs::path& data, const DeviceModel& model) {
   }
   std::array<uint8_t, 32> key{};
   EXPECT_TRUE(d.firmware_public_key.empty() || ParsePublicKeyHex(d.firmware_public_key, key));
+  EXPECT_TRUE(d.firmware_url.value_or(u"").empty())
+      << WideToUtf8(model.device_attr) << ": no firmware server is shipped";
 }
 
 TEST_F(ShippedData, DeviceFilesFitTheirPicturesAndSensors) {
