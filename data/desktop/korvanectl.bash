@@ -1,7 +1,7 @@
 # bash completion for korvanectl
 _korvanectl() {
   local cur=${COMP_WORDS[COMP_CWORD]} prev=${COMP_WORDS[COMP_CWORD-1]}
-  local options="--json --read --yes --simulate --latency-us= --trace --log --help --profile"
+  local options="--json --read --yes --allow-downgrade --simulate --latency-us= --trace --log --help --profile"
   local command="" group="" i words=0
   for ((i = 1; i < COMP_CWORD; i++)); do
     case ${COMP_WORDS[i]} in
@@ -60,7 +60,8 @@ _korvanectl() {
       elif [ "$group" != macro ] || [ "$command" = import ] || [ "$words" -ge 1 ]; then
         COMPREPLY=($(compgen -f -- "$cur"))
       fi ;;
-    flash) COMPREPLY=($(compgen -f -X '!*.zip' -- "$cur") $(compgen -d -- "$cur")) ;;
+    flash) COMPREPLY=($(compgen -W "--allow-downgrade" -- "$cur") $(compgen -f -X '!*.zip' -- "$cur")
+           $(compgen -d -- "$cur")) ;;
     reset) COMPREPLY=($(compgen -W "--yes" -- "$cur")) ;;
     *) COMPREPLY=($(compgen -W "$options" -- "$cur")) ;;
   esac
