@@ -50,7 +50,7 @@ TEST_F(WindowSession, TheMouseDpiButtonIsStoredAndShownInThePopup) {
   EXPECT_TRUE(Eventually([&] { return window_->DpiPopup()->IsWindowVisible(); }));
 }
 
-TEST_F(WindowSession, TheModelsDeviceFileFillsTheButtonPageAndEnablesTheFirmwareCheck) {
+TEST_F(WindowSession, TheModelsDeviceFileFillsTheButtonPageAndAnswersTheFirmwareCheck) {
   ASSERT_TRUE(Eventually([&] { return Started() && ButtonsShown(); }));
   auto* list = window_->GetControlAs<DUI::DListBox>(page_ids::kButtonList);
   auto* picture = window_->GetControlAs<DUI::MouseCtrl>(page_ids::kMousePicture);
@@ -83,9 +83,10 @@ TEST_F(WindowSession, TheModelsDeviceFileFillsTheButtonPageAndEnablesTheFirmware
   auto* tabs = window_->GetControlAs<DUI::MTabCtrl>(main_window::kTabBar);
   EXPECT_GE(tabs->FindItem(main_window::kLightingItem), 0) << "the Glide has lights";
 
-  // The Glide's file names its firmware address: the check is queued, not answered with a box.
+  // The shipped Glide names no firmware server: the check asks nobody and says so in a box.
+  const int boxes_before = boxes_;
   window_->OnMessage(page_ids::kCheckFirmware, DUI::kNotifyClick, 0);
-  EXPECT_EQ(boxes_, 0);
+  EXPECT_EQ(boxes_, boxes_before + 1);
 
   // The names follow the language.
   SetCurrentLanguageId(kLanguageChineseSimplified);
