@@ -155,7 +155,16 @@ void UpdateTasks::CheckSoftwareUpdate() {
   }
 }
 
+void UpdateTasks::RemoveLeftovers() {
+  std::error_code error;
+  if (!fs::exists(fs::symlink_status(DownloadFolder(parts_.data_folder), error))) return;
+  Log(kLogInfo, "update: removing what an earlier run left in the download folder");
+  ResetDownloadFolder(parts_.data_folder);
+}
+
 void UpdateTasks::FailSoftware(UpdateFailure failure) {
+  // Nothing of a refused package stays: neither its other files nor an installer that did not start.
+  ResetDownloadFolder(parts_.data_folder);
   parts_.view->CloseProgress(UpdateKind::kSoftware);
   parts_.view->ShowUpdateFailure(UpdateKind::kSoftware, failure);
 }

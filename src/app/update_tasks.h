@@ -77,6 +77,9 @@ class UpdateTasks {
   void DownloadSoftwareUpdate();
   // The handler of 27: the flash, then 100 ms, the progress window closed, 100 ms.
   void DownloadAndFlashFirmware();
+  // What an earlier run left in the download folder (a download killed half-way, an installer that
+  // ran, the files of a refused package) is removed; the worker runs it before its first task.
+  void RemoveLeftovers();
   // After a connect without a command interface: a supported mouse whose update interface is all it
   // shows is offered its firmware again. True when one was found and offered.
   bool OfferStrandedFirmware();

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 #include <unzip.h>
 
@@ -283,6 +284,42 @@ class Extraction {
   std::vector<std::filesystem::path> files_;
 };
 
+// What the directory declares, before anything is written: a package whose entries add up to more than
+// the caps, or than the disk holds, is refused whole rather than after it filled the disk. The sizes
+// are the package's word; the counting while inflating still holds them to it.
+bool DeclaredSizesFit(unzFile zip, const std::filesystem::path& folder, const ExtractLimits& limits,
+                      std::string* why) {
+  uint64_t total = 0;
+  size_t entries = 0;
+  for (int step = unzGoToFirstFile(zip); step == UNZ_OK; step = unzGoToNextFile(zip)) {
+    if (++entries > limits.max_entries) break;  // the extraction says so
+    unz_file_info64 info{};
+    char name[kMaxNameBytes + 1] = {};
+    if (unzGetCurrentFileInfo64(zip, &info, name, sizeof name, nullptr, 0, nullptr, 0) != UNZ_OK) break;
+    if (info.uncompressed_size > limits.max_entry_bytes) {
+      *why = Format("an entry larger than allowed (%s)", name);
+      return false;
+    }
+    total = info.uncompressed_size > UINT64_MAX - total ? UINT64_MAX : total + info.uncompressed_size;
+    if (total > limits.max_total_bytes) {
+      *why = Format("entries that add up to more than %llu bytes",
+                    static_cast<unsigned long long>(limits.max_total_bytes));
+      return false;
+    }
+  }
+  struct statvfs disk {};
+  if (::statvfs(folder.c_str(), &disk) == 0) {
+    const uint64_t free_bytes = static_cast<uint64_t>(disk.f_bavail) * disk.f_frsize;
+    if (total > free_bytes) {
+      *why = Format("entries of %llu bytes in all, more than the %llu bytes of free space in %s",
+                    static_cast<unsigned long long>(total), static_cast<unsigned long long>(free_bytes),
+                    folder.c_str());
+      return false;
+    }
+  }
+  return true;
+}
+
 }  // namespace
 
 ExtractResult ExtractPackage(std::span<const uint8_t> zip_bytes, const std::filesystem::path& folder,
@@ -313,6 +350,7 @@ ExtractResult ExtractPackage(std::span<const uint8_t> zip_bytes, const std::file
                            static_cast<unsigned long long>(global.number_entry), limits.max_entries);
     return result;
   }
+  if (!DeclaredSizesFit(zip.get(), folder, limits, &result.reason)) return result;
   Extraction extraction(folder, limits);
   bool ok = extraction.OpenRoot();
   size_t entries = 0;

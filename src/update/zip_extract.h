@@ -1,7 +1,9 @@
 // Unpacking an update package (a ZIP file) into a folder, refusing whatever could write outside it or
 // fill the disk: names that are absolute, hold a ".." part, a backslash, a drive letter or a NUL, link
 // and device entries, encrypted entries, more entries than allowed, and entries that inflate beyond
-// their declared size or the caps (counted while inflating: headers lie). Every file is created new
+// their declared size or the caps (counted while inflating: headers lie). Before anything is written,
+// a package whose declared sizes exceed an entry's cap, the total cap or the free space of the folder's
+// disk is refused whole, so an honest but too large one fills nothing. Every file is created new
 // (O_EXCL, no link followed), so a duplicate name fails too. A failed extraction removes what it had
 // written; nothing half-unpacked stays.
 //

@@ -283,7 +283,8 @@ TEST_F(UpdateTasksTest, SignedSoftwarePackageStartsItsInstallerAndEnds) {
   EXPECT_EQ(view_.calls,
             (std::vector<std::string>{"Close(1)",
                                       Format("Failure(1,%d)", static_cast<int>(UpdateFailure::kDownload))}));
-  const std::string other = BuildZip({{"Mouse-Setup-9", "x"}});
+  EXPECT_TRUE(Downloads().empty()) << "an installer that did not start is not kept";
+  const std::string other = BuildZip({{"Mouse-Setup-9", "x"}, {"payload/data.bin", "y"}});
   ServeSoftware(other, SoftwareSignature(other));
   view_.calls.clear();
   view_.started.clear();
@@ -292,6 +293,20 @@ TEST_F(UpdateTasksTest, SignedSoftwarePackageStartsItsInstallerAndEnds) {
   EXPECT_EQ(view_.calls,
             (std::vector<std::string>{"Close(1)",
                                       Format("Failure(1,%d)", static_cast<int>(UpdateFailure::kDownload))}));
+  EXPECT_TRUE(Downloads().empty()) << "a signed package without its installer leaves none of its files";
+}
+
+// A download killed half-way leaves its package, an installer that ran leaves itself: the next start
+// removes them, and makes no folder where there was none.
+TEST_F(UpdateTasksTest, WhatAnEarlierRunLeftIsRemovedAtStart) {
+  const std::filesystem::path folder = DownloadFolder(bed_.dir.path());
+  tasks_->RemoveLeftovers();
+  EXPECT_FALSE(std::filesystem::exists(folder));
+  std::filesystem::create_directories(folder / "payload");
+  WriteAll(folder / "Mouse-Setup-1.0.10.zip", "");
+  WriteAll(folder / "payload" / "data.bin", "left");
+  tasks_->RemoveLeftovers();
+  EXPECT_TRUE(Downloads().empty());
 }
 
 TEST_F(UpdateTasksTest, FirmwarePackageIsFlashedIntoTheMouse) {

@@ -153,6 +153,49 @@ TEST(ExtractPackage, RefusesEntriesThatLeaveTheFolderOrFillTheDisk) {
   }
 }
 
+// Honest headers are read before anything is written: a package too large for the caps or for the disk
+// is refused whole, not after it wrote what fitted.
+TEST(ExtractPackage, RefusesBeforeWritingWhatTheDirectorySaysWillNotFit) {
+  struct Case {
+    const char* name;
+    std::vector<ZipEntry> entries;
+    ExtractLimits limits;
+    const char* why;
+  };
+  ExtractLimits small;
+  small.max_entry_bytes = 2048;
+  small.max_total_bytes = 4096;
+  ExtractLimits unlimited;
+  unlimited.max_entry_bytes = UINT64_MAX;
+  unlimited.max_total_bytes = UINT64_MAX;
+  std::vector<ZipEntry> five;
+  for (int i = 0; i < 5; ++i)
+    five.push_back({"part" + std::to_string(i), std::string(1024, static_cast<char>('a' + i))});
+  // 4096 entries that each claim just under 4 GiB: 16 TiB, more than any disk here has free.
+  std::vector<ZipEntry> vast;
+  const ZipEntry claim = InflationBomb("huge", 0xFFFFFFFEu, 0);
+  for (int i = 0; i < 4096; ++i) {
+    vast.push_back(claim);
+    vast.back().name += std::to_string(i);
+  }
+  const Case cases[] = {
+      {"five honest entries over the total", five, small, "add up to more than 4096"},
+      {"one honest entry over the cap", {{"ok", "x"}, {"big", std::string(3000, 'b')}}, small, "(big)"},
+      {"more than the disk holds", vast, unlimited, "free space"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    const std::string zip = BuildZip(c.entries);
+    ASSERT_FALSE(zip.empty());
+    const ExtractResult result =
+        ExtractPackage({reinterpret_cast<const uint8_t*>(zip.data()), zip.size()}, dir.path(), c.limits);
+    EXPECT_FALSE(result.ok);
+    EXPECT_NE(result.reason.find(c.why), std::string::npos) << result.reason;
+    EXPECT_TRUE(Listing(dir.path()).empty());
+  }
+}
+
 TEST(ExtractPackage, RefusesWhatIsNotAZipFile) {
   TempDir dir;
   for (const std::string& bytes :

@@ -229,11 +229,12 @@ bool DeviceMainDlg::OnInitDialog() {
 
 void DeviceMainDlg::RunStep() {
   // The remembered type is reset by the worker, ahead of its first task, which reads it: the write
-  // syncs the disk, which the first frame should not wait for.
+  // syncs the disk, which the first frame should not wait for. An earlier run's downloads go then too.
   if (!start_type_saved_) {
     start_type_saved_ = true;
     if (services_.on_worker_start) services_.on_worker_start();
     Options().SaveDeviceType(kRememberedDeviceTypeAtStart);
+    if (update_tasks_) update_tasks_->RemoveLeftovers();
   }
   dispatcher_.RunStep();
 }
