@@ -30,6 +30,23 @@ QColor ReadableFill(const QColor& fill, const QColor& text, double ratio) {
   return c;
 }
 
+QColor ReadableText(const QColor& text, const QColor& fill, double ratio) {
+  const QColor target = RelativeLuminance(fill) < 0.18 ? QColor(Qt::white) : QColor(Qt::black);
+  const QColor from = text.toRgb();
+  for (int step = 0; step <= 20; ++step) {
+    const float t = static_cast<float>(step) / 20.0f;
+    const QColor c = QColor::fromRgbF(from.redF() + (target.redF() - from.redF()) * t,
+                                      from.greenF() + (target.greenF() - from.greenF()) * t,
+                                      from.blueF() + (target.blueF() - from.blueF()) * t);
+    if (ContrastRatio(c, fill) >= ratio) return c;
+  }
+  return target;
+}
+
+QColor SelectedRowFill(const QColor& accent) {
+  return ReadableFill(accent.darker(170), ToQColor(Theme::kText));
+}
+
 std::vector<ColourPair> ThemeColourPairs(const QColor& accent) {
   const QColor window = ToQColor(Theme::kWindow);
   const QColor surface = ToQColor(Theme::kSurface);
@@ -38,6 +55,7 @@ std::vector<ColourPair> ThemeColourPairs(const QColor& accent) {
   const QColor dim = ToQColor(Theme::kTextDim);
   const QColor edge = ToQColor(Theme::kControlEdge);
   const QColor ring = ToQColor(Theme::kFocusRing);
+  const QColor selected_row = SelectedRowFill(accent);
   return {
       {"text on the window", text, window, kMinTextContrast},
       {"text on a surface", text, surface, kMinTextContrast},
@@ -48,6 +66,8 @@ std::vector<ColourPair> ThemeColourPairs(const QColor& accent) {
       {"link (accent) text on the window", accent, window, kMinTextContrast},
       {"text on a filled (primary) button", text, ReadableFill(accent, text), kMinTextContrast},
       {"text on a chosen segment", text, ReadableFill(accent.darker(150), text), kMinTextContrast},
+      {"text on a selected row", text, selected_row, kMinTextContrast},
+      {"dim text on a selected row", ReadableText(dim, selected_row), selected_row, kMinTextContrast},
       {"control edge on the window", edge, window, kMinNonTextContrast},
       {"control edge on a surface", edge, surface, kMinNonTextContrast},
       {"control edge on a hovered surface", edge, hover, kMinNonTextContrast},

@@ -18,6 +18,11 @@ double RelativeLuminance(const QColor& colour);
 double ContrastRatio(const QColor& a, const QColor& b);
 // `fill` darkened just enough for `text` on it to reach `ratio` (a light text on a filled button).
 QColor ReadableFill(const QColor& fill, const QColor& text, double ratio = kMinTextContrast);
+// `text` moved toward white (toward black on a light `fill`) just enough to reach `ratio` on `fill`: a
+// dim text on a selection.
+QColor ReadableText(const QColor& text, const QColor& fill, double ratio = kMinTextContrast);
+// The fill of a list's selected row: the accent, darkened, and dark enough for the theme's text.
+QColor SelectedRowFill(const QColor& accent);
 
 struct ColourPair {
   const char* what;

@@ -3,8 +3,10 @@
 #include <QLineEdit>
 #include <QWheelEvent>
 
+#include "dui/contrast_p.h"
 #include "dui/control_p.h"
 #include "dui/painted_p.h"
+#include "dui/text_room_p.h"
 
 namespace DUI {
 
@@ -16,6 +18,10 @@ constexpr int kRowHeight = 30;
 constexpr int kBarWidth = 8;
 constexpr int kBarMargin = 2;
 constexpr int kMinThumb = 24;
+// A row that holds a name and its function on two lines.
+constexpr int kStackedRowHeight = 46;
+// Between a row's name and its function when both share the line.
+constexpr int kColumnGap = 12;
 
 // The widget of a list: PaintedWidget plus the wheel.
 class ListWidget : public PaintedWidget {
@@ -36,7 +42,7 @@ class ListView : public ControlView, public PaintHandler {
   explicit ListView(DListBox* control) : ControlView(control), list_(control) {}
   QWidget* Build(QWidget* parent) override {
     auto* w = new ListWidget(parent, this, true);
-    w->on_wheel = [this](int delta) { ScrollBy(delta > 0 ? -kRowHeight : kRowHeight); };
+    w->on_wheel = [this](int delta) { ScrollBy(delta > 0 ? -RowHeight() : RowHeight()); };
     widget_ = painted_ = w;
     return w;
   }
@@ -51,22 +57,25 @@ class ListView : public ControlView, public PaintHandler {
       sel = list_->cur_sel_;
       numbered = list_->numbered_;
     }
+    p.setFont(w->font());
+    UpdateStacked(items, QFontMetricsF(p.font()));
     const ControlBaseState& s = state();
     const bool enabled = w->isEnabled();
     p.setPen(QPen(ToQColor(Theme::kControlEdge), 1));
     p.setBrush(ToQColor(IsSet(s.bk_color) ? s.bk_color : Theme::kSurface));
     p.drawRoundedRect(QRectF(w->rect()).adjusted(0.5, 0.5, -0.5, -0.5), 6, 6);
     p.setClipRect(w->rect().adjusted(1, 1, -1, -1));
-    p.setFont(w->font());
+    const QFontMetricsF metrics(p.font());
+    const QColor selected_fill = SelectedRowFill(Accent());
     const int n = static_cast<int>(items.size());
     for (int i = 0; i < n; ++i) {
       const QRect r = RowRect(i);
       if (r.bottom() < 0 || r.top() > w->height()) continue;
       const bool hover = enabled && r.contains(painted_->hover_pos);
+      const bool chosen = i == sel && enabled;
       if (i == sel || hover) {
         p.setPen(Qt::NoPen);
-        p.setBrush(i == sel ? (enabled ? Accent().darker(170) : ToQColor(Theme::kSurfaceHover))
-                            : ToQColor(Theme::kSurfaceHover));
+        p.setBrush(chosen ? selected_fill : ToQColor(Theme::kSurfaceHover));
         p.drawRoundedRect(QRectF(r).adjusted(3, 1, -3, -1), 4, 4);
       }
       if (i == sel) {
@@ -74,9 +83,13 @@ class ListView : public ControlView, public PaintHandler {
         p.setBrush(enabled ? Accent() : ToQColor(Theme::kTextDisabled));
         p.drawRoundedRect(QRectF(r.left() + 3, r.top() + 7, 3, r.height() - 14), 1.5, 1.5);
       }
+      // The dim text of a selected row is lifted to stay readable on the selection's fill.
+      const QColor dim = !enabled ? ToQColor(Theme::kTextDisabled)
+                         : chosen ? ReadableText(ToQColor(Theme::kTextDim), selected_fill)
+                                  : ToQColor(Theme::kTextDim);
       int left = r.left() + 12;
       if (numbered) {
-        p.setPen(ToQColor(enabled ? Theme::kTextDim : Theme::kTextDisabled));
+        p.setPen(dim);
         p.drawText(QRect(left, r.top(), 24, r.height()), Qt::AlignVCenter | Qt::AlignRight,
                    QString::number(i + 1));
         left += 32;
@@ -84,19 +97,29 @@ class ListView : public ControlView, public PaintHandler {
         left += 18;
       }
       if (editor_ && !editor_->isHidden() && edit_index_ == i) continue;
+      const QString text = ToQ(items[i].text);
       const QString desc = ToQ(items[i].desc);
-      const int desc_width =
-          desc.isEmpty() ? 0 : std::min(r.width() / 2, p.fontMetrics().horizontalAdvance(desc) + 8);
-      p.setPen(TextFor(enabled, s.text_color));
-      const QRect text_rect(left, r.top(), r.right() - left - desc_width - 10, r.height());
-      p.drawText(text_rect, Qt::AlignVCenter | Qt::AlignLeft,
-                 p.fontMetrics().elidedText(ToQ(items[i].text), Qt::ElideRight, text_rect.width()));
-      if (!desc.isEmpty()) {
-        p.setPen(ToQColor(enabled ? Theme::kTextDim : Theme::kTextDisabled));
-        const QRect desc_rect(r.right() - desc_width - 8, r.top(), desc_width, r.height());
-        p.drawText(desc_rect, Qt::AlignVCenter | Qt::AlignRight,
-                   p.fontMetrics().elidedText(desc, Qt::ElideLeft, desc_rect.width()));
+      QRect text_rect(left, r.top(), r.right() - left - 10, r.height());
+      QRect desc_rect;
+      if (!desc.isEmpty() && stacked_) {
+        // Name above, function below, each on a line of its own.
+        const int line = r.height() / 2 - 2;
+        text_rect = QRect(left, r.top() + 3, r.right() - left - 10, line);
+        desc_rect = QRect(left, text_rect.bottom() + 1, text_rect.width(), line);
+      } else if (!desc.isEmpty()) {
+        const int desc_width = static_cast<int>(std::ceil(metrics.horizontalAdvance(desc)));
+        desc_rect = QRect(r.right() - 10 - desc_width, r.top(), desc_width, r.height());
+        text_rect.setRight(desc_rect.left() - kColumnGap);
       }
+      NoteTextRoom(w, metrics, text, text_rect);
+      p.setPen(TextFor(enabled, s.text_color));
+      p.drawText(text_rect, Qt::AlignVCenter | Qt::AlignLeft,
+                 metrics.elidedText(text, Qt::ElideRight, text_rect.width()));
+      if (desc.isEmpty()) continue;
+      NoteTextRoom(w, metrics, desc, desc_rect);
+      p.setPen(dim);
+      p.drawText(desc_rect, Qt::AlignVCenter | (stacked_ ? Qt::AlignLeft : Qt::AlignRight),
+                 metrics.elidedText(desc, Qt::ElideRight, desc_rect.width()));
     }
     p.setClipping(false);
     if (HasBar()) {
@@ -161,7 +184,7 @@ class ListView : public ControlView, public PaintHandler {
   bool KeyPress(QKeyEvent* e) override {
     const int n = list_->GetCount(), sel = list_->GetCurSel();
     if (n == 0) return false;
-    const int rows = std::max(1, painted_->height() / kRowHeight - 1);
+    const int rows = std::max(1, painted_->height() / RowHeight() - 1);
     int step = 0;
     switch (e->key()) {
       case Qt::Key_Up:
@@ -299,21 +322,22 @@ class ListView : public ControlView, public PaintHandler {
     }
     p.restore();
   }
+  int RowHeight() const { return stacked_ ? kStackedRowHeight : kRowHeight; }
   // The rows leave the scroll bar's strip free while it shows.
   QRect RowRect(int i) const {
     const int bar = HasBar() ? kBarWidth + 2 * kBarMargin : 0;
-    return QRect(1, 2 + i * kRowHeight - scroll_, painted_->width() - 2 - bar, kRowHeight);
+    return QRect(1, 2 + i * RowHeight() - scroll_, painted_->width() - 2 - bar, RowHeight());
   }
-  int MaxScroll() const { return std::max(0, list_->GetCount() * kRowHeight + 4 - painted_->height()); }
+  int MaxScroll() const { return std::max(0, list_->GetCount() * RowHeight() + 4 - painted_->height()); }
   bool HasBar() const { return MaxScroll() > 0; }
-  int Page() const { return std::max(kRowHeight, painted_->height() - kRowHeight); }
+  int Page() const { return std::max(RowHeight(), painted_->height() - RowHeight()); }
   QRect Track() const {
     return QRect(painted_->width() - kBarWidth - kBarMargin, kBarMargin, kBarWidth,
                  std::max(0, painted_->height() - 2 * kBarMargin));
   }
   QRect Thumb() const {
     const QRect track = Track();
-    const int content = list_->GetCount() * kRowHeight + 4;
+    const int content = list_->GetCount() * RowHeight() + 4;
     const int height = std::min(
         track.height(), std::max(kMinThumb, static_cast<int>(static_cast<long long>(track.height()) *
                                                              painted_->height() / std::max(1, content))));
@@ -322,6 +346,24 @@ class ListView : public ControlView, public PaintHandler {
     const int top =
         max_scroll > 0 ? static_cast<int>(static_cast<long long>(room) * scroll_ / max_scroll) : 0;
     return QRect(track.left(), track.top() + top, track.width(), height);
+  }
+  // Rows go on two lines, all of them so that the list reads as one table, as soon as one row's name
+  // and function do not fit side by side: a cut name or function says nothing.
+  void UpdateStacked(const std::vector<DListBox::Item>& items, const QFontMetricsF& metrics) {
+    const int room = RowRect(0).width() - 12 - 10;
+    bool stacked = false;
+    for (const DListBox::Item& item : items) {
+      if (item.desc.empty()) continue;
+      const double needed =
+          metrics.horizontalAdvance(ToQ(item.text)) + kColumnGap + metrics.horizontalAdvance(ToQ(item.desc));
+      if (needed > room) {
+        stacked = true;
+        break;
+      }
+    }
+    if (stacked == stacked_) return;
+    stacked_ = stacked;
+    ScrollBy(0);
   }
   int RowAt(QPoint pos) const {
     const int n = list_->GetCount();
@@ -381,6 +423,7 @@ class ListView : public ControlView, public PaintHandler {
   int drag_from_ = -1;  // while the thumb is dragged: where in it the press was
   int shown_sel_ = -1;
   bool finishing_ = false;
+  bool stacked_ = false;  // rows on two lines; follows the rows and the width at each paint
 };
 
 // ---- DListBox

@@ -1,6 +1,6 @@
 // Every text of every view, in every shipped language, fits its control: measured with the control's
 // own font against the room the control gives it. Labels that wrap must wrap within their box; list
-// cells may elide and are not measured.
+// cells (names and their functions) are measured as they are drawn, before any elision.
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
