@@ -114,6 +114,18 @@ inline constexpr int kMacroListFull = 660;       // "%d": the most macros
 inline constexpr int kMacrosLeftOut = 661;       // "%d": macros of the file left out
 inline constexpr int kMacroEventsLeftOut = 662;  // "%d" the most events of a macro, "%d" events left out
 inline constexpr int kRenameProfileHint = 680;   // "%d": the longest name
+// What screen readers call controls that show no word of their own.
+inline constexpr int kBattery = 690;  // filled as "%s %d%%"
+inline constexpr int kHelp = 691;
+// The macro page: the event list's menu, the insert-key box, and the kinds of event it lists.
+inline constexpr int kMoveUp = 692;
+inline constexpr int kMoveDown = 693;
+inline constexpr int kInsertKey = 694;
+inline constexpr int kDelayEvent = 695;
+inline constexpr int kKeyPressEvent = 696;
+inline constexpr int kKeyReleaseEvent = 697;
+inline constexpr int kButtonPressEvent = 698;
+inline constexpr int kButtonReleaseEvent = 699;
 
 }  // namespace text_id
 
@@ -352,6 +364,17 @@ inline constexpr int kUiTextIds[] = {
     text_id::kMacroEventsLeftOut,
     // the profile popup: how to rename
     text_id::kRenameProfileHint,
+    // names for screen readers; the macro page's events
+    text_id::kBattery,
+    text_id::kHelp,
+    text_id::kMoveUp,
+    text_id::kMoveDown,
+    text_id::kInsertKey,
+    text_id::kDelayEvent,
+    text_id::kKeyPressEvent,
+    text_id::kKeyReleaseEvent,
+    text_id::kButtonPressEvent,
+    text_id::kButtonReleaseEvent,
 };
 
 inline std::span<const int> UiTextIds() {

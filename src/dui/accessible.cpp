@@ -29,6 +29,7 @@ ControlView* ViewOf(const QObject* object) {
 
 QString NameOf(const ControlView& view, const AccessNode& node, const QWidget* widget) {
   if (!node.name.isEmpty()) return node.name;
+  if (!view.state().access_name.empty()) return ToQ(view.state().access_name);
   if (!view.state().title.empty()) return ToQ(view.state().title);
   // A slider or list is called what its label says; its tooltip (a hint) stays the description.
   // Buttons go by their tooltip: a label beside an icon button names something else.
@@ -140,7 +141,8 @@ class ViewAccessible : public QAccessibleWidget, public QAccessibleValueInterfac
   QStringList actionNames() const override {
     QStringList names = QAccessibleWidget::actionNames();
     const QAccessible::Role r = role();
-    if ((r == QAccessible::Button || r == QAccessible::RadioButton || r == QAccessible::Link) &&
+    if ((r == QAccessible::Button || r == QAccessible::RadioButton || r == QAccessible::Link ||
+         r == QAccessible::ComboBox) &&
         !names.contains(pressAction()))
       names.prepend(pressAction());
     return names;

@@ -53,6 +53,31 @@ class ComboView : public ControlView {
     return box_;
   }
 
+  // Called by its label, its choice the value: Qt's own description names a box by its choice.
+  internal::AccessNode Describe() const override {
+    internal::AccessNode node;
+    node.role = QAccessible::ComboBox;
+    std::lock_guard lock(Mutex());
+    const int n = static_cast<int>(combo_->items_.size());
+    for (int i = 0; i < n; ++i)
+      node.items.push_back({ToQ(combo_->items_[i].text), QAccessible::ListItem, {}, i == combo_->cur_sel_});
+    if (combo_->cur_sel_ >= 0 && combo_->cur_sel_ < n)
+      node.value = ToQ(combo_->items_[combo_->cur_sel_].text);
+    return node;
+  }
+  // The box opens its list (-1), or an item is chosen as a click in the list would.
+  void AccessPress(int index) override {
+    if (!box_ || !box_->isEnabled()) return;
+    if (index < 0) return box_->showPopup();
+    {
+      std::lock_guard lock(Mutex());
+      if (index >= static_cast<int>(combo_->items_.size())) return;
+      combo_->cur_sel_ = index;
+    }
+    box_->setCurrentIndex(index);
+    Notify(kNotifyClick, index);
+  }
+
  protected:
   void SyncClass() override {
     std::vector<MComboBox::Item> items;

@@ -72,6 +72,10 @@ void MControl::SetTitle(std::u16string_view text){
     DUI_SETTER(title, std::u16string(text))} std::u16string MControl::GetTitle() const {
   DUI_GETTER(title)
 }
+void MControl::SetAccessibleName(std::u16string_view name){
+    DUI_SETTER(access_name, std::u16string(name))} std::u16string MControl::GetAccessibleName() const {
+  DUI_GETTER(access_name)
+}
 void MControl::SetFontName(std::u16string_view family){
     DUI_SETTER(font_name, std::u16string(family))} std::u16string MControl::GetFontName() const {
   DUI_GETTER(font_name)
@@ -182,7 +186,9 @@ void ControlView::Sync() {
   if (w->toolTip() != tip) w->setToolTip(tip);
   // Icon buttons have only a tooltip; an edit's title is what the user typed, never its name.
   const bool field = qobject_cast<QLineEdit*>(w) || qobject_cast<QComboBox*>(w);
-  const QString name = internal::ToQ(!field && !state_.title.empty() ? state_.title : state_.tooltip);
+  const QString name = internal::ToQ(!state_.access_name.empty()       ? state_.access_name
+                                     : !field && !state_.title.empty() ? state_.title
+                                                                       : state_.tooltip);
   if (w->accessibleName() != name && (!field || !name.isEmpty())) w->setAccessibleName(name);
   SyncFont();
   SyncClass();

@@ -48,6 +48,10 @@ class MControl {
   // The visible text (caption of a button, text of a label or edit). Also the accessible name.
   void SetTitle(std::u16string_view text);
   std::u16string GetTitle() const;
+  // What a screen reader calls the control when its title, tooltip or label would not say it (a round
+  // "?" whose tooltip is its help text); empty: those decide.
+  void SetAccessibleName(std::u16string_view name);
+  std::u16string GetAccessibleName() const;
   // Empty name: the Manager's font.
   void SetFontName(std::u16string_view family);
   std::u16string GetFontName() const;

@@ -31,6 +31,7 @@ struct ControlBaseState {
   std::u16string tooltip;
   std::u16string font_name;
   std::u16string image;
+  std::u16string access_name;
 };
 
 // Lets queued refreshes find out whether their control still exists. Read and cleared on the UI thread.

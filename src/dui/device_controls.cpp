@@ -513,8 +513,7 @@ class BatteryView : public ControlView, public PaintHandler {
     p.setFont(w->font());
     p.setPen(TextFor(enabled, state().text_color, Theme::kTextDim));
     p.drawText(QRectF(bat.right() + 6, 0, w->width() - bat.right() - 6, w->height()),
-               Qt::AlignVCenter | Qt::AlignLeft,
-               st == kBatteryNone ? QStringLiteral("--") : QStringLiteral("%1%").arg(level));
+               Qt::AlignVCenter | Qt::AlignLeft, Shown(st, level));
   }
 
  protected:
@@ -527,16 +526,22 @@ class BatteryView : public ControlView, public PaintHandler {
     SetAnimating(st == kBatteryCharging && state().visible);
   }
 
+  // A level the user reads, not sets: no range, which screen readers would offer to increase and
+  // decrease. The name says what it shows ("Battery 80%").
   internal::AccessNode Describe() const override {
     internal::AccessNode node;
     node.role = QAccessible::ProgressBar;
     std::lock_guard lock(Mutex());
-    node.range = internal::AccessRange{0, 100, static_cast<double>(ctl_->level_)};
-    node.value = QStringLiteral("%1%").arg(ctl_->level_);
+    node.value = Shown(ctl_->state_, ctl_->level_);
+    const QString name = ToQ(state().access_name);
+    node.name = name.isEmpty() ? node.value : name + QLatin1Char(' ') + node.value;
     return node;
   }
 
  private:
+  static QString Shown(int battery_state, int level) {
+    return battery_state == kBatteryNone ? QStringLiteral("--") : QStringLiteral("%1%").arg(level);
+  }
   BatteryCtrl* ctl_;
   PaintedWidget* painted_ = nullptr;
   qreal pulse_ = 0;

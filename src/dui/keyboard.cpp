@@ -40,18 +40,11 @@ bool HasStop(const QWidget* w) {
   return false;
 }
 
-// Children in reading order: by top, then rows (a child starting in the upper half of the row's first
-// child shares its row) from left to right. Only children that hold a stop count: a backdrop as tall as
-// the window would otherwise make one row of everything.
-std::vector<QWidget*> ReadingOrder(const QWidget* parent) {
-  std::vector<QWidget*> children;
-  for (QObject* o : parent->children()) {
-    auto* w = qobject_cast<QWidget*>(o);
-    if (w && !w->isWindow() && w->isVisible() && HasStop(w)) children.push_back(w);
-  }
+// Rows by top (a child starting in the upper half of the row's first child shares its row), each from
+// left to right: for children that overlap so that no line parts them.
+void OrderByRows(std::vector<QWidget*> children, std::vector<QWidget*>& ordered) {
   std::stable_sort(children.begin(), children.end(),
                    [](QWidget* a, QWidget* b) { return a->geometry().top() < b->geometry().top(); });
-  std::vector<QWidget*> ordered;
   for (size_t start = 0; start < children.size();) {
     const QRect lead = children[start]->geometry();
     size_t end = start + 1;
@@ -63,6 +56,73 @@ std::vector<QWidget*> ReadingOrder(const QWidget* parent) {
     ordered.insert(ordered.end(), children.begin() + start, children.begin() + end);
     start = end;
   }
+}
+
+// The room the layout gave a control (a link hugs its words inside it), else the widget's own.
+QRect Box(const QWidget* w) {
+  if (const ControlView* view = ViewOfWidget(w); view && view->state().rect.Width() > 0) {
+    const Rect& r = view->state().rect;
+    return QRect(r.left, r.top, r.Width(), std::max(1, r.Height()));
+  }
+  return w->geometry();
+}
+
+// Where a line across (rows) or down (columns) parts `children` without crossing one: the widest such
+// gap, with the position the second part starts at. -1 when none.
+struct Cut {
+  int gap = -1;
+  int at = 0;
+};
+Cut WidestCut(const std::vector<QWidget*>& children, bool down) {
+  std::vector<std::pair<int, int>> spans;  // [start, end) along the axis the line crosses
+  for (const QWidget* w : children) {
+    const QRect g = Box(w);
+    spans.emplace_back(down ? g.x() : g.y(), down ? g.x() + g.width() : g.y() + g.height());
+  }
+  std::sort(spans.begin(), spans.end());
+  Cut best;
+  int reach = spans.empty() ? 0 : spans.front().second;
+  for (size_t i = 1; i < spans.size(); ++i) {
+    if (spans[i].first >= reach && spans[i].first - reach > best.gap)
+      best = {spans[i].first - reach, spans[i].first};
+    reach = std::max(reach, spans[i].second);
+  }
+  return best;
+}
+
+// Reading order by the gaps between children: the widest gap that no child crosses parts them first,
+// into rows (top to bottom) or columns (left to right), and each part is ordered the same way. So a
+// page of columns reads column by column, and a row of fields or a form's rows in the order they stand.
+// A row's gap wins a tie: what lines up across is read across.
+void OrderByGaps(std::vector<QWidget*> children, std::vector<QWidget*>& ordered) {
+  if (children.size() < 2) {
+    ordered.insert(ordered.end(), children.begin(), children.end());
+    return;
+  }
+  const Cut rows = WidestCut(children, false);
+  const Cut columns = WidestCut(children, true);
+  if (rows.gap < 0 && columns.gap < 0) return OrderByRows(std::move(children), ordered);
+  const bool down = columns.gap > rows.gap;
+  const int at = down ? columns.at : rows.at;
+  std::vector<QWidget*> first, second;
+  for (QWidget* w : children) {
+    const int start = down ? Box(w).x() : Box(w).y();
+    (start < at ? first : second).push_back(w);
+  }
+  OrderByGaps(std::move(first), ordered);
+  OrderByGaps(std::move(second), ordered);
+}
+
+// Children in reading order (OrderByGaps). Only children that hold a stop count: a backdrop as tall as
+// the window would otherwise hide every gap.
+std::vector<QWidget*> ReadingOrder(const QWidget* parent) {
+  std::vector<QWidget*> children;
+  for (QObject* o : parent->children()) {
+    auto* w = qobject_cast<QWidget*>(o);
+    if (w && !w->isWindow() && w->isVisible() && HasStop(w)) children.push_back(w);
+  }
+  std::vector<QWidget*> ordered;
+  OrderByGaps(std::move(children), ordered);
   return ordered;
 }
 

@@ -127,12 +127,30 @@ class SliderView : public ControlView, public PaintHandler {
     internal::AccessNode node;
     node.role = QAccessible::Slider;
     std::lock_guard lock(Mutex());
-    node.range = internal::AccessRange{static_cast<double>(slider_->min_), static_cast<double>(slider_->max_),
-                                       static_cast<double>(slider_->value_)};
+    const double first = Shown(slider_->min_), last = Shown(slider_->max_);
+    node.range = internal::AccessRange{std::min(first, last), std::max(first, last), Shown(slider_->value_)};
     return node;
+  }
+  // A screen reader sets a shown number: the nearest position, reported as a keyboard move is.
+  void AccessSetValue(double value) override {
+    if (!painted_ || !painted_->isEnabled()) return;
+    int target;
+    {
+      std::lock_guard lock(Mutex());
+      target = static_cast<int>(std::lround((value - slider_->shown_offset_) / slider_->shown_step_));
+    }
+    target = std::clamp(target, slider_->GetMin(), slider_->GetMax());
+    if (target == slider_->GetValue()) return;
+    slider_->SetValue(target);
+    Notify(kNotifyChange, target);
+    Notify(kNotifyClick, target);
   }
 
  private:
+  // Under the control's lock.
+  double Shown(int position) const {
+    return static_cast<double>(slider_->shown_offset_) + static_cast<double>(slider_->shown_step_) * position;
+  }
   QRectF Track() const {
     const qreal h = 4;
     const qreal cy = std::min<qreal>(painted_->height() / 2.0, 14);
@@ -192,6 +210,15 @@ void SliderControl::SetValue(int value) {
 int SliderControl::GetValue() const {
   std::lock_guard lock(StateMutex());
   return value_;
+}
+
+void SliderControl::SetShownScale(int offset, int step) {
+  {
+    std::lock_guard lock(StateMutex());
+    shown_offset_ = offset;
+    shown_step_ = step == 0 ? 1 : step;
+  }
+  UpdateView();
 }
 
 void SliderControl::SetBarColor(Color color) {

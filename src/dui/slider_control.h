@@ -17,6 +17,10 @@ class SliderControl : public MControl {
   // Clamped into the range.
   void SetValue(int value);
   int GetValue() const;
+  // The number the page shows for a position, as screen readers are to hear it: offset + step *
+  // position (a speed shown from 1 for position 0, a time that falls as the position rises). Default:
+  // the position itself. `step` 0 is taken as 1.
+  void SetShownScale(int offset, int step);
   // Fill colour of the passed part of the track; 0 means the accent colour.
   void SetBarColor(Color color);
 
@@ -34,6 +38,8 @@ class SliderControl : public MControl {
   int value_ = 0;
   Color bar_color_ = 0;
   bool ticks_ = false;
+  int shown_offset_ = 0;
+  int shown_step_ = 1;
   std::u16string left_label_, right_label_;
 };
 

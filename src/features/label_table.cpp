@@ -26,6 +26,9 @@ void LabelTable::ApplyRow(const DUI::MDialog& dialog, const Row& row, const std:
     case Slot::kTooltip:
       control->SetTooltip(text);
       break;
+    case Slot::kAccessibleName:
+      control->SetAccessibleName(text);
+      break;
     case Slot::kItem:
       if (auto* combo = dynamic_cast<DUI::MComboBox*>(control)) {
         combo->SetItemText(row.item, text);

@@ -15,8 +15,9 @@ class MDialog;
 
 class LabelTable {
  public:
-  // Where the text goes: the control's title, its tooltip, or item `item` of a combo box or tab bar.
-  enum class Slot { kTitle, kTooltip, kItem };
+  // Where the text goes: the control's title, its tooltip, the name screen readers say, or item `item`
+  // of a combo box or tab bar.
+  enum class Slot { kTitle, kTooltip, kAccessibleName, kItem };
 
   struct Row {
     int control_id = 0;
@@ -27,6 +28,9 @@ class LabelTable {
 
   void AddTitle(int control_id, int text_id) { rows_.push_back({control_id, text_id, Slot::kTitle, 0}); }
   void AddTooltip(int control_id, int text_id) { rows_.push_back({control_id, text_id, Slot::kTooltip, 0}); }
+  void AddAccessibleName(int control_id, int text_id) {
+    rows_.push_back({control_id, text_id, Slot::kAccessibleName, 0});
+  }
   void AddItem(int control_id, int item, int text_id) {
     rows_.push_back({control_id, text_id, Slot::kItem, item});
   }

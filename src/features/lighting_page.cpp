@@ -56,8 +56,10 @@ void LightingPage::InitUI() {
   Label(kEffectLabel, text_id::kLightingEffect, 16);
   MakeAs<DUI::MComboBox>(u"MComboBox", kLightEffect);
   Label(kBrightnessLabel, 0, 16)->SetTitle(BrightnessLabel(kMaxLightBrightness));
-  if (auto* slider = MakeAs<DUI::LightSlider>(u"LightSlider", kBrightness))
+  if (auto* slider = MakeAs<DUI::LightSlider>(u"LightSlider", kBrightness)) {
     slider->SetRange(0, kMaxLightBrightness);
+    slider->SetShownScale(0, 100 / kMaxLightBrightness);  // a screen reader hears the percent shown
+  }
   Label(kSpeedLabel, 0, 16)->SetTitle(SpeedLabel(2, false));
   if (auto* slider = MakeAs<DUI::LightSlider>(u"LightSlider", kSpeed)) slider->SetRange(0, kMaxLightSpeed);
   Label(kSlotsLabel, text_id::kColourSlots, 16);

@@ -85,8 +85,11 @@ void OptionsPage::InitUI() {
 
   Label(kPointerLabel, 620, 16);
   Label(kSpeedLabel, 621);
-  if (auto* speed = MakeAs<DUI::LightSlider>(u"LightSlider", kPointerSpeed))
+  // The sliders tell screen readers the numbers shown beside them, not their positions.
+  if (auto* speed = MakeAs<DUI::LightSlider>(u"LightSlider", kPointerSpeed)) {
     speed->SetRange(0, platform::kMaxPointerSpeed - 1);
+    speed->SetShownScale(SpeedFromSlider(0), 1);
+  }
   Label(kPointerSpeedValue, 0);
   Make(u"CCheckButton", kPrecision, 622);
   Label(kWheelLabel, 623);
@@ -98,8 +101,10 @@ void OptionsPage::InitUI() {
     lines->SetRange(platform::kMinWheelLines, platform::kMaxWheelLines);
   Make(u"CCheckButton", kWheelScreen, 625);
   Label(kDoubleClickLabel, 626);
-  if (auto* double_click = MakeAs<DUI::LightSlider>(u"LightSlider", kDoubleClick))
+  if (auto* double_click = MakeAs<DUI::LightSlider>(u"LightSlider", kDoubleClick)) {
     double_click->SetRange(0, kDoubleClickPositions);
+    double_click->SetShownScale(kSlowestDoubleClickMs, -kDoubleClickStepMs);
+  }
   Label(kDoubleClickValue, 0);
 
   // The desktop's values wait for the page's opening (ShowCurrentValues): asking the desktop means

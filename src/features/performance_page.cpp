@@ -2,6 +2,7 @@
 
 #include "base/text.h"
 #include "catalogue/language.h"
+#include "catalogue/text_ids.h"
 #include "dui/common_controls.h"
 #include "dui/dialog.h"
 #include "dui/dpi_controls.h"
@@ -61,7 +62,11 @@ void PerformancePage::InitUI() {
     low->SetCheck(true);
   }
   Label(kSensorLabel, 503);
-  Make(u"CHelpButton", kSensorHelp)->SetTooltip(SensorHelpText());
+  // Called "Help"; its help text (the tooltip) is what a screen reader gives as its description.
+  DUI::MControl* help = Make(u"CHelpButton", kSensorHelp);
+  help->SetTooltip(SensorHelpText());
+  help->SetAccessibleName(GetLanText(text_id::kHelp));
+  Labels().AddAccessibleName(kSensorHelp, text_id::kHelp);
   Make(u"CCheckButton", kSensorOption1, 515);
   Make(u"CCheckButton", kSensorOption2, 516);
   Make(u"CCheckButton", kSensorOption3, 517);

@@ -30,6 +30,8 @@ int ProfileDlg::Run(int left, int top) {
   if (!Create(&owner_, kTitle, popup_window::kPopupWindowStyle, DUI::WS_EX_TOOLWINDOW,
               DUI::Rect{left, top, left + kWidth, top + kHeight}))
     return -1;
+  // kTitle names the window for the desktop; a screen reader says the word the user knows.
+  SetAccessibleTitle(GetLanText(text_id::kProfileWord));
   const int result = ShowModal(1);
   DestroyWindow();
   return result;
@@ -43,6 +45,7 @@ void ProfileDlg::InitUI() {
   if (list) {
     list->SetRenameKey(true);
     list->SetEditLimit(kMaxNameLength);
+    list->SetAccessibleName(GetLanText(text_id::kProfileWord));
     ProfileList profiles;
     store_.ListProfiles(profiles);
     for (const auto& profile : profiles) {

@@ -5,7 +5,9 @@
 #include <stdlib.h>
 
 #include <QAccessible>
+#include <QLabel>
 #include <QWidget>
+#include <algorithm>
 #include <set>
 #include <sstream>
 
@@ -15,6 +17,7 @@
 #include "dui/manager.h"
 #include "features/page_ids.h"
 #include "test_support/temp_dir.h"
+#include "ui/main_window/main_window_ids.h"
 #include "ui/view_tour.h"
 
 namespace {
@@ -113,6 +116,84 @@ TEST(AccessibilityTree, TabWalksTheMainWindowInReadingOrder) {
               }
             });
   EXPECT_GT(walked, 5);
+}
+
+// A page of columns is read column by column: Tab reaches the foot of one column before the next one,
+// and a row of links goes on from the row above it.
+TEST(AccessibilityTree, TabWalksEachColumnToItsFootBeforeTheNext) {
+  ASSERT_FALSE(PrepareViewTour().empty());
+  TempDir dir;
+  std::set<std::string> walked;
+  TourViews(kLanguageEnglish, dir.path(), [&](const DUI::MDialog& window, const std::string& view) {
+    std::vector<std::vector<int>> expected_orders;
+    if (view == "tab3_macros") {
+      expected_orders = {{page_ids::kMacroList, page_ids::kDeleteMacro, page_ids::kRecordList,
+                          page_ids::kClearEvents, page_ids::kRecord}};
+    } else if (view == "options") {
+      expected_orders = {{page_ids::kLanguageList, page_ids::kOptionsReset, page_ids::kWebsiteLink}};
+    } else {
+      return;
+    }
+    walked.insert(view);
+    const std::vector<QWidget*> chain = DUI::internal::FocusChain(DUI::testing::WidgetOf(&window));
+    for (const std::vector<int>& order : expected_orders) {
+      long previous = -1;
+      for (int id : order) {
+        const auto at = std::find(chain.begin(), chain.end(), DUI::testing::WidgetOf(window.GetControl(id)));
+        ASSERT_NE(at, chain.end()) << view << ": control " << id << " is no Tab stop";
+        EXPECT_GT(at - chain.begin(), previous) << view << ": control " << id << " comes too early";
+        previous = at - chain.begin();
+      }
+    }
+  });
+  EXPECT_EQ(walked.size(), 2u);
+}
+
+// What a reader says is what the screen shows: a box by its label with its choice as the value, a
+// slider by the number shown for it, the battery by its level without offering to change it, and the
+// round "?" as "Help" with its help text as the description.
+TEST(AccessibilityTree, NamesAndValuesAreWhatTheScreenShows) {
+  ASSERT_FALSE(PrepareViewTour().empty());
+  TempDir dir;
+  std::set<std::string> checks;
+  auto node_of = [](const DUI::MDialog& window, int id) -> QAccessibleInterface* {
+    QWidget* widget = DUI::testing::WidgetOf(window.GetControl(id));
+    return widget && widget->isVisible() ? QAccessible::queryAccessibleInterface(widget) : nullptr;
+  };
+  TourViews(kLanguageEnglish, dir.path(), [&](const DUI::MDialog& window, const std::string& view) {
+    if (QAccessibleInterface* battery = node_of(window, main_window::kBatteryIndicator)) {
+      checks.insert("battery");
+      EXPECT_EQ(battery->text(QAccessible::Name).toStdString(), "Battery 100%") << view;
+      EXPECT_EQ(battery->valueInterface(), nullptr) << view << ": the battery offers to be changed";
+    }
+    if (QAccessibleInterface* combo = node_of(window, page_ids::kMouseFunctionList)) {
+      checks.insert("combo");
+      EXPECT_EQ(combo->role(), QAccessible::ComboBox) << view;
+      EXPECT_EQ(combo->text(QAccessible::Name).toStdString(), "Mouse functions") << view;
+      EXPECT_EQ(combo->text(QAccessible::Value).toStdString(), "Left click") << view;
+    }
+    if (QAccessibleInterface* help = node_of(window, page_ids::kSensorHelp)) {
+      checks.insert("help");
+      EXPECT_EQ(help->text(QAccessible::Name).toStdString(), "Help") << view;
+      EXPECT_GT(help->text(QAccessible::Description).size(), 40) << view;
+    }
+    if (QAccessibleInterface* slider = node_of(window, page_ids::kBrightness)) {
+      checks.insert("slider");
+      ASSERT_NE(slider->valueInterface(), nullptr) << view;
+      // The label above it reads "Brightness: 100%".
+      const QString shown = slider->text(QAccessible::Name);
+      QString label;
+      for (auto* l : DUI::testing::WidgetOf(&window)->findChildren<QLabel*>())
+        if (l->isVisible() && l->text().startsWith(QStringLiteral("Brightness: "))) label = l->text();
+      ASSERT_FALSE(label.isEmpty()) << view;
+      EXPECT_EQ(QStringLiteral("Brightness: %1%").arg(slider->valueInterface()->currentValue().toInt()),
+                label)
+          << view;
+      EXPECT_EQ(slider->valueInterface()->maximumValue().toInt(), 100) << view;
+      EXPECT_FALSE(shown.isEmpty()) << view;
+    }
+  });
+  EXPECT_EQ(checks, (std::set<std::string>{"battery", "combo", "help", "slider"}));
 }
 
 }  // namespace

@@ -92,6 +92,8 @@ void DeviceMainDlg::BuildFrame() {
   if (auto* battery = CreateControlAs<DUI::BatteryCtrl>(u"BatteryCtrl", kBatteryIndicator, {})) {
     battery->SetBatteryImages(u"icon\\icon_battery_bkg.png", u"icon\\icon_batteryvalue.png",
                               u"icon\\icon_charge.png");
+    battery->SetAccessibleName(GetLanText(text_id::kBattery));
+    labels_.AddAccessibleName(kBatteryIndicator, text_id::kBattery);
   }
   DUI::MControl* version = make(u"MText", kVersionText, {});
   version->SetAlignment(DUI::DT_LEFT | DUI::DT_VCENTER | DUI::DT_SINGLELINE);

@@ -464,6 +464,8 @@ TEST_F(MainWindowNavigation, ApplyLanguageRelabelsEveryControlFromTheLanguageFil
         return control->GetTitle();
       case LabelTable::Slot::kTooltip:
         return control->GetTooltip();
+      case LabelTable::Slot::kAccessibleName:
+        return control->GetAccessibleName();
       case LabelTable::Slot::kItem:
         if (auto* combo = dynamic_cast<DUI::MComboBox*>(control)) return combo->GetItemText(row.item);
         if (auto* tabs = dynamic_cast<DUI::MTabCtrl*>(control)) return tabs->GetItemText(row.item);
