@@ -77,6 +77,10 @@ class SkinButton : public QAbstractButton {
     const bool pressed = isDown();
     const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
     const QPixmap image = SkinPixmap(s.image);
+    // Without an image file, the drawing that ships beside it sits on the theme's face.
+    const QPixmap drawing = image.isNull() && image_only_
+                                ? internal::SkinIcon(s.image, size() * 2 / 3, devicePixelRatioF())
+                                : QPixmap();
     if (!image.isNull()) {
       if (!isEnabled()) p.setOpacity(0.4);
       p.drawPixmap(rect(), image);
@@ -94,11 +98,17 @@ class SkinButton : public QAbstractButton {
       }
     } else {
       PaintFace(p, box, s, hover, pressed);
+      if (!drawing.isNull()) {
+        if (!isEnabled()) p.setOpacity(0.4);
+        const QSizeF drawn = QSizeF(drawing.size()) / drawing.devicePixelRatio();
+        p.drawPixmap(QPointF((width() - drawn.width()) / 2, (height() - drawn.height()) / 2), drawing);
+        p.setOpacity(1.0);
+      }
     }
     QString text = ToQ(s.title);
-    if (look_ == ButtonLook::kHelp && image.isNull()) text = QStringLiteral("?");
-    if (image_only_ && image.isNull() && text.isEmpty()) text = GlyphFor(s.image);
-    if (image_only_ && !image.isNull()) text.clear();  // the image is the whole button
+    if (look_ == ButtonLook::kHelp && image.isNull() && drawing.isNull()) text = QStringLiteral("?");
+    if (image_only_ && image.isNull() && drawing.isNull() && text.isEmpty()) text = GlyphFor(s.image);
+    if (image_only_ && (!image.isNull() || !drawing.isNull())) text.clear();  // the image is the whole button
     QRect text_rect = rect().adjusted(6, 0, -6, 0);
     const QPixmap icon_image = SkinPixmap(icon);
     if (!icon_image.isNull()) {

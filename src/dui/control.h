@@ -67,7 +67,8 @@ class MControl {
   Color GetTextColor() const;
   void SetBkColor(Color color);
   Color GetBkColor() const;
-  // Skin image by file name (Manager::SkinFile). A missing file draws the built-in theme instead.
+  // Skin image by file name (Manager::SkinFile). A missing file draws the built-in theme instead; an
+  // image button draws the drawing beside it (the same name ending in ".svg") on the theme's face.
   void SetImage(std::u16string_view file);
   std::u16string GetImage() const;
   // Keyboard focus to this control (UI thread or queued).

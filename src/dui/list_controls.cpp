@@ -49,13 +49,17 @@ class ListView : public ControlView, public PaintHandler {
 
   void Paint(QPainter& p, QWidget* w) override {
     std::vector<DListBox::Item> items;
+    std::vector<std::u16string> kinds;
     int sel;
     bool numbered;
+    int value_left;
     {
       std::lock_guard lock(Mutex());
       items = list_->items_;
       sel = list_->cur_sel_;
       numbered = list_->numbered_;
+      kinds = list_->kind_names_;
+      value_left = list_->value_left_;
     }
     p.setFont(w->font());
     UpdateStacked(items, QFontMetricsF(p.font()));
@@ -97,6 +101,21 @@ class ListView : public ControlView, public PaintHandler {
         left += 18;
       }
       if (editor_ && !editor_->isHidden() && edit_index_ == i) continue;
+      if (numbered && KindOf(kinds, items[i].type)) {
+        // Kind and value in their columns.
+        const QRect kind_rect(left, r.top(), std::max(0, value_left - left - kColumnGap), r.height());
+        const QRect value_rect(value_left, r.top(), std::max(0, r.right() - 10 - value_left), r.height());
+        const QString kind = ToQ(*KindOf(kinds, items[i].type));
+        const QString value = ValueText(items[i]);
+        NoteTextRoom(w, metrics, kind, kind_rect);
+        NoteTextRoom(w, metrics, value, value_rect);
+        p.setPen(TextFor(enabled, s.text_color));
+        p.drawText(kind_rect, Qt::AlignVCenter | Qt::AlignLeft,
+                   metrics.elidedText(kind, Qt::ElideRight, kind_rect.width()));
+        p.drawText(value_rect, Qt::AlignVCenter | Qt::AlignLeft,
+                   metrics.elidedText(value, Qt::ElideRight, value_rect.width()));
+        continue;
+      }
       const QString text = ToQ(items[i].text);
       const QString desc = ToQ(items[i].desc);
       QRect text_rect(left, r.top(), r.right() - left - 10, r.height());
@@ -259,12 +278,16 @@ class ListView : public ControlView, public PaintHandler {
  protected:
   void SyncClass() override {
     int request, sel;
+    std::vector<DListBox::Item> items;
     {
       std::lock_guard lock(Mutex());
       request = list_->edit_request_;
       list_->edit_request_ = -1;
       sel = list_->cur_sel_;
+      items = list_->items_;
     }
+    // Rows change height with their texts at once, so that a click before the next paint finds its row.
+    UpdateStacked(items, QFontMetricsF(painted_->font()));
     if (sel != shown_sel_) {
       shown_sel_ = sel;
       if (sel >= 0) EnsureVisible(sel);
@@ -281,6 +304,8 @@ class ListView : public ControlView, public PaintHandler {
       const DListBox::Item& item = list_->items_[i];
       QString name = ToQ(item.text);
       if (!item.desc.empty()) name += QStringLiteral(": ") + ToQ(item.desc);
+      if (const std::u16string* kind = KindOf(list_->kind_names_, item.type); kind && list_->numbered_)
+        name = ToQ(*kind) + QStringLiteral(": ") + ValueText(item);
       if (list_->numbered_) name = QStringLiteral("%1. ").arg(i + 1) + name;
       node.items.push_back({name, QAccessible::ListItem, {}, static_cast<int>(i) == list_->cur_sel_});
     }
@@ -299,6 +324,23 @@ class ListView : public ControlView, public PaintHandler {
       return true;
     }
   };
+
+  // The name of an event's kind, null when there is none to show.
+  static const std::u16string* KindOf(const std::vector<std::u16string>& kinds, int type) {
+    if (type <= 0 || type >= static_cast<int>(kinds.size()) || kinds[type].empty()) return nullptr;
+    return &kinds[type];
+  }
+  // What an event's Value column shows: its text, without the arrow a press or release starts with
+  // (the kind says which it is).
+  static QString ValueText(const DListBox::Item& item) {
+    QString text = ToQ(item.text);
+    if (item.type >= 2 && item.type <= 5) {
+      while (!text.isEmpty() &&
+             (text.front() == QChar(0x2193) || text.front() == QChar(0x2191) || text.front().isSpace()))
+        text.remove(0, 1);
+    }
+    return text;
+  }
 
   static void DrawKindMark(QPainter& p, const QRectF& r, int type, bool enabled) {
     QColor c = type == 1                  ? ToQColor(Theme::kTextDim)
@@ -599,6 +641,15 @@ std::unique_ptr<ControlView> DListBox::CreateView() {
 }
 
 // ---- CRecordList
+
+void CRecordList::SetKindNames(std::vector<std::u16string> names, int value_left) {
+  {
+    std::lock_guard lock(StateMutex());
+    kind_names_ = std::move(names);
+    value_left_ = value_left;
+  }
+  UpdateView();
+}
 
 int CRecordList::AddEvent(const RecordEvent& event) {
   return InsertEvent(GetCount(), event);

@@ -76,7 +76,9 @@ class DListBox : public MControl {
   std::vector<Item> items_;
   int cur_sel_ = -1;
   bool editable_ = false;
-  bool numbered_ = false;  // CRecordList: rows show their position
+  bool numbered_ = false;                   // CRecordList: rows show their position
+  std::vector<std::u16string> kind_names_;  // CRecordList: by event type
+  int value_left_ = 0;
 
  private:
   friend class ListView;
@@ -100,10 +102,15 @@ struct RecordEvent {
   int delay_time = 0;
 };
 
-// "CRecordList": the events of the selected macro, numbered, with a mark for each kind.
+// "CRecordList": the events of the selected macro, numbered, with a mark for each kind. Given the names
+// of the kinds, a row reads as a table: its number, the kind of event ("Key press") and its value ("A",
+// "10 ms": the event's text without its arrow), the value from `value_left` (pixels from the list's
+// left edge, where the page's heading stands).
 class CRecordList : public DListBox {
  public:
   CRecordList() { numbered_ = true; }
+  // names[type] for the types of RecordEvent; an empty list shows each event's text alone.
+  void SetKindNames(std::vector<std::u16string> names, int value_left);
   int AddEvent(const RecordEvent& event);
   // Before `index` (clamped to the end); returns the index used.
   int InsertEvent(int index, const RecordEvent& event);

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCursor>
+#include <QIcon>
 #include <QMenu>
 #include <QPointer>
 
@@ -26,22 +27,23 @@ bool MenuWnd::Create(MWindow* parent, unsigned message, int width) {
   return parent != nullptr;
 }
 
-void MenuWnd::AddMenu(int id, std::u16string_view text, bool enabled, bool checked) {
-  entries_.push_back({id, std::u16string(text), enabled, checked, Entry::kItem});
+void MenuWnd::AddMenu(int id, std::u16string_view text, bool enabled, bool checked,
+                      std::u16string_view icon) {
+  entries_.push_back({id, std::u16string(text), enabled, checked, std::u16string(icon), Entry::kItem});
 }
 
 void MenuWnd::AddSeparator() {
-  entries_.push_back({0, {}, true, false, Entry::kSeparator});
+  entries_.push_back({0, {}, true, false, {}, Entry::kSeparator});
 }
 
 void MenuWnd::BeginSubMenu(std::u16string_view text) {
-  entries_.push_back({0, std::u16string(text), true, false, Entry::kSubBegin});
+  entries_.push_back({0, std::u16string(text), true, false, {}, Entry::kSubBegin});
   ++depth_;
 }
 
 void MenuWnd::EndSubMenu() {
   if (depth_ == 0) return;
-  entries_.push_back({0, {}, true, false, Entry::kSubEnd});
+  entries_.push_back({0, {}, true, false, {}, Entry::kSubEnd});
   --depth_;
 }
 
@@ -88,6 +90,9 @@ bool MenuWnd::PopupAt(Point screen) {
     }
     QAction* action = current->addAction(internal::ToQ(entry.text));
     action->setEnabled(entry.enabled);
+    if (const QPixmap icon = internal::SkinIcon(entry.icon, QSize(16, 16), menu->devicePixelRatioF());
+        !icon.isNull())
+      action->setIcon(QIcon(icon));
     if (entry.checked) {
       action->setCheckable(true);
       action->setChecked(true);

@@ -24,8 +24,10 @@ class MenuWnd {
 
   // `width`: minimum width in pixels, 0 = as the texts need. False without a parent window.
   bool Create(MWindow* parent, unsigned message = WM_COMMAND, int width = 0);
-  // `checked` draws a check mark before the text.
-  void AddMenu(int id, std::u16string_view text, bool enabled = true, bool checked = false);
+  // `checked` draws a check mark before the text; `icon` is a skin image (or the drawing beside it, see
+  // SetImage) shown before the text.
+  void AddMenu(int id, std::u16string_view text, bool enabled = true, bool checked = false,
+               std::u16string_view icon = {});
   void AddSeparator();
   // Entries added until EndSubMenu open from an entry with this text. Nesting is allowed; an unmatched
   // EndSubMenu is ignored, and Popup closes submenus left open.
@@ -46,6 +48,7 @@ class MenuWnd {
     std::u16string text;
     bool enabled = true;
     bool checked = false;
+    std::u16string icon;
     enum Kind { kItem, kSeparator, kSubBegin, kSubEnd } kind = kItem;
   };
   int depth_ = 0;

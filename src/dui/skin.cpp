@@ -26,6 +26,27 @@ QPixmap SkinPixmap(std::u16string_view file) {
   return pixmap;
 }
 
+QPixmap SkinIcon(std::u16string_view file, const QSize& size, qreal dpr) {
+  QPixmap image = SkinPixmap(file);
+  if (!image.isNull() || file.empty() || size.isEmpty()) return image;
+  std::filesystem::path svg = Manager::SkinFile(file);
+  svg.replace_extension(".svg");
+  const QString path = QString::fromStdString(svg.string());
+  const QSize room = (QSizeF(size) * dpr).toSize();
+  const QString key = path + QStringLiteral("@%1x%2").arg(room.width()).arg(room.height());
+  static QHash<QString, QPixmap> cache;
+  if (auto it = cache.constFind(key); it != cache.constEnd()) return it.value();
+  QPixmap drawn;
+  QImageReader reader(path);
+  if (const QSize natural = reader.size(); natural.isValid()) {
+    reader.setScaledSize(natural.scaled(room, Qt::KeepAspectRatio));
+    drawn = QPixmap::fromImage(reader.read());
+    drawn.setDevicePixelRatio(dpr);
+  }
+  cache.insert(key, drawn);
+  return drawn;
+}
+
 namespace {
 // The drawing's extent in a render at its own size: the transparent margins (room for callouts) go.
 QRect DrawnPart(const QImage& image) {

@@ -33,6 +33,10 @@ inline bool IsSet(Color argb) {
 // The image of a skin file, cached; a null pixmap when the name is empty or the file is missing or not an
 // image (logged once per name).
 QPixmap SkinPixmap(std::u16string_view file);
+// An icon of the skin at `size` (logical pixels) for a screen of `dpr`: the image file when it ships,
+// else the drawing beside it (the same name ending in ".svg") rendered to fit with its aspect kept, once
+// per size. A null pixmap when neither ships. Small drawings only: it renders on the calling thread.
+QPixmap SkinIcon(std::u16string_view file, const QSize& size, qreal dpr);
 // The vector drawing a skin picture was made from, when one ships beside it ("glide_list.png" from
 // "glide.svg"), cropped to its drawing and rendered to fit `box` (device pixels) with its aspect kept.
 // Each size is rendered once, on a helper thread; until it is done the answer is pending, with the

@@ -1,4 +1,5 @@
 #include "features/macro_page.h"
+#include "catalogue/language.h"
 #include "catalogue/text_ids.h"
 
 #include "dui/common_controls.h"
@@ -20,6 +21,12 @@ constexpr int kDelayLabel = kMacroLabels + 6;
 constexpr int kNumberHeading = kMacroLabels + 7;
 constexpr int kActionHeading = kMacroLabels + 8;
 constexpr int kValueHeading = kMacroLabels + 9;
+constexpr int kInsertKeyLabel = kMacroLabels + 10;
+
+// Where the event list's columns start, from its left edge: the kind of event after its number and
+// mark, then its value.
+constexpr int kKindColumn = 62;
+constexpr int kValueColumn = 250;
 
 // Mouse events that can be inserted: text, data.
 constexpr int kMouseEvents[][2] = {{106, 1}, {107, 2}, {108, 4}, {109, 16}, {110, 8}, {395, 32}};
@@ -38,7 +45,13 @@ void MacroPage::InitUI() {
   Label(kActionHeading, 389);
   Label(kValueHeading, 390);
   // Renaming a delay row in place changes its value.
-  if (auto* events = MakeAs<DUI::CRecordList>(u"CRecordList", kRecordList)) events->SetEditable(true);
+  if (auto* events = MakeAs<DUI::CRecordList>(u"CRecordList", kRecordList)) {
+    events->SetEditable(true);
+    // Its own heading is the column's "No.", which names no list.
+    events->SetAccessibleName(GetLanText(352));
+    Labels().AddAccessibleName(kRecordList, 352);
+  }
+  ShowKindNames();
   Make(u"MButton3", kInsertEvent, 39);
   Make(u"MButton3", kDeleteEvent, 357);
   Make(u"MButton3", kClearEvents, 404);
@@ -84,7 +97,21 @@ void MacroPage::InitUI() {
     edit->SetRange(1, kMaxRecordedDelay);
     edit->SetValue(kInsertedDelay);
   }
+  Label(kInsertKeyLabel, text_id::kInsertKey);
   Make(u"MEdit", kInsertKey, 0, 162);
+}
+
+void MacroPage::ShowKindNames() {
+  auto* events = Dialog().GetControlAs<DUI::CRecordList>(kRecordList);
+  if (!events) return;
+  std::vector<std::u16string> names(kEventWheelDown + 1);
+  names[kEventDelay] = GetLanText(text_id::kDelayEvent);
+  names[kEventKeyDown] = GetLanText(text_id::kKeyPressEvent);
+  names[kEventKeyUp] = GetLanText(text_id::kKeyReleaseEvent);
+  names[kEventButtonDown] = GetLanText(text_id::kButtonPressEvent);
+  names[kEventButtonUp] = GetLanText(text_id::kButtonReleaseEvent);
+  names[kEventWheelUp] = names[kEventWheelDown] = GetLanText(395);  // "Scroll wheel"
+  events->SetKindNames(std::move(names), kValueColumn);
 }
 
 void MacroPage::Layout(int width, int height) {
@@ -108,8 +135,8 @@ void MacroPage::Layout(int width, int height) {
 
   Place(kEventsLabel, events_left, 16, events_right, 46);
   Place(kNumberHeading, events_left + 8, 60, events_left + 60, 84);
-  Place(kActionHeading, events_left + 70, 60, events_left + 260, 84);
-  Place(kValueHeading, events_left + 270, 60, events_right, 84);
+  Place(kActionHeading, events_left + kKindColumn, 60, events_left + kValueColumn - 10, 84);
+  Place(kValueHeading, events_left + kValueColumn, 60, events_right, 84);
   Place(kRecordList, events_left, 88, events_right, buttons_top - 12);
   int third = (events_right - events_left - 20) / 3;
   Place(kInsertEvent, events_left, buttons_top, events_left + third, buttons_top + 34);
@@ -132,5 +159,6 @@ void MacroPage::Layout(int width, int height) {
   Place(kMouseEventList, settings_left, 418, right, 448);
   Place(kDelayLabel, settings_left, 462, right, 488);
   Place(kInsertDelay, settings_left, 492, settings_left + 100, 522);
-  Place(kInsertKey, settings_left + 110, 492, right, 522);
+  Place(kInsertKeyLabel, settings_left, 536, right, 562);
+  Place(kInsertKey, settings_left, 566, right, 596);
 }

@@ -82,6 +82,8 @@ class MacroPage : public FeaturePage {
   void ClearEvents();
   void ChangeDelayValue(int index);
   void PopupMenu(unsigned message);
+  // The event list's names of the kinds of event, in the current language.
+  void ShowKindNames();
 
   MacroRecorder recorder_;
   MacroFileControls files_;

@@ -141,6 +141,7 @@ void MacroPage::Refresh() {
 }
 
 void MacroPage::ApplyLanguage() {
+  ShowKindNames();
   LoadMacros(SelectedMacro());
 }
 
@@ -564,8 +565,8 @@ void MacroPage::PopupMenu(unsigned message) {
       menu.EndSubMenu();
       menu.AddSeparator();
       menu.AddMenu(kMenuDeleteEvent, GetLanText(text_id::kDeleteEvent));
-      menu.AddMenu(kMenuMoveUp, u"\u25B2");
-      menu.AddMenu(kMenuMoveDown, u"\u25BC");
+      menu.AddMenu(kMenuMoveUp, GetLanText(text_id::kMoveUp), true, false, u"icon\\menu_move_up.png");
+      menu.AddMenu(kMenuMoveDown, GetLanText(text_id::kMoveDown), true, false, u"icon\\menu_move_down.png");
     }
     menu.AddMenu(kMenuClearEvents, GetLanText(text_id::kClearEvents), list && list->GetCount() > 0);
   }

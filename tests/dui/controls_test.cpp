@@ -5,6 +5,7 @@
 #include <QSet>
 #include <thread>
 
+#include "base/files.h"
 #include "base/text.h"
 #include "dui/skin_p.h"
 #include "dui_fixture.h"
@@ -317,6 +318,16 @@ TEST_F(ControlsTest, SkinImagesComeFromTheSkinFolderAndMissingOnesFallBack) {
     for (int x = 0; x < drawn.width(); ++x) colours.insert(drawn.pixel(x, y));
   }
   EXPECT_GT(colours.size(), 2) << "the theme draws a face, a frame and the text";
+
+  // An image button whose image is missing draws the drawing that ships beside it, not a glyph.
+  WriteFileAtomic(skins.path() / "btn_restore.svg",
+                  "<svg xmlns='http://www.w3.org/2000/svg' width='24' height='24'>"
+                  "<rect x='4' y='4' width='16' height='16' fill='#00ff00'/></svg>");
+  MControl* drawn_button = dlg_.CreateControl(u"CImageButton", 38, Rect{100, 0, 130, 30});
+  drawn_button->SetImage(u"btn_restore.png");
+  Pump();
+  const QImage face = WidgetOf(drawn_button)->grab().toImage();
+  EXPECT_EQ(face.pixelColor(face.width() / 2, face.height() / 2), QColor(0, 255, 0));
   Manager::SetSkinFolder({});
 }
 

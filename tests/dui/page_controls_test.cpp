@@ -1,5 +1,6 @@
 // The feature pages' controls: lists with in-place rename and the event list, the mouse picture with its
 // callouts, lighting controls, and the menu.
+#include <QAccessible>
 #include <QLineEdit>
 #include <thread>
 
@@ -151,6 +152,48 @@ TEST_F(PageControlsTest, RecordListKeepsEventsInOrder) {
   EXPECT_EQ(all[0].value, 65);
   EXPECT_EQ(all[2].type, 5);
   EXPECT_FALSE(events->IsEditable()) << "events are changed through the menu, not typed";
+}
+
+// Given the kinds' names, a row reads as a table (kind, value without the arrow); what is stored stays.
+TEST_F(PageControlsTest, RecordListShowsEachEventsKindAndValue) {
+  auto* events = dlg_.CreateControlAs<CRecordList>(u"CRecordList", 166, Rect{0, 0, 400, 200});
+  ASSERT_NE(events, nullptr);
+  events->AddEvent({u"\u2193  A", 2, 65, 0});
+  events->AddEvent({u"120 ms", 1, 120, 1});
+  events->AddEvent({u"Scroll Up", 6, 3, 2});
+  auto item_names = [&] {
+    std::vector<std::string> names;
+    QAccessibleInterface* list = QAccessible::queryAccessibleInterface(WidgetOf(events));
+    for (int i = 0; list && i < list->childCount() && list->child(i)->object() == nullptr; ++i)
+      names.push_back(list->child(i)->text(QAccessible::Name).toStdString());
+    return names;
+  };
+  EXPECT_EQ(item_names(), (std::vector<std::string>{"1. \u2193  A", "2. 120 ms", "3. Scroll Up"}));
+  std::vector<std::u16string> kinds(8);
+  kinds[1] = u"Delay";
+  kinds[2] = u"Key press";
+  kinds[6] = u"Scroll wheel";
+  events->SetKindNames(kinds, 250);
+  EXPECT_EQ(item_names(),
+            (std::vector<std::string>{"1. Key press: A", "2. Delay: 120 ms", "3. Scroll wheel: Scroll Up"}));
+  EXPECT_EQ(events->GetEvents()[0].text, u"\u2193  A");
+}
+
+// A name and its function that do not fit side by side go on two lines, every row of the list with
+// them; a click still selects the row under it.
+TEST_F(PageControlsTest, ListRowsThatDoNotFitGoOnTwoLines) {
+  auto* list = dlg_.CreateControlAs<DListBox>(u"DListBox", 100, Rect{0, 0, 160, 200});
+  ASSERT_NE(list, nullptr);
+  for (int i = 0; i < 3; ++i) {
+    list->AddItem(i == 0 ? u"Button 1" : i == 1 ? u"Button 2" : u"Button 3");
+    list->SetItemDesc(i, u"short");
+  }
+  Pump();
+  ClickAt(list, Row(2));
+  EXPECT_EQ(list->GetCurSel(), 2) << "rows that fit are one line high";
+  list->SetItemDesc(1, u"A function with a long name");
+  ClickAt(list, Row(2));  // 75 px down: the second of the two-line rows (46 px each)
+  EXPECT_EQ(list->GetCurSel(), 1);
 }
 
 TEST_F(PageControlsTest, MouseCalloutsSelectTheirKey) {

@@ -100,6 +100,12 @@ void TourMainWindow(const std::filesystem::path& work_folder, const ViewVisitor&
   const char* tabs[] = {"home_device", "buttons", "dpi", "macros", "lighting", "device"};
   for (int index = 5; index >= 0; --index) {
     window.Click(main_window::kTabBar, index);
+    if (index == 3) {
+      // A macro with a click and a scroll, so that the event list shows its columns.
+      window.Click(page_ids::kNewMacro);
+      window.Click(page_ids::kMouseEventList, 0);
+      window.Click(page_ids::kMouseEventList, 5);
+    }
     Visit(visit, window, "tab" + std::to_string(index) + "_" + tabs[index]);
   }
   // The home tab (shown last) while a plugged-in mouse may not be opened (the device layer shows it in the
