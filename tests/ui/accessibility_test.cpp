@@ -5,6 +5,7 @@
 #include <stdlib.h>
 
 #include <QAccessible>
+#include <QComboBox>
 #include <QLabel>
 #include <QWidget>
 #include <algorithm>
@@ -170,7 +171,11 @@ TEST(AccessibilityTree, NamesAndValuesAreWhatTheScreenShows) {
       checks.insert("combo");
       EXPECT_EQ(combo->role(), QAccessible::ComboBox) << view;
       EXPECT_EQ(combo->text(QAccessible::Name).toStdString(), "Mouse functions") << view;
-      EXPECT_EQ(combo->text(QAccessible::Value).toStdString(), "Left click") << view;
+      // The choice shown: the selected button's own function, which differs from view to view.
+      auto* box = qobject_cast<QComboBox*>(combo->object());
+      ASSERT_NE(box, nullptr) << view;
+      EXPECT_FALSE(box->currentText().isEmpty()) << view;
+      EXPECT_EQ(combo->text(QAccessible::Value), box->currentText()) << view;
     }
     if (QAccessibleInterface* help = node_of(window, page_ids::kSensorHelp)) {
       checks.insert("help");
