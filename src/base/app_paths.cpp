@@ -14,12 +14,15 @@ std::string& NameStorage() {
   return name;
 }
 
-std::filesystem::path HomeFolder() {
-  if (const char* home = std::getenv("HOME"); home && *home) return home;
-  if (const passwd* pw = getpwuid(getuid()); pw && pw->pw_dir) return pw->pw_dir;
-  return "/tmp";
-}
 }  // namespace
+
+std::filesystem::path HomeFolder() {
+  if (const char* home = std::getenv("HOME"); home && *home == '/') return home;
+  // Never a shared folder such as /tmp in its place: another user could have planted the folders and
+  // links the program would then write through.
+  if (const passwd* pw = getpwuid(getuid()); pw && pw->pw_dir && *pw->pw_dir == '/') return pw->pw_dir;
+  return {};
+}
 
 std::string ApplicationName() {
   std::lock_guard lock(g_name_mutex);
@@ -43,7 +46,9 @@ std::filesystem::path GetAppDataFolder() {
   if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg == '/') {
     base = xdg;
   } else {
-    base = HomeFolder() / ".local" / "share";
+    const std::filesystem::path home = HomeFolder();
+    if (home.empty()) return {};
+    base = home / ".local" / "share";
   }
   return base / (ApplicationName() + " Files") / "";
 }

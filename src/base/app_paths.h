@@ -14,6 +14,10 @@ void SetApplicationName(const std::string& name);
 // device/, language/ and skins/ lie there. Empty path if the executable cannot be located.
 std::filesystem::path GetModuleFolder();
 
+// The user's home: $HOME when it is an absolute path, else the home of the user's passwd entry; empty
+// when neither names one.
+std::filesystem::path HomeFolder();
+
 // The per-user data folder: $XDG_DATA_HOME (default ~/.local/share) + "/<name> Files/", with a trailing
-// separator. Not created here.
+// separator; empty without a home. Not created here.
 std::filesystem::path GetAppDataFolder();

@@ -21,7 +21,7 @@ CtlSession::CtlSession()
   state_.catalogue = std::move(catalogue);
   state_.module_folder = GetModuleFolder();
   state_.data_folder = GetAppDataFolder().u16string();
-  CreateDirectoryTree(GetAppDataFolder() / "db");
+  if (!GetAppDataFolder().empty()) CreateDirectoryTree(GetAppDataFolder() / "db");
   // Discovery selects the connected mouse and loads the model of the type it remembers; the tool
   // remembers it for its own run only (the window's choice stays the window's).
   session_.services.read_saved_device_type = [this] { return saved_device_type_; };

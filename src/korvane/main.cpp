@@ -123,7 +123,8 @@ int main(int argc, char** argv) {
   DeviceMainDlg::Services services;
   // The first start's writes: the worker makes them ahead of the connect that opens the store.
   services.on_worker_start = [language_to_save] {
-    CreateDirectoryTree(GetAppDataFolder() / "db");  // the store reports its own failure later
+    // The store reports its own failure later; without a home there is no folder to make.
+    if (!GetAppDataFolder().empty()) CreateDirectoryTree(GetAppDataFolder() / "db");
     if (language_to_save != 0) platform::OptionStore::Default().SaveLanguage(language_to_save);
   };
   if (simulation) {

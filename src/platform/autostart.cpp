@@ -89,7 +89,8 @@ bool Autostart::Enable() {
     return false;
   }
   const std::filesystem::path entry = EntryFile();
-  if (!CreateDirectoryTree(entry.parent_path()) ||
+  if (!entry.is_absolute() || !CreateDirectoryTree(entry.parent_path()) ||
+      !IsOwnPrivateFolder(entry.parent_path()) ||
       !WriteFileAtomic(entry, AutostartEntryText(program, ApplicationName()))) {
     Log(kLogWarn, "autostart: cannot write %s", entry.c_str());
     return false;

@@ -4,10 +4,12 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <ctime>
 #include <system_error>
 
 #include "base/app_paths.h"
 #include "base/files.h"
+#include "base/log.h"
 #include "base/text.h"
 #include "platform/option_store_p.h"
 #include "platform/xdg_paths.h"
@@ -105,11 +107,8 @@ constexpr int kUnreadableLanguage = 2052;
 
 // The first start makes the file with nothing in it. An empty file holds nothing a crash could lose
 // (a start that finds it missing makes it again), so it is made in place, without the sync of an
-// atomic write. A dangling link keeps the atomic write, which makes the file it names.
+// atomic write. A dangling link is not followed: it could name any file of the system.
 bool CreateEmptyFile(const std::filesystem::path& file) {
-  std::error_code ec;
-  if (std::filesystem::symlink_status(file, ec).type() != std::filesystem::file_type::not_found)
-    return WriteFileAtomic(file, "");
   int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
   if (fd < 0) return errno == EEXIST;  // another start made it first
   return ::close(fd) == 0;
@@ -136,28 +135,70 @@ std::filesystem::path OptionStore::File() const {
   return file_ ? *file_ : DefaultFile();
 }
 
-OptionStore::Open OptionStore::ReadContent(const std::filesystem::path& file, std::string& content) const {
+OptionStore::Open OptionStore::ReadContent(const std::filesystem::path& file, std::string& content) {
   std::error_code ec;
-  auto status = std::filesystem::status(file, ec);
-  if (status.type() == std::filesystem::file_type::not_found) return Open::kMissing;
-  if (ec || status.type() != std::filesystem::file_type::regular) return Open::kFailed;
-  return ReadFileBytes(file, content, kMaxFileBytes) ? Open::kOpened : Open::kFailed;
+  // Another user's folder (or a shared one) could hold links planted to make us write elsewhere: the
+  // run goes on with what it has in memory and writes nothing there.
+  if (!file.is_absolute()) return Open::kFailed;
+  if (std::filesystem::exists(file.parent_path(), ec) && !IsOwnPrivateFolder(file.parent_path()))
+    return Open::kFailed;
+  const auto status = std::filesystem::status(file, ec);
+  if (status.type() == std::filesystem::file_type::not_found) {
+    // A dangling link: the file it names is not made (CreateEmptyFile), nor is the link replaced.
+    return std::filesystem::is_symlink(file, ec) ? Open::kFailed : Open::kMissing;
+  }
+  if (ec) return Open::kFailed;
+  const bool is_file = status.type() == std::filesystem::file_type::regular;
+  if (is_file && ReadFileBytes(file, content, kMaxFileBytes)) return Open::kOpened;
+  // What is there cannot be the options (a folder, a FIFO, a device, a file too large to be ours):
+  // kept aside for whoever wants to look, and the options start afresh from the defaults.
+  const bool damaged = !is_file || std::filesystem::file_size(file, ec) > kMaxFileBytes;
+  if (!damaged) return Open::kFailed;  // a read error: the file may be fine the next time
+  std::filesystem::path aside = file;
+  aside += ".damaged-" + std::to_string(static_cast<long long>(::time(nullptr)));
+  if (std::rename(file.c_str(), aside.c_str()) != 0) {
+    Log(kLogError, "options file %s is unusable and cannot be set aside", file.c_str());
+    return Open::kFailed;
+  }
+  Log(kLogError, "options file %s was unusable; set aside as %s, the options start from the defaults",
+      file.c_str(), aside.c_str());
+  set_aside_ = aside;
+  return Open::kMissing;
+}
+
+std::optional<std::filesystem::path> OptionStore::TakeSetAsideFile() {
+  std::lock_guard lock(mutex_);
+  std::optional<std::filesystem::path> aside;
+  aside.swap(set_aside_);
+  return aside;
+}
+
+std::optional<std::string> OptionStore::Unsaved(std::string_view name) const {
+  for (const auto& [key, value] : unsaved_) {
+    if (internal::EqualsIgnoringCase(key, name)) return value;
+  }
+  return std::nullopt;
 }
 
 std::optional<int> OptionStore::ReadCreating(std::string_view name) {
   std::lock_guard lock(mutex_);
   std::filesystem::path file = File();
   std::string content;
+  std::optional<int> read;
   switch (ReadContent(file, content)) {
     case Open::kOpened:
-      return ValueToInt(internal::FindIniValue(content, name));
+      read = ValueToInt(internal::FindIniValue(content, name));
+      break;
     case Open::kMissing:
-      if (CreateDirectoryTree(file.parent_path()) && CreateEmptyFile(file)) return 0;
-      return std::nullopt;
+      if (CreateDirectoryTree(file.parent_path()) && IsOwnPrivateFolder(file.parent_path()) &&
+          CreateEmptyFile(file))
+        read = 0;
+      break;
     case Open::kFailed:
       break;
   }
-  return std::nullopt;
+  if (std::optional<std::string> unsaved = Unsaved(name)) return ValueToInt(unsaved);
+  return read;
 }
 
 int OptionStore::ReadSavedLanguage() {
@@ -171,8 +212,9 @@ int OptionStore::ReadOptionInt(std::string_view name) {
 int OptionStore::ReadSavedDeviceType() {
   std::lock_guard lock(mutex_);
   std::string content;
-  if (ReadContent(File(), content) != Open::kOpened) return 0;
-  return ValueToInt(internal::FindIniValue(content, "DeviceType"));
+  const bool read = ReadContent(File(), content) == Open::kOpened;
+  if (std::optional<std::string> unsaved = Unsaved("DeviceType")) return ValueToInt(unsaved);
+  return read ? ValueToInt(internal::FindIniValue(content, "DeviceType")) : 0;
 }
 
 bool OptionStore::WriteValue(std::string_view name, std::string_view text) {
@@ -180,11 +222,23 @@ bool OptionStore::WriteValue(std::string_view name, std::string_view text) {
   std::lock_guard lock(mutex_);
   std::filesystem::path file = File();
   std::string content;
-  if (ReadContent(file, content) != Open::kOpened) return false;
-  // Every write syncs the disk, and the window saves some options at every start: a value that is
-  // stored already costs nothing.
-  if (internal::FindIniValue(content, name) == text) return true;
-  return WriteFileAtomic(file, internal::SetIniValue(content, name, text));
+  // What cannot be written is kept for the rest of the run: the device layer reads back the type it
+  // saved, and a full disk or a refused folder must not make it forget the mouse it just chose.
+  for (auto it = unsaved_.begin(); it != unsaved_.end(); ++it) {
+    if (internal::EqualsIgnoringCase(it->first, name)) {
+      unsaved_.erase(it);
+      break;
+    }
+  }
+  bool written = false;
+  if (ReadContent(file, content) == Open::kOpened) {
+    // Every write syncs the disk, and the window saves some options at every start: a value that is
+    // stored already costs nothing.
+    written = internal::FindIniValue(content, name) == text ||
+              WriteFileAtomic(file, internal::SetIniValue(content, name, text));
+  }
+  if (!written) unsaved_.emplace_back(std::string(name), std::string(text));
+  return written;
 }
 
 void OptionStore::SaveLanguage(int id) {

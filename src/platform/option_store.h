@@ -8,6 +8,12 @@
 //   ReadSavedLanguage   file missing -> created, 0; cannot be created or read -> 2052
 //   ReadOptionInt       file missing -> created, 0; cannot be created or read -> 0
 //   ReadSavedDeviceType file missing or unreadable -> 0; never creates it
+// Whatever reads, a value a write could not store (a full disk, a refused folder) is read as written for
+// the rest of the run: the program goes on with it and writes nothing where it must not.
+// A file that cannot be the options (a folder, a FIFO, a device, over 1 MiB) is renamed to
+// "<file>.damaged-<time>" and the options start afresh (TakeSetAsideFile tells it once).
+// The file's folder must be the user's own and not writable by others, and a link must name a regular
+// file of the user's (WriteFileAtomic); otherwise nothing is read from or written there.
 // A missing, empty or non-numeric value reads as 0 (decimal text as atoi reads it); a value longer than
 // 254 bytes does not fit the read buffer and reads as 0 too.
 // Writes do nothing when the file does not exist or cannot be read or replaced (start-up creates it
@@ -23,6 +29,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace platform {
 
@@ -60,16 +68,24 @@ class OptionStore {
   // break, or name is empty or holds '=' or starts with '[', ';' or '#'.
   bool SaveOption(std::string_view name, std::string_view text);
 
+  // The name a damaged file was set aside under, once: the next call gives nullopt.
+  std::optional<std::filesystem::path> TakeSetAsideFile();
+
  private:
   enum class Open { kOpened, kMissing, kFailed };
   // Reads the file's content when it exists and is readable.
-  Open ReadContent(const std::filesystem::path& file, std::string& content) const;
+  // Sets a damaged file aside (then kMissing).
+  Open ReadContent(const std::filesystem::path& file, std::string& content);
+  // A value kept for this run because it could not be written.
+  std::optional<std::string> Unsaved(std::string_view name) const;
   // ReadSavedLanguage / ReadOptionInt: open, creating an empty file when it is missing. nullopt on
   // failure; 0 when the file was created.
   std::optional<int> ReadCreating(std::string_view name);
   bool WriteValue(std::string_view name, std::string_view text);
 
   std::optional<std::filesystem::path> file_;
+  std::vector<std::pair<std::string, std::string>> unsaved_;
+  std::optional<std::filesystem::path> set_aside_;
   std::mutex mutex_;
 };
 

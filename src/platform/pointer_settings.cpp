@@ -69,7 +69,7 @@ namespace {
 
 std::unique_ptr<PointerSettings> ChooseSessionPointerSettings() {
   std::unique_ptr<PointerSettings> chosen;
-  if (DesktopIsOneOf({"KDE"})) {
+  if (DesktopIsOneOf({"KDE"}) && !ConfigHome().empty()) {
     chosen = MakeKdePointerSettings(ConfigHome(), true);
   } else if (DesktopIsOneOf({"GNOME", "GNOME-Flashback", "GNOME-Classic", "Unity", "Budgie", "Pantheon"}) ||
              std::getenv("GSETTINGS_BACKEND")) {

@@ -2,12 +2,14 @@
 
 #include <cstdlib>
 
+#include "base/app_paths.h"
+
 namespace platform {
 
 std::filesystem::path ConfigHome() {
   if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg && *xdg == '/') return xdg;
-  const char* home = std::getenv("HOME");
-  return std::filesystem::path(home && *home ? home : "/tmp") / ".config";
+  const std::filesystem::path home = HomeFolder();
+  return home.empty() ? std::filesystem::path() : home / ".config";
 }
 
 }  // namespace platform

@@ -6,7 +6,7 @@
 namespace platform {
 
 // $XDG_CONFIG_HOME when it is an absolute path (the rules say to ignore a relative one), else
-// $HOME/.config; /tmp/.config without a HOME.
+// <home>/.config (HomeFolder: $HOME, else the passwd entry's home); empty without either.
 std::filesystem::path ConfigHome();
 
 }  // namespace platform

@@ -120,6 +120,13 @@ bool ConfigStore::OpenForModel(const std::u16string& folder, const std::u16strin
   }
   std::string folder_utf8 = WideToUtf8(folder);
   if (!folder_utf8.empty() && folder_utf8.back() != '/') folder_utf8.push_back('/');
+  // A folder another user owns, or anybody may write, could hold a planted link in place of the
+  // database or its log: the store stays closed rather than write through it.
+  if (folder_utf8.empty() || folder_utf8[0] != '/' || !IsOwnPrivateFolder(folder_utf8) ||
+      !IsOwnPrivateFolder(folder_utf8 + "db")) {
+    opened_ = false;
+    return false;
+  }
   std::string path = folder_utf8 + "db/" + WideToUtf8(model_name) + "_data1.db";
   // Two threads may each load a model (the worker a connect, the UI thread a device chosen in the
   // list): a connection still open on another model's file is closed here, under the lock, rather than

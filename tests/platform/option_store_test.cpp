@@ -4,7 +4,11 @@
 #include <stdlib.h>
 #include <sys/stat.h>
 
+#include <pwd.h>
+
 #include <filesystem>
+#include <functional>
+#include <optional>
 #include <string>
 
 #include "base/app_paths.h"
@@ -12,6 +16,7 @@
 #include "platform/option_store_p.h"
 #include "test_support/case_name.h"
 #include "test_support/temp_dir.h"
+#include "test_support/unprivileged.h"
 
 namespace {
 
@@ -98,13 +103,13 @@ INSTANTIATE_TEST_SUITE_P(
                              .option = 0,
                              .device_type = 0,
                              .created = false},
-                    ReadCase{.name = "UnreadableGivesChineseForLanguageOnly",
+                    ReadCase{.name = "AFolderInItsPlaceIsSetAsideAndTheOptionsStartAfresh",
                              .state = FileState::kDirectory,
                              .content = "",
-                             .language = 2052,
+                             .language = 0,
                              .option = 0,
                              .device_type = 0,
-                             .created = false},
+                             .created = true},
                     ReadCase{.name = "EmptyFileHasNoValues",
                              .state = FileState::kContent,
                              .content = "",
@@ -254,6 +259,99 @@ TEST(OptionStore, DefaultFileFollowsXdgConfigHomeAndASafeName) {
   } else {
     unsetenv("XDG_CONFIG_HOME");
   }
+}
+
+// A folder, a FIFO or a file too large to be the options used to turn the device session off (the
+// remembered type read back as 0): it is set aside, told once, and the options start afresh.
+TEST(OptionStore, ADamagedFileIsSetAsideOnceAndTheOptionsWorkAgain) {
+  struct Case {
+    const char* name;
+    std::function<void(const std::filesystem::path&)> make;
+  };
+  const Case cases[] = {
+      {"folder", [](const std::filesystem::path& f) { std::filesystem::create_directory(f); }},
+      {"fifo", [](const std::filesystem::path& f) { ASSERT_EQ(::mkfifo(f.c_str(), 0600), 0); }},
+      {"over 1 MiB",
+       [](const std::filesystem::path& f) {
+         ASSERT_TRUE(WriteFileAtomic(f, std::string((1 << 20) + 1, 'x')));
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    const std::filesystem::path file = dir.path() / "Korvane.conf";
+    c.make(file);
+    OptionStore store(file);
+    EXPECT_EQ(store.ReadSavedLanguage(), 0) << "a first start's language choice";
+    EXPECT_TRUE(std::filesystem::is_regular_file(file));
+    store.SaveDeviceType(101);
+    EXPECT_EQ(store.ReadSavedDeviceType(), 101);
+    EXPECT_EQ(Content(file), "[General]\nDeviceType=101\n");
+    const std::optional<std::filesystem::path> aside = store.TakeSetAsideFile();
+    ASSERT_TRUE(aside.has_value());
+    EXPECT_EQ(aside->parent_path(), dir.path());
+    EXPECT_EQ(aside->filename().string().rfind("Korvane.conf.damaged-", 0), 0u);
+    EXPECT_TRUE(std::filesystem::exists(*aside)) << "kept for whoever wants to look";
+    EXPECT_FALSE(store.TakeSetAsideFile().has_value()) << "told once";
+  }
+}
+
+// A folder another user could write in (or owns) may hold planted links: nothing is read or written
+// there, and what the run saves is kept in memory, so the device session still finds its mouse.
+TEST(OptionStore, AFolderOthersMayWriteIsRefusedAndTheRunGoesOnInMemory) {
+  TempDir dir;
+  const std::filesystem::path folder = dir.path() / "Korvane";
+  ASSERT_TRUE(CreateDirectoryTree(folder));
+  ASSERT_TRUE(WriteFileAtomic(folder / "Korvane.conf", "LCID=1031\nDeviceType=7\n"));
+  ASSERT_EQ(::chmod(folder.c_str(), 0777), 0);
+  OptionStore store(folder / "Korvane.conf");
+  EXPECT_EQ(store.ReadSavedLanguage(), 2052) << "unreadable: the default";
+  EXPECT_EQ(store.ReadSavedDeviceType(), 0);
+  EXPECT_FALSE(store.SaveOption("exit_mode", "1"));
+  store.SaveDeviceType(101);
+  EXPECT_EQ(store.ReadSavedDeviceType(), 101);
+  EXPECT_EQ(store.ReadOptionInt("EXIT_MODE"), 1);
+  EXPECT_EQ(Content(folder / "Korvane.conf"), "LCID=1031\nDeviceType=7\n");
+}
+
+// As root, a link planted in the options folder to a file of another user must not make that file
+// root's, nor gain our lines.
+TEST(OptionStore, ALinkToAnotherUsersFileIsNotWrittenThrough) {
+  uid_t uid = 0;
+  gid_t gid = 0;
+  if (geteuid() != 0 || !UnprivilegedIds(&uid, &gid)) GTEST_SKIP() << "needs root and another user";
+  TempDir dir;
+  const std::filesystem::path theirs = dir.path() / "theirs";
+  ASSERT_TRUE(WriteFileAtomic(theirs, "LCID=1033\n"));
+  ASSERT_EQ(::chown(theirs.c_str(), uid, gid), 0);
+  std::filesystem::create_symlink(theirs, dir.path() / "Korvane.conf");
+  OptionStore store(dir.path() / "Korvane.conf");
+  store.SaveLanguage(1049);
+  store.SaveDeviceType(101);
+  EXPECT_EQ(Content(theirs), "LCID=1033\n");
+  struct stat info {};
+  ASSERT_EQ(::stat(theirs.c_str(), &info), 0);
+  EXPECT_EQ(info.st_uid, uid);
+  EXPECT_TRUE(std::filesystem::is_symlink(dir.path() / "Korvane.conf"));
+  EXPECT_EQ(store.ReadSavedDeviceType(), 101) << "kept for the run";
+}
+
+// Without HOME the options went to /tmp/.config, where anybody can plant the folder first.
+TEST(OptionStore, WithoutHomeTheFileIsInThePasswdHome) {
+  const char* old_home = getenv("HOME");
+  const std::string saved_home = old_home ? old_home : "";
+  const char* old_xdg = getenv("XDG_CONFIG_HOME");
+  const std::string saved_xdg = old_xdg ? old_xdg : "";
+  unsetenv("HOME");
+  unsetenv("XDG_CONFIG_HOME");
+  const std::filesystem::path file = OptionStore::DefaultFile();
+  const passwd* user = getpwuid(getuid());
+  if (user && user->pw_dir && user->pw_dir[0] == '/') {
+    EXPECT_EQ(file.string().rfind(std::string(user->pw_dir), 0), 0u) << file;
+  }
+  EXPECT_NE(file.string().rfind("/tmp", 0), 0u) << file;
+  if (old_home) setenv("HOME", saved_home.c_str(), 1);
+  if (old_xdg) setenv("XDG_CONFIG_HOME", saved_xdg.c_str(), 1);
 }
 
 TEST(OptionStoreIni, SetValueOnTextWithoutFinalNewline) {

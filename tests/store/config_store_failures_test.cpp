@@ -145,7 +145,7 @@ TEST_F(StoreFailureTest, TheDatabaseIsPrivate) {
 TEST_F(StoreFailureTest, FullDiskIsTold) {
   const std::filesystem::path small = dir_.path() / "small";
   std::filesystem::create_directories(small);
-  if (mount("tmpfs", small.c_str(), "tmpfs", 0, "size=256k") != 0)
+  if (mount("tmpfs", small.c_str(), "tmpfs", 0, "size=256k,mode=0700") != 0)
     GTEST_SKIP() << "cannot mount a small tmpfs here";
   {
     ConfigStore store;
