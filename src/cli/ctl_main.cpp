@@ -142,6 +142,7 @@ std::string CtlUsageText() {
          "  profile N                 make profile N (1 to 4) active and send it to the mouse\n"
          "  export profile FILE       write a profile (--profile N, else the active one) to FILE\n"
          "  export macro NAME FILE    write a macro to FILE; export macros FILE writes every macro\n"
+         "                            (FILE - is the standard output; exported files are private)\n"
          "  import profile FILE       read FILE into a profile (--profile N, else the active one, which\n"
          "                            is then sent to the mouse)\n"
          "  import macro FILE         add the macros of FILE\n"

@@ -61,6 +61,19 @@ int MacroNamed(ConfigStore& store, const std::string& name, std::string& names) 
   return 0;
 }
 
+// "-" (or /dev/stdout, made "-" before the command travels) is the standard output of the tool, which
+// may not be the standard output of the process that runs the command (the window's).
+bool IsStandardOutput(const std::string& file) {
+  return file == "-";
+}
+
+// The file's text on standard output: the same bytes an export writes to a file.
+int ExportToOutput(const std::u16string& text, const std::string& file, CtlOutput& output) {
+  if (text.empty()) return Outcome({FileStatus::kNotSaved, 0}, file, output);
+  output.out += WideToUtf8(text);
+  return kExitOk;
+}
+
 }  // namespace
 
 int RunExport(CtlTarget& target, const CtlOptions& options, const std::vector<std::string>& args,
@@ -71,17 +84,24 @@ int RunExport(CtlTarget& target, const CtlOptions& options, const std::vector<st
   ConfigStore& store = target.Session().store;
   const std::string& kind = args[0];
   const std::string& file = args.back();
+  const bool to_output = IsStandardOutput(file);
   if (kind == "profile") {
     const int profile = ProfileOf(target, options);
     std::u16string stored;
     if (!store.GetProfileName(profile, stored))
       return CtlFail(output, kExitDevice, Format("profile %d is not in the settings database", profile));
+    if (to_output) {
+      return ExportToOutput(
+          ProfileFileText(store, profile, TranslateProfileName(stored), LimitsOf(target.State())), file,
+          output);
+    }
     const FileStatus status =
         ExportProfileFile(store, target.State(), profile, LimitsOf(target.State()), file);
     if (status == FileStatus::kOk) output.out += Format("profile %d written to %s\n", profile, file.c_str());
     return Outcome({status, 0}, file, output);
   }
   if (kind == "macros") {
+    if (to_output) return ExportToOutput(MacroSetFileText(store), file, output);
     const FileStatus status = ExportMacroSet(store, file);
     if (status == FileStatus::kOk) output.out += "every macro written to " + file + "\n";
     return Outcome({status, 0}, file, output);
@@ -93,6 +113,7 @@ int RunExport(CtlTarget& target, const CtlOptions& options, const std::vector<st
         output, kExitUsage,
         "macro " + args[1] + ": " + (names.empty() ? "there are no macros" : "the macros are " + names));
   }
+  if (to_output) return ExportToOutput(MacroFileText(store, macro_id), file, output);
   const FileStatus status = ExportMacro(store, macro_id, file);
   if (status == FileStatus::kOk) output.out += "macro " + args[1] + " written to " + file + "\n";
   return Outcome({status, 0}, file, output);
@@ -133,6 +154,10 @@ std::vector<std::string> WithAbsoluteFiles(const std::vector<std::string>& words
                         : command == "flash"                         ? words.size() == 2
                                                                      : false;
   if (!has_file || absolute.back().empty()) return absolute;
+  if (command == "export" && (absolute.back() == "-" || absolute.back() == "/dev/stdout")) {
+    absolute.back() = "-";
+    return absolute;
+  }
   std::error_code error;
   const std::filesystem::path path = std::filesystem::absolute(absolute.back(), error);
   if (!error) absolute.back() = path.lexically_normal().string();

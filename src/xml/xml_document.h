@@ -60,7 +60,9 @@ class XmlDocument {
   // the encoding the text declares (UTF-16 then gets its mark, so the file can be read back), else UTF-8
   // without a mark. Characters the encoding cannot hold are written as '?' (noted in the result text). The
   // file is replaced atomically (written beside it, then renamed), so a failed save never leaves a
-  // half-written file. False when the file cannot be written; the old file then stays as it was.
+  // half-written file; a FIFO or a character device at the path gets the bytes in place, and anything
+  // else that is not a regular file of the user's own is refused (WriteFileChecked). A new file is
+  // private (0600). False when the file cannot be written; the old file then stays as it was.
   bool SaveFile(const std::filesystem::path& path);
 
   // Searches forward, from the sibling after the current element (or from the first child of the parent

@@ -7,9 +7,9 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cstring>
 
+#include "base/files.h"
 #include "base/text.h"
 #include "xml/code_page.h"
 #include "xml/xml_document_p.h"
@@ -81,32 +81,6 @@ std::u16string ErrorMessage(int error) {
   std::string_view text(message);
   text = text.substr(0, text.find_first_of("\r\n"));
   return Utf8ToWide(text);
-}
-
-// Writes bytes to a new file beside `path`, flushes it and renames it over `path`. Returns 0 or the
-// errno of the step that failed; *close_failed reports a failed close, which does not stop the save.
-int WriteFileReplacing(const std::filesystem::path& path, const std::string& bytes, bool* close_failed) {
-  static std::atomic<unsigned> counter{0};
-  std::filesystem::path temp = path;
-  temp += ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(counter.fetch_add(1));
-  int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
-  if (fd < 0) return errno;
-  size_t written = 0;
-  int error = 0;
-  while (written < bytes.size()) {
-    ssize_t n = ::write(fd, bytes.data() + written, bytes.size() - written);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      error = n < 0 ? errno : EIO;
-      break;
-    }
-    written += static_cast<size_t>(n);
-  }
-  if (error == 0 && ::fsync(fd) != 0) error = errno;
-  if (::close(fd) != 0) *close_failed = true;
-  if (error == 0 && std::rename(temp.c_str(), path.c_str()) != 0) error = errno;
-  if (error != 0) ::unlink(temp.c_str());
-  return error;
 }
 
 }  // namespace
@@ -400,13 +374,13 @@ bool XmlDocument::SaveFile(const std::filesystem::path& path) {
       bytes += converted;
     }
   }
-  bool close_failed = false;
-  int error = WriteFileReplacing(path, bytes, &close_failed);
+  // An export names its file on the command line: a FIFO or a terminal there gets the bytes; nothing
+  // else but a regular file of the user's own is ever replaced.
+  const int error = WriteFileChecked(path, bytes, WriteMode::kReplaceOrStream);
   if (error != 0) {
     XmlFileCodec::FileError(*this, error);
     return false;
   }
   AddResult(u"write", {{u"encoding", encoding}, {u"length", IntToWide(units)}});
-  if (close_failed) XmlFileCodec::FileError(*this, EIO);
   return true;
 }
