@@ -194,6 +194,25 @@ std::string EscapeControlBytes(std::string_view text) {
   return out;
 }
 
+std::string TerminalText(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (size_t i = 0; i < text.size(); ++i) {
+    const auto byte = static_cast<unsigned char>(text[i]);
+    const bool line_end =
+        byte == '\n' || byte == '\t' || (byte == '\r' && i + 1 < text.size() && text[i + 1] == '\n');
+    if ((byte < 0x20 || byte == 0x7F) && !line_end) {
+      out += Format("\\x%02X", byte);
+    } else if (byte == 0xC2 && i + 1 < text.size() && static_cast<unsigned char>(text[i + 1]) >= 0x80 &&
+               static_cast<unsigned char>(text[i + 1]) <= 0x9F) {
+      out += Format("\\xC2\\x%02X", static_cast<unsigned char>(text[++i]));
+    } else {
+      out += text[i];
+    }
+  }
+  return out;
+}
+
 std::u16string FillPlaceholders(std::u16string_view text, std::initializer_list<std::u16string_view> values) {
   std::u16string out;
   auto value = values.begin();

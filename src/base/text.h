@@ -30,6 +30,11 @@ int AtoI(std::u16string_view text);
 // put in a line can neither end it nor drive the terminal that shows it. Other bytes stay.
 std::string EscapeControlBytes(std::string_view text);
 
+// Text for a terminal: as EscapeControlBytes, but line breaks ("\n", and "\r\n" as a whole) and tabs
+// stay, and the C1 controls (U+0080 to U+009F, which some terminals obey as escapes) are escaped too,
+// as their two UTF-8 bytes. Names from files and mice are shown, and cannot drive the terminal.
+std::string TerminalText(std::string_view text);
+
 // The text with its "%s" placeholders filled in turn by values; placeholders beyond the values stay as
 // they are and nothing else is interpreted, so a text from a language file cannot act as a format.
 std::u16string FillPlaceholders(std::u16string_view text, std::initializer_list<std::u16string_view> values);

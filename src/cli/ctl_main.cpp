@@ -20,6 +20,13 @@ namespace {
 
 constexpr int kMaxLatencyUs = 1000000;
 
+// Everything the tool prints passes here: names and values come from files and mice, and a control
+// character among them must be seen, not obeyed by the terminal.
+void PrintShown(const std::string& text, FILE* stream) {
+  const std::string shown = TerminalText(text);
+  std::fwrite(shown.data(), 1, shown.size(), stream);
+}
+
 struct ParsedLine {
   HidSetup hid;
   bool simulate = false;
@@ -112,8 +119,8 @@ int RunInWindow(const ParsedLine& line, const CtlDevices& devices) {
   CtlOutput output;
   const int code = devices.hand_to_window ? devices.hand_to_window(EncodeCtlRequest(request), output)
                                           : CtlFail(output, kExitDevice, "the Korvane window has the mouse");
-  std::fputs(output.out.c_str(), stdout);
-  std::fputs(output.err.c_str(), stderr);
+  PrintShown(output.out, stdout);
+  PrintShown(output.err, stderr);
   return code;
 }
 
@@ -175,7 +182,7 @@ int RunCtl(int argc, const char* const* argv, const CtlDevices& devices) {
     return kExitOk;
   }
   if (!line.error.empty()) {
-    std::fprintf(stderr, "korvanectl: %s\n", line.error.c_str());
+    PrintShown("korvanectl: " + line.error + "\n", stderr);
     return kExitUsage;
   }
   if (line.words.empty()) {
@@ -183,14 +190,14 @@ int RunCtl(int argc, const char* const* argv, const CtlDevices& devices) {
     return kExitUsage;
   }
   if (std::string error = CheckCommand(line.words); !error.empty()) {
-    std::fprintf(stderr, "korvanectl: %s\n", error.c_str());
+    PrintShown("korvanectl: " + error + "\n", stderr);
     return kExitUsage;
   }
   if (line.simulate) {
     SimulateChoice choice;
     std::string error;
     if (!ResolveSimulateChoice(line.simulate_devices, ConfigFilePath(), choice, error)) {
-      std::fprintf(stderr, "korvanectl: %s\n", error.c_str());
+      PrintShown("korvanectl: " + error + "\n", stderr);
       return kExitUsage;
     }
     line.hid.simulate = std::move(choice);
@@ -218,14 +225,14 @@ int RunCtl(int argc, const char* const* argv, const CtlDevices& devices) {
     if (const char* env = std::getenv("KORVANE_LOG"); env && *env) log_file = env;
   }
   if (!log_file.empty() && !LogOpenFile(log_file)) {
-    std::fprintf(stderr, "korvanectl: cannot open log %s\n", log_file.c_str());
+    PrintShown("korvanectl: cannot open log " + log_file + "\n", stderr);
   }
   std::string why;
   switch (devices.claim ? devices.claim(why) : DeviceClaim::kClaimed) {
     case DeviceClaim::kClaimed:
       break;
     case DeviceClaim::kBusy:
-      std::fprintf(stderr, "korvanectl: %s\n", why.c_str());
+      PrintShown("korvanectl: " + why + "\n", stderr);
       return kExitDevice;
     case DeviceClaim::kWindowRuns:
       return RunInWindow(line, devices);
@@ -233,17 +240,17 @@ int RunCtl(int argc, const char* const* argv, const CtlDevices& devices) {
   line.hid.trace_file = TraceFileFrom(line.trace_option);
   InstalledHid installed = InstallHid(line.hid);
   if (!installed.ok) {
-    std::fprintf(stderr, "korvanectl: %s\n", installed.error.c_str());
+    PrintShown("korvanectl: " + installed.error + "\n", stderr);
     return kExitUsage;
   }
   CtlSession session;
   CtlOutput output;
   output.progress = [](const std::string& progress) {
-    std::fprintf(stderr, "%s\n", progress.c_str());
+    PrintShown(progress + "\n", stderr);
     std::fflush(stderr);
   };
   const int code = RunCommand(session, line.options, line.words, output);
-  std::fputs(output.out.c_str(), stdout);
-  std::fputs(output.err.c_str(), stderr);
+  PrintShown(output.out, stdout);
+  PrintShown(output.err, stderr);
   return code;
 }

@@ -33,6 +33,7 @@ bool IsStorableText(std::u16string_view text) {
   for (size_t i = 0; i < text.size(); ++i) {
     const char16_t c = text[i];
     if (c == 0xFFFD) return false;
+    if (c < 0x20 || (c >= 0x7F && c <= 0x9F)) return false;
     if (c >= 0xDC00 && c <= 0xDFFF) return false;  // a low half without its high half
     if (c >= 0xD800 && c <= 0xDBFF) {
       if (i + 1 == text.size() || text[i + 1] < 0xDC00 || text[i + 1] > 0xDFFF) return false;

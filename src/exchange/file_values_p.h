@@ -24,7 +24,9 @@ std::optional<int> Number(const XmlDocument& xml, std::u16string_view name);
 std::optional<int> NumberIn(const XmlDocument& xml, std::u16string_view name, int minimum, int maximum);
 // Whether an imported name or description may be stored. Text that did not decode is refused: the
 // reader puts U+FFFD for each byte that is not UTF-8 (or not of the file's code page), and a UTF-16 file
-// can hold half a surrogate pair; stored, either would show as a broken character in every list.
+// can hold half a surrogate pair; stored, either would show as a broken character in every list. So is
+// a control character (below U+0020, U+007F, U+0080 to U+009F): shown in a terminal (korvanectl show)
+// or a one-line list, it could move the cursor, retitle the window or hide text.
 bool IsStorableText(std::u16string_view text);
 // An attribute as text, cut to kMaxTextUnits; nothing when IsStorableText refuses it.
 std::optional<std::u16string> Text(const XmlDocument& xml, std::u16string_view name);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <pty.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -16,6 +17,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "base/files.h"
@@ -734,6 +736,63 @@ TEST_F(Korvanectl, MacroExportThenImportAddsItAgain) {
     EXPECT_EQ(store.ListMacroEvents(macro->macro_id, events), 2);
   }
   EXPECT_EQ(Run({"--simulate", "export", "macro", "Three keys", QString::fromStdString(file)}).code, 2);
+}
+
+// An export goes where the user points it: "-" is the standard output, a FIFO gets the bytes and stays
+// a FIFO, a device that cannot take them is a failure with its reason and stays the device.
+TEST_F(Korvanectl, AnExportToStandardOutputAFifoOrADeviceWritesInPlace) {
+  Result printed = Run({"--simulate", "export", "profile", "-"});
+  ASSERT_EQ(printed.code, 0) << printed.err;
+  EXPECT_EQ(printed.out.rfind("<?xml", 0), 0u) << printed.out;
+  EXPECT_NE(printed.out.find("Mouse_DPI"), std::string::npos);
+
+  const std::filesystem::path fifo = home_.path() / "f";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  std::string read;
+  std::thread reader([&] { ReadFileBytes(fifo, read); });
+  Result streamed = Run({"--simulate", "export", "profile", QString::fromStdString(fifo.string())});
+  reader.join();
+  EXPECT_EQ(streamed.code, 0) << streamed.err;
+  EXPECT_EQ(read, printed.out);
+  EXPECT_TRUE(std::filesystem::is_fifo(fifo));
+
+  if (std::filesystem::is_character_file("/dev/full")) {
+    Result full = Run({"--simulate", "export", "macros", "/dev/full"});
+    EXPECT_EQ(full.code, 1);
+    EXPECT_NE(full.err.find("/dev/full"), std::string::npos) << full.err;
+    EXPECT_TRUE(std::filesystem::is_character_file("/dev/full"));
+  }
+  Result saved = Run({"--simulate", "export", "profile", "p.xml"}, home_.path());
+  ASSERT_EQ(saved.code, 0) << saved.err;
+  EXPECT_EQ(std::filesystem::status(home_.path() / "p.xml").permissions(),
+            std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+}
+
+// A name from a shared file or a mouse reached the terminal raw: escape sequences in it could drive the
+// terminal. What the tool prints shows them escaped.
+TEST_F(Korvanectl, ControlCharactersInNamesAreShownEscaped) {
+  ASSERT_EQ(Run({"--simulate", "show"}).code, 0);
+  {
+    ConfigStore store;
+    ASSERT_TRUE(store.OpenForModel(Utf8ToWide((Data() / "Korvane Files").string() + "/"), u"glide"));
+    ASSERT_TRUE(store.RenameProfile(1, u"\x1b]0;owned\x07Work\r\u009b2J"));
+    store.Close();
+  }
+  for (const QStringList& args :
+       {QStringList{"--simulate", "show"}, QStringList{"--simulate", "--json", "show"}}) {
+    Result shown = Run(args);
+    ASSERT_EQ(shown.code, 0) << shown.err;
+    EXPECT_EQ(shown.out.find('\x1b'), std::string::npos) << shown.out;
+    EXPECT_EQ(shown.out.find('\x07'), std::string::npos) << shown.out;
+    EXPECT_EQ(shown.out.find('\r'), std::string::npos) << shown.out;
+    EXPECT_EQ(shown.out.find("\xC2\x9B"), std::string::npos) << shown.out;
+  }
+  EXPECT_NE(Run({"--simulate", "show"}).out.find("\\x1B]0;owned\\x07Work\\x0D\\xC2\\x9B2J"),
+            std::string::npos);
+  // JSON keeps the name whole, in its own escapes.
+  const QJsonDocument json =
+      QJsonDocument::fromJson(QByteArray::fromStdString(Run({"--simulate", "--json", "show"}).out));
+  EXPECT_EQ(json.object()["name"].toString().toStdU16String(), u"\x1b]0;owned\x07Work\r\u009b2J");
 }
 
 struct RefusedFile {

@@ -163,6 +163,16 @@ INSTANTIATE_TEST_SUITE_P(
                      0},
         HostileMacro{"NameWithAReplacementCharacterReference", Single(kInfo, kKey, "a&#xFFFD;"),
                      FileStatus::kOk, 2, 0},
+        // A name that would drive the terminal or the list it is shown in: the macro is left out.
+        HostileMacro{"NameWithAnEscapeSequence", Single(kInfo, kKey, "\x1b]0;owned\x07m"), FileStatus::kOk, 2,
+                     0},
+        HostileMacro{"NameWithACarriageReturn", Single(kInfo, kKey, "m\rx"), FileStatus::kOk, 2, 0},
+        HostileMacro{"NameWithAC1Control",
+                     Single(kInfo, kKey,
+                            "\xC2\x9B"
+                            "2J"),
+                     FileStatus::kOk, 2, 0},
+        HostileMacro{"NameInAnotherScript", Single(kInfo, kKey, "\xE5\xAE\x8F 1"), FileStatus::kOk, 0, 1},
         HostileMacro{"TooManyEventsForTheMouse", ManyEvents(100000), FileStatus::kOk, 0, 1, 0,
                      100000 - kMaxMacroEvents},
         HostileMacro{"TooManyEventsInAMacroLeftOutAnyway",
