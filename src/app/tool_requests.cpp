@@ -26,7 +26,10 @@ class WindowTarget : public CtlTarget {
     if (const MouseReach reach = CheckMouseReach(session_);
         reach == MouseReach::kUnidentified || reach == MouseReach::kOutOfReach)
       return MouseReachText(reach, session_.manager.GetConnection() == Connection::kReceiver);
-    if (!session_.store.IsOpened()) return "the settings database could not be opened";
+    if (!session_.store.IsOpened()) {
+      const std::string reason = session_.store.LastFailure();
+      return "the settings database could not be opened" + (reason.empty() ? "" : ": " + reason);
+    }
     // The window read the mouse's settings when it connected; --read asks for them again, as a user
     // may after changing them elsewhere.
     if (read_settings) {

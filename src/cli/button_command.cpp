@@ -31,7 +31,7 @@ int RunSetButton(CtlTarget& target, const CtlOptions& options, const std::vector
   const bool had_row = session.store.GetKeyAssignment(profile, request.record.key_code, previous);
   const bool restore = request.record.macro_value == 0 && request.record.macro_value2 == 0;
   if (session.store.SetKeyAssignment(request.record) <= 0 && !restore)
-    return CtlFail(output, kExitDevice, "the settings database did not take the assignment");
+    return CtlStoreRefused(output, session.store, "the assignment");
   if (request.record.macro_type == 4) {
     // The macro's events go to the mouse before the table that names it.
     state.pending_macro_button = request.record.key_code;

@@ -47,6 +47,8 @@ bool ParseProfileOption(const std::string& text, int& profile, std::string& erro
 
 // Adds "korvanectl: <message>" to the errors and returns code.
 int CtlFail(CtlOutput& output, int code, const std::string& message);
+// The store refused a change: "the settings database did not keep <what>: <SQLite's reason>", exit 1.
+int CtlStoreRefused(CtlOutput& output, ConfigStore& store, const std::string& what);
 
 // words: the command and its arguments. An empty text when they make a command the tool knows with the
 // right number of arguments (the values are checked when the command runs), else why not.

@@ -43,7 +43,10 @@ std::string CtlSession::Connect(bool read_settings) {
   if (const MouseReach reach = CheckMouseReach(session_);
       reach == MouseReach::kUnidentified || reach == MouseReach::kOutOfReach)
     return MouseReachText(reach, session_.manager.GetConnection() == Connection::kReceiver);
-  if (!session_.store.IsOpened()) return "the settings database could not be opened";
+  if (!session_.store.IsOpened()) {
+    const std::string reason = session_.store.LastFailure();
+    return "the settings database could not be opened" + (reason.empty() ? "" : ": " + reason);
+  }
   // A database this run creates holds the model's defaults, not the mouse's settings: those are read.
   ProfileList profiles;
   const bool new_database = session_.store.ListProfiles(profiles) < 1;

@@ -25,8 +25,7 @@ int RunSetLighting(CtlTarget& target, const CtlOptions& options, const std::vect
   const int previous_mode = state.light_mode;
   LightEffect previous;
   store.GetLight(profile, mode, previous);
-  if (!store.UpdateLight(mode, request.record))
-    return CtlFail(output, kExitDevice, "the settings database did not take the lighting");
+  if (!store.UpdateLight(mode, request.record)) return CtlStoreRefused(output, store, "the lighting");
   state.light_mode = mode;
   if (!WriteLighting(session)) {
     // The store keeps telling what the mouse has.

@@ -1,6 +1,7 @@
 // Which command a request names, and running it over a target.
 #include "base/text.h"
 #include "cli/ctl_commands.h"
+#include "store/config_store.h"
 
 namespace {
 constexpr char kCommands[] = "list, show, set, profile, export, import, flash, reset";
@@ -9,6 +10,12 @@ constexpr char kCommands[] = "list, show, set, profile, export, import, flash, r
 int CtlFail(CtlOutput& output, int code, const std::string& message) {
   output.err += "korvanectl: " + message + "\n";
   return code;
+}
+
+int CtlStoreRefused(CtlOutput& output, ConfigStore& store, const std::string& what) {
+  const std::string reason = store.LastFailure();
+  return CtlFail(output, kExitDevice,
+                 "the settings database did not keep " + what + (reason.empty() ? "" : ": " + reason));
 }
 
 void CtlProgress(CtlOutput& output, const std::string& line) {

@@ -62,7 +62,12 @@ int RunSet(CtlTarget& target, const CtlOptions& options, const std::vector<std::
     auto it = stored.find(Utf8ToWide(key));
     if (it != stored.end()) previous.push_back({it->first, it->second});
   }
-  session.store.SetConfigs(profile, ToList(request.change.values));
+  if (session.store.SetConfigs(profile, ToList(request.change.values)) !=
+      static_cast<int>(request.change.values.size())) {
+    // What went in before the failure is taken back: the store keeps telling what the mouse has.
+    session.store.SetConfigs(profile, previous);
+    return CtlStoreRefused(output, session.store, "the setting");
+  }
   if (!Send(session, request.change.write)) {
     session.store.SetConfigs(profile, previous);
     return CtlFail(output, kExitDevice, "the mouse did not take the setting");
@@ -81,8 +86,8 @@ int RunProfile(CtlTarget& target, const CtlOptions& options, const std::string& 
   }
   DeviceSession& session = target.Session();
   const int before = target.State().current_profile;
+  if (!session.store.SetActiveProfile(profile)) return CtlStoreRefused(output, session.store, "the profile");
   target.State().current_profile = profile;
-  session.store.SetActiveProfile(profile);
   // A profile lives in the store; switching is sending all of it.
   if (!WriteAllSettings(session)) {
     target.State().current_profile = before;

@@ -118,12 +118,14 @@ bool ConfigStore::OpenForModel(const std::u16string& folder, const std::u16strin
     opened_ = false;
     return false;
   }
+  last_failure_.clear();
   std::string folder_utf8 = WideToUtf8(folder);
   if (!folder_utf8.empty() && folder_utf8.back() != '/') folder_utf8.push_back('/');
   // A folder another user owns, or anybody may write, could hold a planted link in place of the
   // database or its log: the store stays closed rather than write through it.
   if (folder_utf8.empty() || folder_utf8[0] != '/' || !IsOwnPrivateFolder(folder_utf8) ||
       !IsOwnPrivateFolder(folder_utf8 + "db")) {
+    last_failure_ = "its folder " + folder_utf8 + "db is missing, another user's, or open to others";
     opened_ = false;
     return false;
   }
@@ -418,9 +420,15 @@ void ConfigStore::SetWriteFailureHandler(WriteFailureHandler handler) {
   write_failure_reported_ = false;
 }
 
+std::string ConfigStore::LastFailure() {
+  CriticalSectionGuard guard(&lock_);
+  return last_failure_;
+}
+
 void ConfigStore::OnFailure(int rc, const char* error, const char* sql, bool write) {
   Log(kLogError, "Settings database %s: %s failed: %s (SQLite code %d)", path_.c_str(),
       *sql != 0 ? sql : "opening", error, rc);
+  last_failure_ = error;
   if (!write || write_failure_reported_) return;
   // Once until a write succeeds again: the user learns that changes are not kept, not of each change.
   write_failure_reported_ = true;

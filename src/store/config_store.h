@@ -86,6 +86,10 @@ class ConfigStore : public SQLiteDB {
   // it), never call the store. Every failed open, read and write is logged whether or not it is set.
   using WriteFailureHandler = std::function<void(const std::string& path, const std::string& error)>;
   void SetWriteFailureHandler(WriteFailureHandler handler);
+  // The reason the last open or write failed (SQLite's: "database or disk is full"), for a caller that
+  // must tell why its change was not kept or the store is closed; empty when none has failed since the
+  // last OpenForModel began.
+  std::string LastFailure();
 
   // The operations keep their statements compiled while the connection stays open (reset after each
   // use), rather than compiling them anew for every call. Off (for benchmarks and tests), every call
@@ -107,7 +111,7 @@ class ConfigStore : public SQLiteDB {
   // gives); the number of keys.
   int GetConfigs(int profile, ConfigMap& values);
   // Each value stored as SetConfig stores it, in order, all in one transaction (joining an open Batch);
-  // the number of writes that succeeded.
+  // the number of writes that succeeded, 0 when the transaction this call began could not commit.
   int SetConfigs(int profile, const ConfigValueList& values);
 
   // Holds the store's lock and keeps one transaction open while it lives, so that the operations this
@@ -245,6 +249,7 @@ class ConfigStore : public SQLiteDB {
   bool statement_cache_ = true;                // under lock_
   WriteFailureHandler write_failure_handler_;  // under lock_
   bool write_failure_reported_ = false;        // under lock_
+  std::string last_failure_;                   // under lock_
   bool file_writable_ = true;  // write access to the file when the connection was opened; under lock_
   std::unordered_map<const char*, std::unique_ptr<StatementSlot>> statements_;  // under lock_
   InUseMarker marker_;                                                          // while open; under lock_

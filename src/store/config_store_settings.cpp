@@ -60,6 +60,8 @@ int ConfigStore::SetConfigs(int profile, const ConfigValueList& values) {
     if (StepOk(statement.Step())) ++stored;
     statement.Reset();
   }
+  // Stepped is not kept: on a full disk the commit is where the write fails.
+  if (stored > 0 && !batch.Commit()) return 0;
   return stored;
 }
 

@@ -59,7 +59,13 @@ bool SQLiteDB::IsReadOnly() const {
 
 void SQLiteDB::NoteFailure(int rc, const char* sql, bool write) {
   // The text first: whatever runs next may replace it.
-  const std::string error = handle_ ? sqlite3_errmsg(handle_) : sqlite3_errstr(rc);
+  std::string error = handle_ ? sqlite3_errmsg(handle_) : sqlite3_errstr(rc);
+  // "disk I/O error" alone does not tell a full disk from a failing one: the system's reason does.
+  const int primary = rc & 0xff;
+  if (handle_ && (primary == SQLITE_IOERR || primary == SQLITE_CANTOPEN)) {
+    if (const int system_error = sqlite3_system_errno(handle_); system_error != 0)
+      error += std::string(" (") + std::strerror(system_error) + ")";
+  }
   OnFailure(rc, error.c_str(), sql ? sql : "", write);
 }
 

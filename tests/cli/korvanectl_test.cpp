@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <pty.h>
+#include <sqlite3.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -14,6 +16,7 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <array>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -736,6 +739,60 @@ TEST_F(Korvanectl, MacroExportThenImportAddsItAgain) {
     EXPECT_EQ(store.ListMacroEvents(macro->macro_id, events), 2);
   }
   EXPECT_EQ(Run({"--simulate", "export", "macro", "Three keys", QString::fromStdString(file)}).code, 2);
+}
+
+// With the disk full or the database held by another program, set dpi and set rate exited 0 though
+// nothing was stored: every command that stores says so, with the store's reason.
+void ExpectEveryStoringCommandRefused(const std::function<Result(QStringList)>& run,
+                                      const std::vector<std::string>& reasons) {
+  const std::vector<QStringList> commands = {
+      {"set", "dpi", "1=800"}, {"set", "rate", "500"}, {"set", "button", "4", "disable"}, {"profile", "2"}};
+  for (const QStringList& command : commands) {
+    SCOPED_TRACE(command.join(' ').toStdString());
+    Result result = run(QStringList{"--simulate"} + command);
+    EXPECT_EQ(result.code, 1) << result.out << result.err;
+    EXPECT_NE(result.err.find("korvanectl: the settings database "), std::string::npos) << result.err;
+    bool told = false;
+    for (const std::string& reason : reasons) told = told || result.err.find(reason) != std::string::npos;
+    EXPECT_TRUE(told) << result.err;
+  }
+}
+
+TEST_F(Korvanectl, ACommandTheStoreCannotKeepExitsOneWithTheReason) {
+  ASSERT_EQ(Run({"--simulate", "show"}).code, 0);
+  const std::map<std::string, std::string> before = Stored();
+  ASSERT_FALSE(before.empty());
+  sqlite3* other = nullptr;
+  const std::string db = (Data() / "Korvane Files" / "db" / "glide_data1.db").string();
+  ASSERT_EQ(sqlite3_open(db.c_str(), &other), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+  ExpectEveryStoringCommandRefused([this](QStringList args) { return Run(args); }, {"locked"});
+  sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+  sqlite3_close(other);
+  EXPECT_EQ(Stored(), before);
+}
+
+TEST_F(Korvanectl, OnAFullDiskAStoringCommandExitsOneWithTheReason) {
+  ASSERT_TRUE(CreateDirectoryTree(Data()));
+  if (mount("tmpfs", Data().c_str(), "tmpfs", 0, "size=512k,mode=0700") != 0)
+    GTEST_SKIP() << "cannot mount a small tmpfs here";
+  ASSERT_EQ(Run({"--simulate", "show"}).code, 0);
+  const std::map<std::string, std::string> before = Stored();
+  {
+    const std::string block(4096, 'x');
+    FILE* filler = std::fopen((Data() / "filler").c_str(), "wb");
+    ASSERT_NE(filler, nullptr);
+    while (std::fwrite(block.data(), 1, block.size(), filler) == block.size() && std::fflush(filler) == 0) {
+    }
+    std::fclose(filler);
+  }
+  // The database may not even open on a full disk (its shared-memory file cannot grow), or open and
+  // refuse the change: either way the user reads SQLite's reason.
+  ExpectEveryStoringCommandRefused([this](QStringList args) { return Run(args); },
+                                   {"disk is full", "disk I/O error", "No space left on device"});
+  std::filesystem::remove(Data() / "filler");
+  EXPECT_EQ(Stored(), before);
+  umount(Data().c_str());
 }
 
 // An export goes where the user points it: "-" is the standard output, a FIFO gets the bytes and stays

@@ -88,6 +88,7 @@ class WindowSession : public testing::Test {
       ++boxes_;
       last_box_title_ = std::u16string(title);
       last_box_message_ = std::u16string(message);
+      if (while_box_open_) while_box_open_();
       return box_answer_;
     };
     services.ask_key = [this](KeyEvent& key) { return ask_key_ && ask_key_(key); };
@@ -148,8 +149,9 @@ class WindowSession : public testing::Test {
   std::unique_ptr<platform::OptionStore> options_;
   std::unique_ptr<WindowUnderTest> window_;
   int boxes_ = 0;
-  bool refuse_open_ = false;         // the devices' nodes give this user no access
-  int box_answer_ = DUI::kDoCancel;  // what every message box answers
+  bool refuse_open_ = false;              // the devices' nodes give this user no access
+  int box_answer_ = DUI::kDoCancel;       // what every message box answers
+  std::function<void()> while_box_open_;  // runs inside each box, as the modal box's own loop would
   std::u16string last_box_title_;
   std::u16string last_box_message_;
   std::function<bool(KeyEvent&)> ask_key_;  // the event editor; empty: cancelled

@@ -199,6 +199,16 @@ TEST_F(WindowSession, AChangeTheStoreCannotKeepIsToldOnceWithTheFileAndTheReason
   sqlite3* other = nullptr;
   ASSERT_EQ(sqlite3_open(store_.Path().c_str(), &other), SQLITE_OK);
   ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+  // While the box is open, a write finds room and the next does not (a disk at its last pages): the
+  // store tells again, and the window must not stack a second box over the first.
+  while_box_open_ = [&] {
+    while_box_open_ = nullptr;
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    EXPECT_TRUE(store_.SetConfig(1, u"report_rate", u"2"));
+    sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr);
+    EXPECT_FALSE(store_.SetConfig(1, u"report_rate", u"8"));
+    for (int i = 0; i < 50; ++i) QCoreApplication::processEvents();
+  };
   EXPECT_FALSE(store_.SetConfig(1, u"report_rate", u"4"));
   EXPECT_FALSE(store_.SetConfig(1, u"report_rate", u"8"));
   EXPECT_TRUE(Eventually([&] { return boxes_ > 0; }));

@@ -160,6 +160,7 @@ TEST_F(StoreFailureTest, FullDiskIsTold) {
     const std::u16string big(4000, u'x');
     for (int i = 0; i < 200 && !refused; ++i) refused = store.CreateMacro(big) == 0;
     EXPECT_TRUE(refused) << "the disk never filled";
+    EXPECT_EQ(store.LastFailure(), "database or disk is full");
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_EQ(errors[0], "database or disk is full");
     EXPECT_NE(Log().find("failed: database or disk is full (SQLite code 13)"), std::string::npos) << Log();

@@ -135,8 +135,15 @@ ConfigStore& DeviceMainDlg::Store() {
 void DeviceMainDlg::ShowStoreNotWritten(const std::string& path, const std::string& error) {
   const std::u16string message =
       FillPlaceholders(GetLanText(text_id::kStoreNotWritten), {Utf8ToWide(path), Utf8ToWide(error)});
+  if (store_notice_open_) {
+    Log(kLogWarn, "settings still not saved to %s (%s); the user's notice is open", path.c_str(),
+        error.c_str());
+    return;
+  }
   Log(kLogWarn, "told the user that settings are not saved to %s", path.c_str());
+  store_notice_open_ = true;
   AskUser(GetLanText(text_id::kStoreNotWrittenTitle), message, CUIMessageBox::kOneButton);
+  store_notice_open_ = false;
 }
 
 platform::OptionStore& DeviceMainDlg::Options() {

@@ -286,6 +286,9 @@ class DeviceMainDlg : public DUI::MDialog, public CThreadBasic, public DeviceMai
   void RunPostedCalls();
 
   Services services_;
+  // The box is modal and posted calls run while it waits: a failure that comes meanwhile (a write
+  // between that found room, then one that did not) is the same news, not a second box over it.
+  bool store_notice_open_ = false;                                   // UI thread
   std::unique_ptr<platform::PointerSettings> own_pointer_settings_;  // when services_ names none
   DeviceTaskDispatcher dispatcher_;
   bool start_extras_wait_for_paint_ = false;  // UI thread
