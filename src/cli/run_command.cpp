@@ -62,6 +62,14 @@ int RunCommand(CtlTarget& target, const CtlOptions& options, const std::vector<s
   if (std::string error = CheckCommand(words); !error.empty()) return CtlFail(output, kExitUsage, error);
   const std::string& command = words[0];
   const std::vector<std::string> args(words.begin() + 1, words.end());
+  // The window may run on a store in memory (its file could not be opened): a change would reach the
+  // mouse and be lost at the window's end, which is not what a command that stores promises.
+  const bool stores = command == "set" || command == "profile" || command == "import" || command == "reset";
+  if (stores && target.Session().store.InMemory()) {
+    return CtlFail(output, kExitDevice,
+                   "the settings database could not be opened: " + target.Session().store.LastFailure() +
+                       " (the Korvane window keeps its settings in memory only)");
+  }
   if (command == "list") return RunList(target, options, output);
   if (command == "show") return RunShow(target, options, output);
   if (command == "set") return RunSet(target, options, args, output);

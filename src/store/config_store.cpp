@@ -92,6 +92,7 @@ bool ConfigStore::Close() {
   DropStatements();  // SQLite refuses to close a connection with compiled statements
   if (!SQLiteDB::Close()) return false;
   opened_ = false;
+  in_memory_ = false;
   marker_.Release();
   return true;
 }
@@ -123,12 +124,8 @@ bool ConfigStore::OpenForModel(const std::u16string& folder, const std::u16strin
   if (!folder_utf8.empty() && folder_utf8.back() != '/') folder_utf8.push_back('/');
   // A folder another user owns, or anybody may write, could hold a planted link in place of the
   // database or its log: the store stays closed rather than write through it.
-  if (folder_utf8.empty() || folder_utf8[0] != '/' || !IsOwnPrivateFolder(folder_utf8) ||
-      !IsOwnPrivateFolder(folder_utf8 + "db")) {
-    last_failure_ = "its folder " + folder_utf8 + "db is missing, another user's, or open to others";
-    opened_ = false;
-    return false;
-  }
+  const bool folder_usable = !folder_utf8.empty() && folder_utf8[0] == '/' &&
+                             IsOwnPrivateFolder(folder_utf8) && IsOwnPrivateFolder(folder_utf8 + "db");
   std::string path = folder_utf8 + "db/" + WideToUtf8(model_name) + "_data1.db";
   // Two threads may each load a model (the worker a connect, the UI thread a device chosen in the
   // list): a connection still open on another model's file is closed here, under the lock, rather than
@@ -140,7 +137,12 @@ bool ConfigStore::OpenForModel(const std::u16string& folder, const std::u16strin
   path_ = std::move(path);
 
   bool result = false;
-  if (!Exists(path_)) {
+  if (!folder_usable) {
+    last_failure_ = "its folder " + folder_utf8 + "db is missing, another user's, or open to others";
+    Log(kLogError, "Settings database %s: %s", path_.c_str(), last_failure_.c_str());
+    if (IsOpen() && !in_memory_) Close();
+    result = IsOpen() && in_memory_;
+  } else if (!Exists(path_)) {
     result = CreateDatabase();
   } else if (IsOpen()) {
     result = true;
@@ -148,9 +150,38 @@ bool ConfigStore::OpenForModel(const std::u16string& folder, const std::u16strin
     result = OpenExisting();
   }
   if (!result) marker_.Release();
-  opened_ = result;
   if (!result) Log(kLogError, "Settings database %s could not be opened", path_.c_str());
+  if (!result && memory_fallback_) result = OpenInMemory();
+  opened_ = result;
   return result;
+}
+
+bool ConfigStore::OpenInMemory() {
+  if (IsOpen() && in_memory_) return true;
+  if (!SQLiteDB::Open(":memory:", kOpenCreate) || !RunSchema()) {
+    SQLiteDB::Close();
+    return false;
+  }
+  in_memory_ = true;
+  Log(kLogWarn, "Settings database %s cannot be used: this run keeps its settings in memory, unsaved",
+      path_.c_str());
+  // A file that failed a read (its check on a full disk) was not told as a write: the user must know
+  // that nothing is kept.
+  if (!write_failure_reported_) {
+    write_failure_reported_ = true;
+    if (write_failure_handler_) write_failure_handler_(path_, last_failure_);
+  }
+  return true;
+}
+
+void ConfigStore::SetMemoryFallback(bool enabled) {
+  CriticalSectionGuard guard(&lock_);
+  memory_fallback_ = enabled;
+}
+
+bool ConfigStore::InMemory() {
+  CriticalSectionGuard guard(&lock_);
+  return IsOpen() && in_memory_;
 }
 
 bool ConfigStore::OpenExisting() {
@@ -473,7 +504,7 @@ void ConfigStore::EndFirstHeaderSkip() {
 void ConfigStore::FollowFileAccess() {
   // Only the model's file is followed: a connection opened some other way (":memory:" in benchmarks and
   // tests) has no file to look at, and reopening it would lose its contents.
-  if (!IsOpen() || path_.empty() || batch_depth_ > 0 || InTransaction()) return;
+  if (!IsOpen() || path_.empty() || in_memory_ || batch_depth_ > 0 || InTransaction()) return;
   for (const auto& [sql, slot] : statements_) {
     if (slot->in_use) return;
   }

@@ -86,6 +86,13 @@ class ConfigStore : public SQLiteDB {
   // it), never call the store. Every failed open, read and write is logged whether or not it is set.
   using WriteFailureHandler = std::function<void(const std::string& path, const std::string& error)>;
   void SetWriteFailureHandler(WriteFailureHandler handler);
+  // The window's choice (off by default, as korvanectl must fail instead): when the model's file cannot
+  // be opened or made (a full disk, a refused folder), OpenForModel opens an empty store in memory in
+  // its place, so that the pages show what is read from the mouse. Nothing of it is kept; the failure
+  // is logged and told to the write failure handler, once. InMemory says whether that store is open.
+  void SetMemoryFallback(bool enabled);
+  bool InMemory();
+
   // The reason the last open or write failed (SQLite's: "database or disk is full"), for a caller that
   // must tell why its change was not kept or the store is closed; empty when none has failed since the
   // last OpenForModel began.
@@ -204,6 +211,8 @@ class ConfigStore : public SQLiteDB {
   FileState CheckOpenedFile(bool thorough, bool* tables_missing);
   // The existing file at path_: checked, then open for writing (or set aside and replaced).
   bool OpenExisting();
+  // The memory fallback: an empty store with the schema, in place of the file (lock held).
+  bool OpenInMemory();
   // Opens the checked file for writing; adds the missing tables.
   bool OpenChecked(bool tables_missing);
   // On the connection open for writing: the journal settings, the missing tables.
@@ -250,6 +259,8 @@ class ConfigStore : public SQLiteDB {
   WriteFailureHandler write_failure_handler_;  // under lock_
   bool write_failure_reported_ = false;        // under lock_
   std::string last_failure_;                   // under lock_
+  bool memory_fallback_ = false;               // under lock_
+  bool in_memory_ = false;                     // under lock_
   bool file_writable_ = true;  // write access to the file when the connection was opened; under lock_
   std::unordered_map<const char*, std::unique_ptr<StatementSlot>> statements_;  // under lock_
   InUseMarker marker_;                                                          // while open; under lock_

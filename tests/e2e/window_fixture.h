@@ -31,6 +31,7 @@
 #include "ui/dpi_msg_dlg.h"
 #include "ui/main_window/device_main_dlg.h"
 #include "ui/main_window/main_window_ids.h"
+#include "ui/message_box.h"
 
 using namespace std::chrono_literals;
 
@@ -89,6 +90,7 @@ class WindowSession : public testing::Test {
       last_box_title_ = std::u16string(title);
       last_box_message_ = std::u16string(message);
       if (while_box_open_) while_box_open_();
+      if (real_boxes_) return ShowMessageBox(window_.get(), title, message, CUIMessageBox::kOneButton);
       return box_answer_;
     };
     services.ask_key = [this](KeyEvent& key) { return ask_key_ && ask_key_(key); };
@@ -152,6 +154,7 @@ class WindowSession : public testing::Test {
   bool refuse_open_ = false;              // the devices' nodes give this user no access
   int box_answer_ = DUI::kDoCancel;       // what every message box answers
   std::function<void()> while_box_open_;  // runs inside each box, as the modal box's own loop would
+  bool real_boxes_ = false;               // the boxes are the real modal ones, after while_box_open_
   std::u16string last_box_title_;
   std::u16string last_box_message_;
   std::function<bool(KeyEvent&)> ask_key_;  // the event editor; empty: cancelled

@@ -3,6 +3,9 @@
 // button reach the window as a user would see them.
 #include <sqlite3.h>
 
+#include <QTimer>
+#include <utility>
+
 #include "e2e/window_fixture.h"
 
 namespace {
@@ -201,8 +204,9 @@ TEST_F(WindowSession, AChangeTheStoreCannotKeepIsToldOnceWithTheFileAndTheReason
   ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
   // While the box is open, a write finds room and the next does not (a disk at its last pages): the
   // store tells again, and the window must not stack a second box over the first.
+  bool armed = true;
   while_box_open_ = [&] {
-    while_box_open_ = nullptr;
+    if (!std::exchange(armed, false)) return;
     sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
     EXPECT_TRUE(store_.SetConfig(1, u"report_rate", u"2"));
     sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr);
@@ -221,6 +225,32 @@ TEST_F(WindowSession, AChangeTheStoreCannotKeepIsToldOnceWithTheFileAndTheReason
       << WideToUtf8(last_box_message_);
   sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
   sqlite3_close(other);
+}
+
+// The start's device list closes the transient windows; the store's notice, shown just before it on a
+// first start that cannot write, went with them unread.
+TEST_F(WindowSession, TheStoreNoticeStaysOpenWhenTheDeviceListCloseThePopups) {
+  ASSERT_TRUE(Eventually([&] { return Started(); }));
+  real_boxes_ = true;
+  bool stayed = false;
+  bool armed = true;
+  while_box_open_ = [&] {
+    if (!std::exchange(armed, false)) return;
+    QTimer::singleShot(0, [&] { sim_.api->Unplug(sim_.receiver); });
+    QTimer::singleShot(1500, [&] {
+      DUI::MWindow* box = DUI::MWindow::FindWindow(u"MWindow", CUIMessageBox::kTitle);
+      stayed = box != nullptr && box->IsWindowVisible();
+      if (box) box->PostMessage(DUI::WM_CLOSE, DUI::kDoCancel);
+    });
+  };
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open(store_.Path().c_str(), &other), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+  EXPECT_FALSE(store_.SetConfig(1, u"report_rate", u"4"));
+  sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+  sqlite3_close(other);
+  EXPECT_TRUE(Eventually([&] { return stayed; }));
+  EXPECT_EQ(boxes_, 1);
 }
 
 }  // namespace

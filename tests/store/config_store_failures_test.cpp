@@ -142,6 +142,35 @@ TEST_F(StoreFailureTest, TheDatabaseIsPrivate) {
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "another user could open the database";
 }
 
+// The window's store, when its file cannot be had (a folder open to others here; a full disk in use):
+// the session still holds what it reads from the mouse, the user is told once, nothing reaches a disk.
+TEST_F(StoreFailureTest, TheMemoryFallbackHoldsTheRunsSettingsAndTellsOnce) {
+  const std::filesystem::path shared = dir_.path() / "shared";
+  ASSERT_TRUE(CreateDirectoryTree(shared / "db"));
+  ASSERT_EQ(::chmod(shared.c_str(), 0777), 0);
+  Watch();
+  ConfigStore store;
+  store.SetWriteFailureHandler([this](const std::string& path, const std::string& error) {
+    told_.push_back({path, error});
+  });
+  EXPECT_FALSE(store.OpenForModel(Utf8ToWide(shared.string()), u"M")) << "off by default (korvanectl)";
+  EXPECT_FALSE(store.InMemory());
+  store.SetMemoryFallback(true);
+  ASSERT_TRUE(store.OpenForModel(Utf8ToWide(shared.string()), u"M"));
+  EXPECT_TRUE(store.InMemory());
+  ASSERT_EQ(store.AddProfile(ProfileInfo{0, u"P", u"", 0, 0}), 1);
+  EXPECT_TRUE(store.SetConfig(1, u"report_rate", u"4"));
+  std::u16string value;
+  ASSERT_TRUE(store.GetConfig(1, u"report_rate", value));
+  EXPECT_EQ(value, u"4");
+  ASSERT_EQ(told_.size(), 1u);
+  EXPECT_EQ(told_[0].path, (shared / "db" / "M_data1.db").string());
+  EXPECT_NE(told_[0].error.find("open to others"), std::string::npos) << told_[0].error;
+  EXPECT_TRUE(std::filesystem::is_empty(shared / "db")) << "nothing written in the refused folder";
+  EXPECT_TRUE(store.Close());
+  EXPECT_FALSE(store.InMemory());
+}
+
 TEST_F(StoreFailureTest, FullDiskIsTold) {
   const std::filesystem::path small = dir_.path() / "small";
   std::filesystem::create_directories(small);

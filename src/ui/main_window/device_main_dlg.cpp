@@ -251,6 +251,9 @@ void DeviceMainDlg::StartDeviceSession() {
   Store().SetWriteFailureHandler([this](const std::string& path, const std::string& error) {
     PostToUi([this, path, error] { ShowStoreNotWritten(path, error); });
   });
+  // A store that cannot open its file still holds what is read from the mouse, so that the pages show
+  // the mouse's values; the user is told that nothing is kept.
+  Store().SetMemoryFallback(true);
   if (!services_.device_session) return;
   DeviceSessionHost::Parts parts;
   parts.manager = services_.manager;
