@@ -3,8 +3,11 @@
 #include <algorithm>
 #include <atomic>
 #include <mutex>
+#include <set>
+#include <system_error>
 
 #include "base/app_paths.h"
+#include "base/log.h"
 #include "base/text.h"
 #include "catalogue/language_cache_p.h"
 
@@ -101,10 +104,50 @@ std::u16string GetLanTextIn(int language_id, int id) {
   return table ? table->Get(IntToWide(id)) : std::u16string();
 }
 
+namespace {
+
+std::mutex g_told_mutex;
+std::set<std::string>& ToldFiles() {
+  static std::set<std::string> files;
+  return files;
+}
+
+// Once per file and run: a damaged file would otherwise log for every one of its texts.
+void TellDamaged(const std::filesystem::path& file, bool readable, int id) {
+  {
+    std::lock_guard lock(g_told_mutex);
+    if (!ToldFiles().insert(file.native()).second) return;
+  }
+  std::error_code ec;
+  if (!readable && !std::filesystem::exists(file, ec)) {
+    Log(kLogInfo, "language file %s is missing; its texts are shown in English", file.c_str());
+    return;
+  }
+  Log(kLogError, "language file %s is damaged (%s, text %d); the texts it lacks are shown in English",
+      file.c_str(), readable ? "texts are missing" : "it cannot be read", id);
+}
+
+}  // namespace
+
+void catalogue_internal::ClearToldLanguageFiles() {
+  std::lock_guard lock(g_told_mutex);
+  ToldFiles().clear();
+}
+
 std::u16string GetLanText(int id) {
-  auto table = catalogue_internal::CachedLanguageTable(LanguageFilePath(CurrentLanguageId()));
-  if (!table) table = catalogue_internal::CachedLanguageTable(LanguageFilePath(kLanguageEnglish));
-  return table ? table->Get(IntToWide(id)) : std::u16string();
+  const std::u16string key = IntToWide(id);
+  const std::u16string* built_in = catalogue_internal::BuiltInEnglishTable().Find(key);
+  // Text by text: what the language lacks comes from the English file, and what that lacks (it is
+  // damaged too) from the English built into the program. Only a text the program has in English
+  // makes a file damaged by its absence: other ids are asked for on purpose and may be absent.
+  for (const int language : {CurrentLanguageId(), kLanguageEnglish}) {
+    const std::filesystem::path file = LanguageFilePath(language);
+    auto table = catalogue_internal::CachedLanguageTable(file);
+    if (const std::u16string* text = table ? table->Find(key) : nullptr) return *text;
+    if (built_in) TellDamaged(file, table != nullptr, id);
+    if (language == kLanguageEnglish) break;
+  }
+  return built_in ? *built_in : std::u16string();
 }
 
 LanguageTextBatch::LanguageTextBatch() {

@@ -34,10 +34,10 @@ std::filesystem::path LanguageFilePath(int language_id);
 
 // The text of id in the current language. The file's path is built anew for every call, so a language
 // change takes effect at the next lookup; parsed files are kept and re-read when their modification
-// time, size or inode change, so an edited file is seen at the next lookup too. Empty when the key is missing
-// from the file. When the current language has no file at all, the text comes from the English (1033) file,
-// so an unshipped system language never gives a window without texts; a missing English file then gives empty
-// texts.
+// time, size or inode change, so an edited file is seen at the next lookup too. A text the current
+// language's file lacks (the file is missing, unreadable, truncated, random bytes) comes from the English
+// (1033) file, and one that lacks too from the English texts built into the program, so no label is ever
+// blank for a damaged file; a damaged file is logged once. Empty only for an id no English text has.
 std::u16string GetLanText(int id);
 // The same for a given language, without the English fallback.
 std::u16string GetLanTextIn(int language_id, int id);

@@ -73,21 +73,42 @@ unsigned long long OpenBatch() {
   return g_open_batches > 0 ? g_batch : 0;
 }
 
-std::shared_ptr<const LanguageTable> Parse(const std::filesystem::path& file) {
-  IniFile ini;
-  if (!ini.Load(file)) return nullptr;
+std::unordered_map<std::u16string, std::u16string> TextsOf(const IniFile& ini) {
   std::unordered_map<std::u16string, std::u16string> texts;
   if (const IniFile::Section* section = ini.FindSection(kSection)) {
     for (const IniFile::Entry& e : section->entries) texts.emplace(AsciiLower(e.key), e.value);
   }
-  return std::make_shared<const LanguageTable>(std::move(texts));
+  return texts;
+}
+
+std::shared_ptr<const LanguageTable> Parse(const std::filesystem::path& file) {
+  IniFile ini;
+  if (!ini.Load(file)) return nullptr;
+  return std::make_shared<const LanguageTable>(TextsOf(ini));
 }
 
 }  // namespace
 
 std::u16string LanguageTable::Get(std::u16string_view key) const {
+  const std::u16string* text = Find(key);
+  return text ? *text : std::u16string();
+}
+
+const std::u16string* LanguageTable::Find(std::u16string_view key) const {
   auto it = texts_.find(AsciiLower(key));
-  return it == texts_.end() ? std::u16string() : it->second;
+  return it == texts_.end() ? nullptr : &it->second;
+}
+
+extern const unsigned char kBuiltInEnglish[];
+extern const size_t kBuiltInEnglish_size;
+
+const LanguageTable& BuiltInEnglishTable() {
+  static const LanguageTable table = [] {
+    IniFile ini;
+    ini.Parse(std::string_view(reinterpret_cast<const char*>(kBuiltInEnglish), kBuiltInEnglish_size));
+    return LanguageTable(TextsOf(ini));
+  }();
+  return table;
 }
 
 std::shared_ptr<const LanguageTable> CachedLanguageTable(const std::filesystem::path& file) {

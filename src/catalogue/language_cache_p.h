@@ -30,6 +30,8 @@ class LanguageTable {
       : texts_(std::move(texts)) {}
   // Empty when the key is missing. key is compared without regard to ASCII case.
   std::u16string Get(std::u16string_view key) const;
+  // The text, or nullptr when the key is missing (a key with an empty text is there).
+  const std::u16string* Find(std::u16string_view key) const;
 
  private:
   std::unordered_map<std::u16string, std::u16string> texts_;
@@ -38,6 +40,12 @@ class LanguageTable {
 // The table of a file, or nullptr when it is missing, unreadable or too large (a missing file is not
 // kept, so a file that appears later is found).
 std::shared_ptr<const LanguageTable> CachedLanguageTable(const std::filesystem::path& file);
+
+// The English texts built into the program (data/language/1033.lan as it was built), parsed once.
+const LanguageTable& BuiltInEnglishTable();
+
+// Forgets which damaged language files were logged, so that they are logged again (tests).
+void ClearToldLanguageFiles();
 
 // Forgets every parsed file (tests; memory is otherwise a few tables at most).
 void ClearLanguageCache();

@@ -96,11 +96,11 @@ TEST(SelectUiLanguageTest, Table) {
        .user_default = 1031,
        .chosen = 1040,
        .saved = 1033},
-      {.name = "unreadable store: Chinese",
+      {.name = "damaged store (a folder): set aside, a first run",
        .file = "<directory>",
        .user_default = 1031,
-       .chosen = 2052,
-       .saved = -1},
+       .chosen = 1031,
+       .saved = 1031},
   };
   for (const LanguageCase& c : kCases) {
     TempDir dir;

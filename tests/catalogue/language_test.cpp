@@ -4,13 +4,17 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
 #include <thread>
 #include <vector>
 
 #include "base/app_paths.h"
+#include "base/files.h"
+#include "base/log.h"
 #include "base/text.h"
 #include "catalogue/lan_files.h"
 #include "catalogue/language_cache_p.h"
+#include "catalogue/text_ids.h"
 #include "test_support/temp_dir.h"
 
 namespace {
@@ -42,12 +46,57 @@ class LanguageTexts : public testing::Test {
   TempDir dir_;
 };
 
-TEST_F(LanguageTexts, ReadsTheCurrentLanguageFileAndAMissingKeyIsEmpty) {
-  WriteLanFile(folder(), 1031, {{71, u"Start"}});
-  WriteLanFile(folder(), 1033, {{71, u"Home"}, {72, u"Buttons"}});
+std::u16string BuiltIn(int id) {
+  return catalogue_internal::BuiltInEnglishTable().Get(IntToWide(id));
+}
+
+// A text the language lacks is the English one, from the English file or, lacking there too, the
+// program's own: a label is never blank. An id no English text has stays empty.
+TEST_F(LanguageTexts, ReadsTheCurrentLanguageFileAndFallsBackTextByText) {
+  WriteLanFile(folder(), 1031, {{71, u"Start"}, {90, u""}});
+  WriteLanFile(folder(), 1033, {{71, u"Home"}, {72, u"Knöpfe"}});
   SetCurrentLanguageId(1031);
   EXPECT_EQ(GetLanText(71), u"Start");
-  EXPECT_EQ(GetLanText(72), u"");  // the file exists: no English fallback for one key
+  EXPECT_EQ(GetLanText(72), u"Knöpfe");
+  EXPECT_EQ(GetLanText(90), u"") << "a text the file leaves empty on purpose stays empty";
+  ASSERT_FALSE(BuiltIn(73).empty());
+  EXPECT_EQ(GetLanText(73), BuiltIn(73));
+  EXPECT_EQ(GetLanText(999999), u"");
+}
+
+// Random bytes, a cut-off file and an empty one blanked every label without a word: each text falls
+// back on its own, and the file is logged once however many texts are looked up.
+TEST_F(LanguageTexts, ADamagedFileShowsEnglishAndIsLoggedOnce) {
+  const char* data = std::getenv("KORVANE_DATA_DIR");
+  if (data == nullptr || *data == '\0') GTEST_SKIP() << "KORVANE_DATA_DIR is not set";
+  std::string real;
+  ASSERT_TRUE(ReadFileBytes(std::filesystem::path(data) / "language" / "2052.lan", real));
+  std::string random(4096, '\0');
+  for (size_t i = 0; i < random.size(); ++i) random[i] = static_cast<char>((i * 2654435761u) >> 13);
+  const std::pair<const char*, std::string> cases[] = {
+      {"random", random}, {"truncated", real.substr(0, real.size() / 3)}, {"empty", ""}};
+  const std::filesystem::path log = dir_.path() / "k.log";
+  for (const auto& [name, bytes] : cases) {
+    SCOPED_TRACE(name);
+    ASSERT_TRUE(CreateDirectoryTree(folder()));
+    ASSERT_TRUE(WriteFileAtomic(folder() / "1031.lan", bytes));
+    std::filesystem::remove(log);
+    ASSERT_TRUE(LogOpenFile(log));
+    SetCurrentLanguageId(1031);
+    for (int pass = 0; pass < 2; ++pass) {
+      for (int id : UiTextIds()) EXPECT_FALSE(GetLanText(id).empty()) << "text " << id;
+    }
+    LogClose();
+    std::string logged;
+    ReadFileBytes(log, logged);
+    size_t lines = 0;
+    for (size_t at = logged.find("1031.lan is damaged"); at != std::string::npos;
+         at = logged.find("1031.lan is damaged", at + 1))
+      ++lines;
+    EXPECT_EQ(lines, 1u) << logged;
+    catalogue_internal::ClearLanguageCache();
+    catalogue_internal::ClearToldLanguageFiles();
+  }
 }
 
 TEST_F(LanguageTexts, PathIsBuiltAnewForEveryLookup) {
@@ -67,7 +116,7 @@ TEST_F(LanguageTexts, LanguageWithoutAFileFallsBackToEnglish) {
   EXPECT_EQ(GetLanText(1), u"Korvane");
   EXPECT_EQ(GetLanTextIn(1066, 1), u"");
   std::filesystem::remove(folder() / "1033.lan");
-  EXPECT_EQ(GetLanText(1), u"");
+  EXPECT_EQ(GetLanText(1), BuiltIn(1));
 }
 
 // The kept copy of an old file is used until the file's stamp changes; a switch of language, an edit
@@ -119,7 +168,8 @@ TEST_F(LanguageTexts, ABatchLooksAtEachFileOnceAndAnEditIsSeenAfterIt) {
   SetCurrentLanguageId(1033);
   EXPECT_EQ(GetLanText(71), u"Hall");
   std::filesystem::remove(folder() / "1033.lan");
-  EXPECT_EQ(GetLanText(71), u"") << "outside a batch every lookup looks at the file";
+  EXPECT_EQ(GetLanText(71), BuiltIn(71)) << "outside a batch every lookup looks at the file";
+  EXPECT_NE(BuiltIn(71), u"Hall");
 }
 
 // A file dated in the future never looks settled, and an 8 MB one was read again for every text (device
