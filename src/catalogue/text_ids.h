@@ -24,7 +24,8 @@ inline constexpr int kCable = 51;
 inline constexpr int kReceiver = 52;
 inline constexpr int kNotReadyMessage = 56;
 inline constexpr int kNotReadyTitle = 57;
-inline constexpr int kAccessRefused = 700;  // a device is there but may not be opened
+inline constexpr int kAccessRefused = 700;        // a device is there but may not be opened
+inline constexpr int kInstallationDamaged = 701;  // the home view's text without config.xml; "%s" its path
 // Words of display names: "Profile 2", "Custom ...", "... Copy".
 inline constexpr int kProfileWord = 61;
 inline constexpr int kCopyWord = 31;
@@ -59,6 +60,8 @@ inline constexpr int kDownloadFailed = 598;
 inline constexpr int kSavingNotice = 630;
 inline constexpr int kStoreNotWrittenTitle = 640;
 inline constexpr int kStoreNotWritten = 641;  // "%s" the file, "%s" SQLite's reason
+inline constexpr int kOptionsResetTitle = 642;
+inline constexpr int kOptionsReset = 643;  // "%s" the options file, "%s" the name it was set aside under
 // The options page: the tooltip of a pointer setting the desktop cannot hold.
 inline constexpr int kNotOfferedByDesktop = 627;
 
@@ -349,9 +352,13 @@ inline constexpr int kUiTextIds[] = {
     text_id::kSavingNotice,
     // the home view's message when a device is there but may not be opened
     text_id::kAccessRefused,
+    text_id::kInstallationDamaged,
     // the settings store cannot be written
     text_id::kStoreNotWrittenTitle,
     text_id::kStoreNotWritten,
+    // the options file was damaged and set aside
+    text_id::kOptionsResetTitle,
+    text_id::kOptionsReset,
     // profile and macro files: what went wrong
     text_id::kFileUnreadable,
     text_id::kFileMalformed,

@@ -79,7 +79,7 @@ class WindowSession : public testing::Test {
     }
     sim_.api->SetOpenRefused(refuse_open_);
     manager_ = std::make_unique<HidDeviceManager>(sim_.api);
-    WriteFileAtomic(dir_.path() / "Korvane.conf", "");
+    PrepareOptionsFile(dir_.path() / "Korvane.conf");
     options_ = std::make_unique<platform::OptionStore>(dir_.path() / "Korvane.conf");
     DeviceMainDlg::Services services;
     services.options = options_.get();
@@ -106,6 +106,8 @@ class WindowSession : public testing::Test {
   }
   // A test's own mouse, before the window finds it.
   virtual void AdjustMouse(sim::MouseState&) {}
+  // The options file the window starts with (empty by default).
+  virtual void PrepareOptionsFile(const std::filesystem::path& file) { WriteFileAtomic(file, ""); }
   void TearDown() override {
     if (window_) window_->DestroyWindow();
     window_.reset();

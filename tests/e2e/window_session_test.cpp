@@ -253,4 +253,39 @@ TEST_F(WindowSession, TheStoreNoticeStaysOpenWhenTheDeviceListCloseThePopups) {
   EXPECT_EQ(boxes_, 1);
 }
 
+// A folder in place of the options file used to turn the device session off ("no model of type 0"):
+// it is set aside, the user is told once, and the mouse is found as on any start.
+class WindowSessionWithDamagedOptions : public WindowSession {
+ protected:
+  void PrepareOptionsFile(const std::filesystem::path& file) override { CreateDirectoryTree(file); }
+};
+
+TEST_F(WindowSessionWithDamagedOptions, TheFileIsSetAsideTheUserToldOnceAndTheSessionRuns) {
+  ASSERT_TRUE(Eventually([&] { return Started(); }));
+  EXPECT_TRUE(Eventually([&] { return boxes_ > 0; }));
+  for (int i = 0; i < 50; ++i) QCoreApplication::processEvents();
+  EXPECT_EQ(boxes_, 1);
+  EXPECT_EQ(WideToUtf8(last_box_title_), "Options reset");
+  EXPECT_NE(WideToUtf8(last_box_message_).find("Korvane.conf.damaged-"), std::string::npos)
+      << WideToUtf8(last_box_message_);
+  EXPECT_TRUE(std::filesystem::is_regular_file(dir_.path() / "Korvane.conf"));
+  window_->OnMessage(page_ids::kDeviceList, DUI::kNotifyClick, kGlide);
+  EXPECT_TRUE(Eventually([&] { return window_->DeviceActive() && ButtonsShown(); }));
+}
+
+// Without config.xml no mouse is recognised: the home view said "connect the mouse" with one plugged in.
+class WindowSessionWithoutConfig : public WindowSession {
+ protected:
+  std::filesystem::path ConfigFile() override { return dir_.path() / "missing" / "config.xml"; }
+};
+
+TEST_F(WindowSessionWithoutConfig, TheHomeViewSaysTheInstallationIsDamaged) {
+  DUI::MControl* panel = window_->GetControl(page_ids::kNoDevicePanel);
+  ASSERT_NE(panel, nullptr);
+  EXPECT_TRUE(Eventually([&] { return panel->IsVisible(); }));
+  const std::string text = WideToUtf8(panel->GetTitle());
+  EXPECT_NE(text.find("installation is damaged"), std::string::npos) << text;
+  EXPECT_NE(text.find((dir_.path() / "missing" / "config.xml").string()), std::string::npos) << text;
+}
+
 }  // namespace

@@ -1,6 +1,7 @@
 #include "ui/main_window/device_main_dlg.h"
 
 #include <chrono>
+#include <optional>
 
 #include "app/device_session_host.h"
 #include "app/update_tasks.h"
@@ -146,6 +147,17 @@ void DeviceMainDlg::ShowStoreNotWritten(const std::string& path, const std::stri
   store_notice_open_ = false;
 }
 
+void DeviceMainDlg::ShowOptionsSetAside() {
+  const std::optional<std::filesystem::path> aside = Options().TakeSetAsideFile();
+  if (!aside) return;
+  const std::u16string message = FillPlaceholders(GetLanText(text_id::kOptionsReset),
+                                                  {Options().File().u16string(), aside->u16string()});
+  Log(kLogWarn, "told the user that the options file was set aside as %s", aside->c_str());
+  options_notice_open_ = true;
+  AskUser(GetLanText(text_id::kOptionsResetTitle), message, CUIMessageBox::kOneButton);
+  options_notice_open_ = false;
+}
+
 platform::OptionStore& DeviceMainDlg::Options() {
   return services_.options ? *services_.options : platform::OptionStore::Default();
 }
@@ -213,7 +225,11 @@ bool DeviceMainDlg::OnInitDialog() {
   // The catalogue first: InitUI shows its software version and uses its addresses.
   std::filesystem::path config = services_.config_file.empty() ? ConfigFilePath() : services_.config_file;
   if (!ReadDeviceCatalogue(config, DUI::Manager::GetSkinFolder(), catalogue_)) {
-    Log(kLogInfo, "device catalogue not read from %s", config.c_str());
+    // Without it no mouse is recognised: the home view says the installation is damaged, not "connect
+    // the mouse" with the mouse plugged in.
+    Log(kLogError, "the installation is damaged: %s cannot be read; no mouse can be recognised",
+        config.c_str());
+    damaged_config_ = config;
   }
   software_version_ = catalogue_.software.version;
   bool ok = MDialog::OnInitDialog();  // InitUI, then UISize
@@ -227,6 +243,8 @@ bool DeviceMainDlg::OnInitDialog() {
   } else {
     AddStartExtras();
   }
+  // After the window is up: the start read the options already, and a damaged file was set aside.
+  PostToUi([this] { ShowOptionsSetAside(); });
   QueueTask(DeviceTask::ConnectAtStart);
   QueueTask(DeviceTask::CheckSoftwareUpdate);
   if (!IsRunning()) StartThread(1, 2);

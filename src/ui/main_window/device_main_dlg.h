@@ -283,12 +283,17 @@ class DeviceMainDlg : public DUI::MDialog, public CThreadBasic, public DeviceMai
   void StartUpdates();
   // The settings store refused a change: tell the user which file and why (UI thread).
   void ShowStoreNotWritten(const std::string& path, const std::string& error);
+  // The options file was damaged and set aside at the start: told once (UI thread).
+  void ShowOptionsSetAside();
   void RunPostedCalls();
 
   Services services_;
   // The box is modal and posted calls run while it waits: a failure that comes meanwhile (a write
   // between that found room, then one that did not) is the same news, not a second box over it.
-  bool store_notice_open_ = false;                                   // UI thread
+  bool store_notice_open_ = false;    // UI thread
+  bool options_notice_open_ = false;  // UI thread, as store_notice_open_
+  // config.xml as it was looked for, when it could not be read (empty when it was).
+  std::filesystem::path damaged_config_;
   std::unique_ptr<platform::PointerSettings> own_pointer_settings_;  // when services_ names none
   DeviceTaskDispatcher dispatcher_;
   bool start_extras_wait_for_paint_ = false;  // UI thread

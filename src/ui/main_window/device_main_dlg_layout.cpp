@@ -246,6 +246,12 @@ void DeviceMainDlg::LayoutPages() {
 void DeviceMainDlg::ApplyNoDevicePanelText() {
   // Text 56, then the models this installation supports, so that a user without a mouse attached
   // sees what to plug in.
+  if (!damaged_config_.empty()) {
+    const std::u16string text =
+        FillPlaceholders(GetLanText(text_id::kInstallationDamaged), {damaged_config_.u16string()});
+    if (DUI::MControl* panel = GetControl(page_ids::kNoDevicePanel)) panel->SetTitle(text);
+    return;
+  }
   std::u16string text = GetLanText(text_id::kNotReadyMessage);
   if (!catalogue_.models.empty()) text += u"\n";
   for (const DeviceModel& model : catalogue_.models) text += u"\n" + model.name;

@@ -434,7 +434,8 @@ void DeviceMainDlg::ClosePopupsNow() {
   for (const char16_t* title : kPopupsToClose) DUI::MWindow::PostMessageTo(title, DUI::WM_CLOSE, 0);
   // The store's notice is news, not a transient window: a start's device list, which comes right after
   // the store failed to open, used to close it before it could be read.
-  if (!store_notice_open_) DUI::MWindow::PostMessageTo(CUIMessageBox::kTitle, DUI::WM_CLOSE, DUI::kDoCancel);
+  if (!store_notice_open_ && !options_notice_open_)
+    DUI::MWindow::PostMessageTo(CUIMessageBox::kTitle, DUI::WM_CLOSE, DUI::kDoCancel);
   for (const char16_t* title : kPopupsToHide) {
     if (DUI::MWindow* popup = DUI::MWindow::FindWindow(u"MWindow", title)) popup->ShowWindow(DUI::SW_HIDE);
   }
