@@ -139,6 +139,9 @@ class OptionsPageTest : public testing::Test {
   std::unique_ptr<platform::OptionStore> options_;
   platform::Autostart autostart_{dir_.path() / "autostart" / "Korvane.desktop", "/usr/bin/korvane"};
   platform::RecordingPointerSettings pointer_;
+  // A desktop back end a test opens the window over; it outlives the window, whose worker may still
+  // be setting it when the test's body ends.
+  std::unique_ptr<platform::PointerSettings> desktop_pointer_;
   RecordingLinks links_;
   std::unique_ptr<TestMainDlg> window_;
   std::vector<int> ends_;
@@ -371,9 +374,9 @@ TEST_F(OptionsPageTest, TheMouseSettingsLinkIsHiddenWhenNoPanelIsFound) {
 // The real store GNOME's panel reads, on a private keyfile: moving the slider changes it.
 TEST_F(OptionsPageTest, SpeedSliderReachesGSettings) {
   const std::filesystem::path keyfile = dir_.path() / "keyfile";
-  auto gsettings = platform::MakeGSettingsPointerSettings(keyfile);
-  if (!gsettings) GTEST_SKIP() << "org.gnome.desktop.peripherals.mouse is not installed";
-  Open("", gsettings.get());
+  desktop_pointer_ = platform::MakeGSettingsPointerSettings(keyfile);
+  if (!desktop_pointer_) GTEST_SKIP() << "org.gnome.desktop.peripherals.mouse is not installed";
+  Open("", desktop_pointer_.get());
   EXPECT_EQ(Title(kPointerSpeedValue), u"10");  // the schema's default, shown
   auto read = [&] {
     GSettingsSchema* schema = g_settings_schema_source_lookup(g_settings_schema_source_get_default(),
