@@ -147,6 +147,24 @@ class MEdit : public MControl {
   int max_length_ = 0;
 };
 
+// "KeyEdit": a read-only MEdit that shows a captured key's name. It takes keys only while armed, as a
+// desktop's shortcut editor does: a press on it or Space arms it, leaving it disarms it. The owner
+// captures the keys of an armed field (in PreTranslateMessage) and disarms it once it has one; an
+// unarmed field leaves every key to the window, so Tab moves on and Escape cancels.
+class KeyEdit : public MEdit {
+ public:
+  KeyEdit() { read_only_ = true; }
+  void Arm();
+  void Disarm();
+  bool IsArmed() const;
+
+ protected:
+  std::unique_ptr<ControlView> CreateView() override;
+
+ private:
+  bool armed_ = false;
+};
+
 // "NumberEdit": an MEdit that takes digits only (and a leading minus when the range allows negatives).
 // Committing (Enter, leaving the field) clamps the number into the range and reports
 // OnMessage(id, 2, value).

@@ -36,6 +36,7 @@ void RegisterCommonControls() {
   RegisterControlClass(u"MComboBox2", &Make<MComboBox2>);
   RegisterControlClass(u"MEdit", &Make<MEdit>);
   RegisterControlClass(u"NumberEdit", &Make<NumberEdit>);
+  RegisterControlClass(u"KeyEdit", &Make<KeyEdit>);
   RegisterControlClass(u"MProgress", &Make<MProgress>);
   RegisterControlClass(u"MProgress2", &Make<MProgress2>);
 }

@@ -1,6 +1,9 @@
-// "MEdit" and "NumberEdit".
+// "MEdit", "NumberEdit" and "KeyEdit".
+#include <QEvent>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QRegularExpressionValidator>
+#include <QStyle>
 
 #include "base/text.h"
 #include "dui/common_controls.h"
@@ -79,6 +82,79 @@ class NumberEditView : public EditView {
   NumberEdit* number_;
   QRegularExpressionValidator* validator_ = nullptr;
 };
+
+class KeyEditView : public EditView, public QObject {
+ public:
+  explicit KeyEditView(KeyEdit* control) : EditView(control), key_(control) {}
+  QWidget* Build(QWidget* parent) override {
+    QWidget* w = EditView::Build(parent);
+    line_->installEventFilter(this);
+    return w;
+  }
+
+ protected:
+  // The window's key hook has seen the key first: what reaches the field is a key the owner left it.
+  bool eventFilter(QObject*, QEvent* event) override {
+    switch (event->type()) {
+      case QEvent::MouseButtonPress:
+        key_->Arm();
+        break;
+      case QEvent::KeyPress: {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (!key_->IsArmed() && key->key() == Qt::Key_Space && key->modifiers() == Qt::NoModifier) {
+          key_->Arm();
+          return true;
+        }
+        break;
+      }
+      case QEvent::FocusOut:
+        key_->Disarm();
+        break;
+      default:
+        break;
+    }
+    return false;
+  }
+  void SyncClass() override {
+    EditView::SyncClass();
+    const bool armed = key_->IsArmed();
+    if (line_->property("armed").toBool() == armed) return;
+    line_->setProperty("armed", armed);
+    // The style sheet's [armed] rule is matched when the widget is polished.
+    line_->style()->unpolish(line_);
+    line_->style()->polish(line_);
+  }
+
+ private:
+  KeyEdit* key_;
+};
+
+void KeyEdit::Arm() {
+  {
+    std::lock_guard lock(StateMutex());
+    if (armed_) return;
+    armed_ = true;
+  }
+  UpdateView();
+}
+
+void KeyEdit::Disarm() {
+  {
+    std::lock_guard lock(StateMutex());
+    if (!armed_) return;
+    armed_ = false;
+  }
+  UpdateView();
+}
+
+bool KeyEdit::IsArmed() const {
+  std::lock_guard lock(StateMutex());
+  return armed_;
+}
+
+std::unique_ptr<ControlView> KeyEdit::CreateView() {
+  return std::make_unique<KeyEditView>(this);
+}
 
 void MEdit::SetReadOnly(bool read_only) {
   {

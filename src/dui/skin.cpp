@@ -184,6 +184,8 @@ QString ThemeStyleSheet() {
       "QLineEdit:hover { border-color: %2; }"
       "QLineEdit:focus { border-color: %5; }"
       "QLineEdit:disabled { color: %6; }"
+      // A key field waiting for its key (KeyEdit).
+      "QLineEdit[armed=\"true\"] { background: %2; border: 2px solid %5; }"
       "QComboBox { background: %1; color: %4; border: 1px solid %3; border-radius: 4px; padding: 2px 8px; }"
       "QComboBox:hover { background: %2; }"
       "QComboBox:focus { border-color: %5; }"

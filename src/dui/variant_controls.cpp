@@ -32,6 +32,12 @@ class RoundAreaView : public ControlView, public PaintHandler {
       p.drawPixmap(w->rect(), image);
     }
   }
+  internal::AccessNode Describe() const override {
+    internal::AccessNode node;
+    std::lock_guard lock(Mutex());
+    if (area_->dialog_) node.role = QAccessible::Dialog;
+    return node;
+  }
 
  private:
   CRoundArea* area_;
@@ -41,6 +47,14 @@ void CRoundArea::SetRadius(int pixels) {
   {
     std::lock_guard lock(StateMutex());
     radius_ = std::max(0, pixels);
+  }
+  UpdateView();
+}
+
+void CRoundArea::SetDialogRole(bool dialog) {
+  {
+    std::lock_guard lock(StateMutex());
+    dialog_ = dialog;
   }
   UpdateView();
 }

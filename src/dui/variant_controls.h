@@ -14,6 +14,9 @@ class CRoundArea : public CArea {
   // Corner radius in pixels, 8 until set.
   void SetRadius(int pixels);
   int GetRadius() const;
+  // A panel that stands over its page as a dialog does: screen readers meet a dialog named by the
+  // panel's title (which it does not draw). Off until set.
+  void SetDialogRole(bool dialog);
 
  protected:
   std::unique_ptr<ControlView> CreateView() override;
@@ -21,6 +24,7 @@ class CRoundArea : public CArea {
  private:
   friend class RoundAreaView;
   int radius_ = 8;
+  bool dialog_ = false;
 };
 
 // "MButton2": the main action of a view, filled with the accent colour.

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QContextMenuEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -88,7 +89,17 @@ bool WindowWidget::eventFilter(QObject* watched, QEvent* event) {
     key.native_scan_code = key_event->nativeScanCode();
     key.native_virtual_key = key_event->nativeVirtualKey();
     key.text = internal::FromQ(key_event->text());
-    if (WindowAccess::Key(owner_, key)) return true;
+    const bool taken = WindowAccess::Key(owner_, key);
+    // The desktop follows a Menu key press with a context-menu request; a key the window took (a
+    // key field's, a recording's) is not one.
+    if (key.down && key.qt_key == Qt::Key_Menu) menu_key_taken_ = taken;
+    if (taken) return true;
+  }
+  if (event->type() == QEvent::ContextMenu && menu_key_taken_ &&
+      static_cast<QContextMenuEvent*>(event)->reason() == QContextMenuEvent::Keyboard &&
+      watched->isWidgetType() && static_cast<QWidget*>(watched)->window() == this) {
+    menu_key_taken_ = false;
+    return true;
   }
   return QWidget::eventFilter(watched, event);
 }

@@ -51,6 +51,7 @@ class WindowWidget : public QWidget {
   MWindow* owner_;
   bool dragging_ = false;
   bool painted_ = false;
+  bool menu_key_taken_ = false;  // the last Menu key press went to PreTranslateMessage's owner
   QPoint drag_offset_;
 };
 

@@ -9,6 +9,7 @@
 #include "dui/list_controls.h"
 #include "dui/manager.h"
 #include "dui/mouse_ctrl.h"
+#include "dui/variant_controls.h"
 #include "features/page_ids.h"
 #include "protocol/button_functions.h"
 
@@ -85,13 +86,14 @@ void ButtonPage::InitUI() {
   }
 
   // The key panel: shown over the mouse picture while a keyboard or repeated-click function is edited.
-  DUI::MControl* panel = Make(u"CRoundArea", kKeyPanel);
+  auto* panel = MakeAs<DUI::CRoundArea>(u"CRoundArea", kKeyPanel);
   panel->SetVisible(false);
+  panel->SetDialogRole(true);
   BuildInside(panel);
   Make(u"CImageButton", kKeyPanelClose, 0, 183)->SetImage(u"sysbtn_close.png");
   Label(kKeyPanelTitle, 160, 16);
-  Label(kKeyPanelHint, 162);
-  Make(u"MEdit", kKeyBox, 0, 162);
+  Label(kKeyPanelHint, 162)->SetAlignment(DUI::DT_LEFT | DUI::DT_VCENTER | DUI::DT_WORDBREAK);
+  Make(u"KeyEdit", kKeyBox, 0, 162);
   for (const Modifier& modifier : kModifiers) Make(u"CCheckButton", modifier.id)->SetTitle(modifier.name);
   Make(u"MButton2", kKeyConfirm, 38);
   Make(u"CImageButton", kRepeatPanelClose, 0, 183)->SetImage(u"sysbtn_close.png");
@@ -156,14 +158,15 @@ void ButtonPage::Layout(int width, int height) {
   const int w = panel.Width();
   Place(kKeyPanelTitle, 12, 8, w - 44, 36);
   Place(kKeyPanelClose, w - 36, 8, w - 8, 36);
-  Place(kKeyPanelHint, 12, 40, w - 12, 64);
-  Place(kKeyBox, 12, 68, w - 12, 98);
+  // The hint has two lines' room: how to arm the field by keyboard makes it long in some languages.
+  Place(kKeyPanelHint, 12, 38, w - 12, 78);
+  Place(kKeyBox, 12, 80, w - 12, 110);
   int x = 12;
   for (const Modifier& modifier : kModifiers) {
-    Place(modifier.id, x, 106, x + 70, 132);
+    Place(modifier.id, x, 118, x + 70, 144);
     x += 74;
   }
-  Place(kKeyConfirm, 12, 140, 112, 172);
+  Place(kKeyConfirm, 12, 156, 112, 188);
   const int repeat_top = 8;
   Place(kRepeatPanelTitle, 12, repeat_top, w - 44, repeat_top + 28);
   Place(kRepeatPanelClose, w - 36, repeat_top, w - 8, repeat_top + 28);
@@ -260,4 +263,5 @@ void ButtonPage::ApplyLanguage() {
   const int row = list ? list->FindData(selected_key_) : -1;
   if (DUI::MControl* title = Control(kButtonPanelTitle); title && row >= 0)
     title->SetTitle(list->GetItemText(row));
+  TitleKeyPanel();
 }

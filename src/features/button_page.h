@@ -46,6 +46,10 @@ class ButtonPage : public FeaturePage {
   // consumed: the box shows the key's name, never typed text); true when consumed.
   bool OnKeyInput(const DUI::KeyInput& key);
 
+  // Closes the key or repeated-click panel without assigning anything (Escape, its close button); false
+  // when neither was open.
+  bool CloseKeyPanel();
+
   // The button whose panel is shown (its key code, the mouse's slot).
   int SelectedButton() const { return selected_key_; }
   // Selects the button with this key code in the list and on the picture and shows its panel; false
@@ -65,6 +69,7 @@ class ButtonPage : public FeaturePage {
   std::vector<DeviceButton> buttons_;  // the current model's keys, in display order
   void ShowPanel();
   void ShowKeyPanel(bool keyboard, bool repeated_click);
+  void TitleKeyPanel();
   void SetDescription(int key_code, const std::u16string& text);
   std::u16string DefaultDescription(int key_code);
   // The function the device file gives the button, as a row would hold it; false when it names none.

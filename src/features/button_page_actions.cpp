@@ -122,6 +122,7 @@ void ButtonPage::ShowKeyPanel(bool keyboard, bool repeated_click) {
   for (int id : kRepeatControls)
     if (DUI::MControl* control = Control(id)) control->SetVisible(repeated_click);
   if (DUI::MControl* panel = Control(kKeyPanel)) panel->SetVisible(keyboard || repeated_click);
+  TitleKeyPanel();
   if (keyboard) {
     captured_key_ = 0;
     captured_name_.clear();
@@ -130,6 +131,22 @@ void ButtonPage::ShowKeyPanel(bool keyboard, bool repeated_click) {
       box->SetFocus();
     }
   }
+}
+
+void ButtonPage::TitleKeyPanel() {
+  // The panel is a dialog to a screen reader, named as the half it shows.
+  DUI::MControl* panel = Control(kKeyPanel);
+  DUI::MControl* key_title = Control(kKeyPanelTitle);
+  DUI::MControl* repeat_title = Control(kRepeatPanelTitle);
+  if (!panel || !key_title || !repeat_title) return;
+  panel->SetTitle(key_title->IsVisible() ? key_title->GetTitle() : repeat_title->GetTitle());
+}
+
+bool ButtonPage::CloseKeyPanel() {
+  DUI::MControl* panel = Control(kKeyPanel);
+  if (!panel || !panel->IsVisible()) return false;
+  ShowPanel();
+  return true;
 }
 
 void ButtonPage::ShowPanel() {
@@ -326,14 +343,16 @@ void ButtonPage::ResetAllButtons() {
 }
 
 bool ButtonPage::OnKeyInput(const DUI::KeyInput& key) {
-  DUI::MControl* box = Control(kKeyBox);
-  if (!box || !box->HasFocus()) return false;
+  auto* box = Dialog().GetControlAs<DUI::KeyEdit>(kKeyBox);
   KeyEvent event;
-  if (!DecodeKey(key, event)) return true;
-  // Shift, Ctrl and Alt come from their boxes; the logo keys have a key byte of their own.
+  const KeyFieldUse use = UseInKeyField(box, key, event);
+  if (use != KeyFieldUse::kKey) return use == KeyFieldUse::kConsumed;
+  // Shift, Ctrl and Alt come from their boxes; the logo keys have a key byte of their own. A held
+  // modifier keeps the field armed for the key that goes with it.
   if (!key.down || IsSideModifierKey(event.key_code)) return true;
   captured_key_ = event.key_code;
   captured_name_ = event.name;
   box->SetTitle(event.name);
+  box->Disarm();
   return true;
 }

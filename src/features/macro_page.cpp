@@ -98,7 +98,7 @@ void MacroPage::InitUI() {
     edit->SetValue(kInsertedDelay);
   }
   Label(kInsertKeyLabel, text_id::kInsertKey);
-  Make(u"MEdit", kInsertKey, 0, 162);
+  Make(u"KeyEdit", kInsertKey, 0, 162);
 }
 
 void MacroPage::ShowKindNames() {

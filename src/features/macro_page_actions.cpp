@@ -412,11 +412,13 @@ bool MacroPage::OnKeyInput(const DUI::KeyInput& key) {
     if (!room) StopRecordingNow(true);
     return true;
   }
-  DUI::MControl* box = Control(kInsertKey);
-  if (!box || !box->HasFocus()) return false;
+  auto* box = Dialog().GetControlAs<DUI::KeyEdit>(kInsertKey);
   KeyEvent event;
-  if (key.down && !key.auto_repeat && DecodeKey(key, event)) {
+  const KeyFieldUse use = UseInKeyField(box, key, event);
+  if (use != KeyFieldUse::kKey) return use == KeyFieldUse::kConsumed;
+  if (key.down && !key.auto_repeat) {
     box->SetTitle(event.name);
+    box->Disarm();
     InsertKey(event);
   }
   return true;

@@ -28,11 +28,10 @@ void RecordEditDlg::InitUI() {
   DUI::MControl* close = CreateControl(u"CImageButton", kCloseButton, {w - 34, 10, w - 12, 32});
   close->SetImage(u"sysbtn_close.png");
   close->SetTooltip(GetLanText(text_id::kCloseTooltip));
-  DUI::MControl* hint = CreateControl(u"MText", kHint, {20, 10, w - 44, 40});
+  DUI::MControl* hint = CreateControl(u"MText", kHint, {20, 4, w - 44, 46});
   hint->SetTitle(GetLanText(text_id::kPressAKey));
-  hint->SetAlignment(DUI::DT_LEFT | DUI::DT_VCENTER | DUI::DT_SINGLELINE);
-  DUI::MControl* box = CreateControl(u"MEdit", kKeyBox, {20, 48, w - 20, 80});
-  if (auto* edit = dynamic_cast<DUI::MEdit*>(box)) edit->SetReadOnly(true);
+  hint->SetAlignment(DUI::DT_LEFT | DUI::DT_VCENTER | DUI::DT_WORDBREAK);
+  DUI::MControl* box = CreateControl(u"KeyEdit", kKeyBox, {20, 48, w - 20, 80});
   CreateControl(u"MButton2", kOkButton, {w - 230, 100, w - 130, 134})->SetTitle(GetLanText(text_id::kOk));
   CreateControl(u"MButton3", kCancelButton, {w - 120, 100, w - 20, 134})
       ->SetTitle(GetLanText(text_id::kCancel));
@@ -52,12 +51,13 @@ DUI::LResult RecordEditDlg::OnMessage(int id, int code, std::int64_t value) {
 }
 
 bool RecordEditDlg::PreTranslateMessage(const DUI::KeyInput& key) {
-  DUI::MControl* box = GetControl(kKeyBox);
-  if (!box || !box->HasFocus()) return MDialog::PreTranslateMessage(key);
   KeyEvent event;
-  if (key.down && DecodeKey(key, event)) {
+  const KeyFieldUse use = UseInKeyField(GetControlAs<DUI::KeyEdit>(kKeyBox), key, event);
+  if (use == KeyFieldUse::kPass) return MDialog::PreTranslateMessage(key);
+  if (use == KeyFieldUse::kKey && key.down) {
     captured_ = event;
-    box->SetTitle(event.name);
+    GetControl(kKeyBox)->SetTitle(event.name);
+    GetControlAs<DUI::KeyEdit>(kKeyBox)->Disarm();
   }
   return true;
 }

@@ -1,6 +1,8 @@
 // The keyboard as a user without a mouse meets it: what each key does on each kind of control, the
 // order Tab walks, where focus goes when a dialog ends, and the ring that shows where focus is.
 #include <QAccessible>
+#include <QContextMenuEvent>
+#include <QLineEdit>
 #include <QTest>
 
 #include "dui/focus_ring_p.h"
@@ -168,6 +170,34 @@ TEST_F(KeyboardTest, EscapeCancelsAModalDialogAndFocusGoesBackToTheOpener) {
   EXPECT_EQ(result, DUI::kDoCancel);
   Pump(20);
   EXPECT_EQ(QApplication::focusWidget(), W(kButton));
+  box.DestroyWindow();
+}
+
+// The desktop follows a Menu key press with a context-menu request to the focused field. When the window
+// took the key (a key field captured it), the request is not a second use of it; otherwise the field's
+// menu opens as usual.
+TEST_F(KeyboardTest, AMenuKeyTheWindowTookOpensNoContextMenu) {
+  RecordingDialog box;
+  ASSERT_TRUE(box.CreateDefault(u"Fields"));
+  box.CreateControl(u"MEdit", 1, {10, 10, 210, 40});
+  QWidget* window = WidgetOf(&box);
+  window->show();
+  auto* field = qobject_cast<QLineEdit*>(WidgetOf(box.GetControl(1)));
+  ASSERT_NE(field, nullptr);
+  field->setFocus();
+  Pump();
+  for (bool taken : {true, false}) {
+    box.consume_keys = taken;
+    QTest::keyPress(field, Qt::Key_Menu);
+    QContextMenuEvent request(QContextMenuEvent::Keyboard, field->rect().center(),
+                              field->mapToGlobal(field->rect().center()));
+    QApplication::sendEvent(field, &request);
+    Pump();
+    QWidget* menu = QApplication::activePopupWidget();
+    EXPECT_EQ(menu != nullptr, !taken) << taken;
+    if (menu) menu->close();
+    QTest::keyRelease(field, Qt::Key_Menu);
+  }
   box.DestroyWindow();
 }
 

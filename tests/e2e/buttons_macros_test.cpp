@@ -32,6 +32,11 @@ constexpr X11Key kKeyA{Qt::Key_A, 38, 'a'};
 constexpr X11Key kKeyB{Qt::Key_B, 56, 'b'};
 constexpr X11Key kLeftShift{Qt::Key_Shift, 50, 0xffe1};
 constexpr X11Key kRightLogo{Qt::Key_Meta, 134, 0xffec};
+constexpr X11Key kLeftCtrl{Qt::Key_Control, 37, 0xffe3};
+constexpr X11Key kMenu{Qt::Key_Menu, 135, 0xff67};
+constexpr X11Key kTab{Qt::Key_Tab, 23, 0xff09};
+constexpr X11Key kSpace{Qt::Key_Space, 65, ' '};
+constexpr X11Key kEscape{Qt::Key_Escape, 9, 0xff1b};
 
 class ButtonsAndMacros : public WindowSession {
  protected:
@@ -73,13 +78,28 @@ class ButtonsAndMacros : public WindowSession {
     SendKey(key, true);
     SendKey(key, false);
   }
+  // The key box focused and armed, as a press on it does.
   void FocusKeyBox() {
     QWidget* box = WidgetOf(Get(kKeyBox));
     ASSERT_NE(box, nullptr);
     box->activateWindow();
-    box->setFocus();
+    QTest::mouseClick(box, Qt::LeftButton);
     DUI::testing::Pump();
     ASSERT_TRUE(Get(kKeyBox)->HasFocus());
+    ASSERT_TRUE(Get<DUI::KeyEdit>(kKeyBox)->IsArmed());
+  }
+  // Tab (Shift+Tab going back) until the control has the focus; false when it never comes.
+  bool TabTo(int id, bool back = false) {
+    for (int i = 0; i < 40 && !Get(id)->HasFocus(); ++i) {
+      if (back) {
+        SendKey(kTab, true, Qt::ShiftModifier);
+      } else {
+        SendKey(kTab, true);
+      }
+      SendKey(kTab, false);
+      DUI::testing::Pump();
+    }
+    return Get(id)->HasFocus();
   }
   void Check(int id) { Click(Get(id)); }
 
@@ -139,6 +159,52 @@ TEST_F(ButtonsAndMacros, KeyBoxAssignmentsAreStoredAndReachTheMouse) {
   Row(5, &found);
   EXPECT_FALSE(found);
   EXPECT_EQ(boxes_, 0);
+}
+
+// The key panel by keyboard alone: Tab reaches every box and OK, Space arms the key box, which then
+// takes the Menu key (Ctrl held), and Escape closes the panel without assigning anything.
+TEST_F(ButtonsAndMacros, AKeyboardUserAssignsCtrlMenuAndLeavesThePanel) {
+  PickButton(3);
+  Check(kChoiceKeyboard);
+  DUI::testing::Pump();
+  ASSERT_TRUE(Get(kKeyBox)->HasFocus()) << "the panel opens on its key box";
+  EXPECT_FALSE(Get<DUI::KeyEdit>(kKeyBox)->IsArmed());
+  ASSERT_TRUE(TabTo(kKeyConfirm)) << "Tab leaves a box that is not armed";
+  ASSERT_TRUE(TabTo(kKeyBox, true));
+  TypeKey(kSpace);
+  ASSERT_TRUE(Get<DUI::KeyEdit>(kKeyBox)->IsArmed());
+  SendKey(kLeftCtrl, true);
+  SendKey(kMenu, true, Qt::ControlModifier);
+  SendKey(kMenu, false, Qt::ControlModifier);
+  SendKey(kLeftCtrl, false);
+  EXPECT_EQ(Get(kKeyBox)->GetTitle(), u"Application");
+  EXPECT_FALSE(Get<DUI::KeyEdit>(kKeyBox)->IsArmed()) << "one key per arming";
+  ASSERT_TRUE(TabTo(kModifierCtrl));
+  TypeKey(kSpace);
+  EXPECT_TRUE(Get<DUI::CCheckButton>(kModifierCtrl)->GetCheck());
+  ASSERT_TRUE(TabTo(kKeyConfirm));
+  TypeKey(kSpace);
+  KeyAssignment row = Row(3);
+  EXPECT_EQ(row.macro_type, 2);
+  EXPECT_EQ(row.macro_value, 0x65);
+  EXPECT_EQ(row.macro_value2, 0x01);
+  EXPECT_TRUE(SlotBecomes(3, {0x70, 0x01, 0x65}));
+  EXPECT_FALSE(Get(kKeyPanel)->IsVisible());
+
+  // Escape, armed or not, closes the panel and assigns nothing; the window stays.
+  for (bool armed : {false, true}) {
+    PickButton(4);
+    Check(kChoiceKeyboard);
+    DUI::testing::Pump();
+    ASSERT_TRUE(Get(kKeyBox)->HasFocus());
+    if (armed) TypeKey(kSpace);
+    TypeKey(kEscape);
+    EXPECT_FALSE(Get(kKeyPanel)->IsVisible()) << armed;
+    bool found = true;
+    Row(4, &found);
+    EXPECT_FALSE(found) << armed;
+    EXPECT_TRUE(window_->IsWindow());
+  }
 }
 
 TEST_F(ButtonsAndMacros, ListFunctionsRestoreAndResetReachTheMouse) {

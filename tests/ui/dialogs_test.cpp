@@ -371,22 +371,51 @@ void SendKeyToFocus(int qt_key, quint32 scan_code, quint32 keysym, bool down) {
   QApplication::sendEvent(target, &event);
 }
 
-TEST_F(Dialogs, EventEditorCapturesOneKeyAndGivesItOnOk) {
+TEST_F(Dialogs, EventEditorCapturesOneKeyOnceArmedAndGivesItOnOk) {
   KeyEvent key;
   EXPECT_TRUE(RunEditor(key, [](RecordEditDlg* editor) {
     ASSERT_NE(editor, nullptr);
     EXPECT_EQ(editor->GetClientRect(), (DUI::Rect{0, 0, RecordEditDlg::kWidth, RecordEditDlg::kHeight}));
-    QWidget* box = DUI::testing::WidgetOf(editor->GetControl(RecordEditDlg::kKeyBox));
-    box->activateWindow();
-    box->setFocus();
+    DUI::MControl* box = editor->GetControl(RecordEditDlg::kKeyBox);
+    QWidget* field = DUI::testing::WidgetOf(box);
+    field->activateWindow();
+    field->setFocus();
     DUI::testing::Pump();
+    SendKeyToFocus(Qt::Key_A, 38, 'a', true);
+    EXPECT_EQ(box->GetTitle(), u"") << "a field that is not armed takes no key";
+    QTest::keyClick(field, Qt::Key_Space);
     SendKeyToFocus(Qt::Key_Control, 105, 0xffe4, true);  // right Ctrl
     SendKeyToFocus(Qt::Key_Control, 105, 0xffe4, false);
-    EXPECT_EQ(editor->GetControl(RecordEditDlg::kKeyBox)->GetTitle(), u"RCtrl");
+    EXPECT_EQ(box->GetTitle(), u"RCtrl");
+    // A press on the field arms it again; the Menu key is a key like any other.
+    QTest::mouseClick(field, Qt::LeftButton);
+    SendKeyToFocus(Qt::Key_Menu, 135, 0xff67, true);
+    SendKeyToFocus(Qt::Key_Menu, 135, 0xff67, false);
+    EXPECT_EQ(box->GetTitle(), u"Application");
     DUI::testing::Click(editor->GetControl(RecordEditDlg::kOkButton));
   }));
-  EXPECT_EQ(key.key_code, 163u);
-  EXPECT_EQ(key.name, u"RCtrl");
+  EXPECT_EQ(key.key_code, 93u);
+  EXPECT_EQ(key.name, u"Application");
+
+  // Armed or not, Tab moves on and Escape cancels: the editor never holds the keyboard.
+  KeyEvent left;
+  EXPECT_FALSE(RunEditor(left, [](RecordEditDlg* editor) {
+    ASSERT_NE(editor, nullptr);
+    DUI::MControl* box = editor->GetControl(RecordEditDlg::kKeyBox);
+    QWidget* field = DUI::testing::WidgetOf(box);
+    field->activateWindow();
+    field->setFocus();
+    DUI::testing::Pump();
+    QTest::keyClick(field, Qt::Key_Space);
+    SendKeyToFocus(Qt::Key_Tab, 23, 0xff09, true);
+    SendKeyToFocus(Qt::Key_Tab, 23, 0xff09, false);
+    EXPECT_FALSE(box->HasFocus()) << "Tab left the armed field";
+    EXPECT_EQ(box->GetTitle(), u"");
+    field->setFocus();
+    QTest::keyClick(field, Qt::Key_Space);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+  }));
+  EXPECT_EQ(left.key_code, 0u);
 
   // Cancel, or OK without a key, gives nothing.
   KeyEvent none;

@@ -455,13 +455,6 @@ void DeviceMainDlg::OnDestroy() {
   session_host_.reset();
 }
 
-bool DeviceMainDlg::OnCancelKey() {
-  DUI::MControl* options = GetControl(page_ids::kOptionsPage);
-  if (!options || !options->IsVisible()) return DUI::MDialog::OnCancelKey();
-  CloseOptions();
-  return true;
-}
-
 bool DeviceMainDlg::PreTranslateMessage(const DUI::KeyInput& key) {
   // The key box and the macro recorder take keys before anything else may act on them.
   if (button_page_ && button_page_->OnKeyInput(key)) return true;

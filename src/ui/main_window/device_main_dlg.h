@@ -211,7 +211,9 @@ class DeviceMainDlg : public DUI::MDialog, public CThreadBasic, public DeviceMai
   void OnFirstPaint() override;
   void OnDestroy() override;
   bool PreTranslateMessage(const DUI::KeyInput& key) override;
-  // Escape leaves the options page as its Back button does.
+  // Escape closes what is open over the page (the key panel, a popup), else leaves the options page as
+  // its Back button does; otherwise it does nothing. It never ends the window: only the close button,
+  // the tray menu and the end message do.
   bool OnCancelKey() override;
 
   void RunStep() override;

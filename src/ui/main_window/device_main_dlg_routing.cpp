@@ -430,6 +430,22 @@ void DeviceMainDlg::ClosePopups() {
   ClosePopupsNow();
 }
 
+bool DeviceMainDlg::OnCancelKey() {
+  // The window runs modally, and the library's Escape ends a modal loop: not this one's.
+  if (button_page_ && button_page_->CloseKeyPanel()) return true;
+  for (const char16_t* title : kPopupsToHide) {
+    DUI::MWindow* popup = DUI::MWindow::FindWindow(u"MWindow", title);
+    if (popup && popup->IsWindowVisible()) {
+      popup->ShowWindow(DUI::SW_HIDE);
+      return true;
+    }
+  }
+  DUI::MControl* options = GetControl(page_ids::kOptionsPage);
+  if (!options || !options->IsVisible()) return false;
+  CloseOptions();
+  return true;
+}
+
 void DeviceMainDlg::ClosePopupsNow() {
   for (const char16_t* title : kPopupsToClose) DUI::MWindow::PostMessageTo(title, DUI::WM_CLOSE, 0);
   // The store's notice is news, not a transient window: a start's device list, which comes right after

@@ -2,6 +2,8 @@
 // widget library calls them.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QTest>
 #include <QTimer>
 
 #include <atomic>
@@ -163,14 +165,14 @@ TEST_F(MainWindowNavigation, EveryControlExistsWithItsClassInsideItsRegion) {
       {55, u"MTabLayout", 0},     {56, u"CArea", 0},          {57, u"CDeviceList", 49},
       {60, u"CImageButton", 49},  {61, u"CImageButton", 49},  {68, u"DListBox", 50},
       {73, u"MComboBox2", 50},    {79, u"CRadioButton", 50},  {87, u"CRadioButton", 50},
-      {93, u"MEdit", 51},         {94, u"CCheckButton", 51},  {102, u"NumberEdit", 51},
+      {93, u"KeyEdit", 51},       {94, u"CCheckButton", 51},  {102, u"NumberEdit", 51},
       {105, u"NumberEdit", 51},   {108, u"MouseCtrl", 50},    {115, u"MComboBox", 52},
       {116, u"DPIControl", 52},   {117, u"DPISlider", 52},    {125, u"ReporteCtrl", 52},
       {129, u"CRadioButton", 52}, {130, u"CRadioButton", 52}, {134, u"CCheckButton", 52},
       {135, u"CCheckButton", 52}, {136, u"CCheckButton", 52}, {139, u"MComboBox", 52},
       {140, u"CCheckButton", 52}, {141, u"CCheckButton", 52}, {149, u"CTextButton", 52},
       {156, u"MacroList", 53},    {166, u"CRecordList", 53},  {178, u"MComboBox", 53},
-      {184, u"NumberEdit", 53},   {187, u"MEdit", 53},        {197, u"MComboBox", 54},
+      {184, u"NumberEdit", 53},   {187, u"KeyEdit", 53},      {197, u"MComboBox", 54},
       {204, u"LightSlider", 54},  {207, u"LightSlider", 54},  {209, u"CColorButton", 54},
       {215, u"CColorButton", 54}, {226, u"MPalette", 54},     {231, u"NumberEdit", 54},
       {232, u"NumberEdit", 54},   {233, u"NumberEdit", 54},   {248, u"MButton3", 55},
@@ -350,6 +352,44 @@ TEST_F(MainWindowNavigation, OptionsPageReturnsToWhereTheUserWas) {
   window.Click(kOptionsBack);
   EXPECT_EQ(SelectedTab(), kHomeItem);
   EXPECT_FALSE(window.Visible(kTabBar));
+}
+
+// The window runs modally; Escape must not end that run (only the close button, the tray menu and the
+// end message do). It closes the key panel, leaves the options page, and otherwise does nothing.
+TEST_F(MainWindowNavigation, EscapeClosesWhatIsOpenAndNeverEndsTheWindow) {
+  TestMainDlg& window = Open();
+  ListDevice(1, 0);
+  window.Click(kDeviceList, 1);
+  auto escape = [&window] {
+    QWidget* focus = QApplication::focusWidget();
+    QTest::keyClick(focus ? focus : static_cast<QWidget*>(window.GetSafeHwnd()), Qt::Key_Escape);
+  };
+  std::vector<int> ended_on;
+  bool options_left = false;
+  bool panel_closed = false;
+  QTimer::singleShot(0, [&] {
+    for (int tab = 0; tab < 6; ++tab) {
+      window.Click(kTabBar, tab);
+      escape();
+      if (!window.IsModal()) ended_on.push_back(tab);
+    }
+    window.Click(kTabBar, 3);
+    window.Click(kOptionsButton);
+    escape();
+    options_left = !window.OptionsShowing() && SelectedTab() == kMacroItem;
+    window.Click(kTabBar, 1);
+    window.Click(kChoiceKeyboard);
+    escape();
+    panel_closed = !window.Visible(kKeyPanel);
+    escape();
+    if (!window.IsModal()) ended_on.push_back(-1);
+    window.EndDialog(DUI::kDoOK);
+  });
+  EXPECT_EQ(window.ShowModal(1), DUI::kDoOK);
+  EXPECT_EQ(ended_on, std::vector<int>{});
+  EXPECT_TRUE(options_left);
+  EXPECT_TRUE(panel_closed);
+  EXPECT_EQ(ends_, std::vector<int>{});
 }
 
 TEST_F(MainWindowNavigation, LinksOpenOnlyWebAddressesOfTheConfiguration) {
