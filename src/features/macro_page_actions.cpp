@@ -40,9 +40,10 @@ constexpr char16_t kStopImage[] = u"icon\\icon_stop_rec.png";
 
 // Controls that stay disabled while recording (the record button stays).
 constexpr int kLockedWhileRecording[] = {
-    kMacroList, kNewMacro,       kDeleteMacro, kInsertEvent, kDeleteEvent,      kClearEvents,      kDelayNone,
-    kDelayReal, kDelayFixed,     kRecordList,  kFixedDelay,  kPlayWhileHeld,    kPlayUntilPressed, kPlayTimes,
-    kPlayCount, kMouseEventList, kInsertDelay, kInsertKey,   kMacroFunctionList};
+    kMacroList,         kNewMacro,     kDeleteMacro, kInsertEvent,    kDeleteEvent, kClearEvents,
+    kDelayNone,         kDelayReal,    kDelayFixed,  kRecordList,     kFixedDelay,  kPlayWhileHeld,
+    kPlayUntilPressed,  kPlayTimes,    kPlayCount,   kMouseEventList, kInsertDelay, kInsertKey,
+    kMacroFunctionList, kImportMacros, kExportMacro, kExportAllMacros};
 
 // What an event can be changed into, in menu order: type and value.
 struct Change {
@@ -396,6 +397,7 @@ void MacroPage::SetRecordingLook(bool recording) {
   }
   for (int id : kLockedWhileRecording)
     if (DUI::MControl* control = Control(id)) control->SetEnabled(!recording);
+  Host().LockFrame(recording);
 }
 
 bool MacroPage::OnKeyInput(const DUI::KeyInput& key) {

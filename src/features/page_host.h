@@ -36,6 +36,9 @@ class PageHost {
   // The device side's state. A page handler reads only its atomic fields (current_profile,
   // report_rate_level) and, under model_mutex, the model's fields; the rest belongs to the worker.
   virtual DeviceSessionState& SessionState() = 0;
+  // While a macro records, the user stays on its page: locked, the window's ways off it (the tab bar,
+  // the options and profile buttons, the reset button) are disabled; unlocked, they are enabled again.
+  virtual void LockFrame(bool locked) = 0;
   // The event editor: a small modal window that captures one key; false when the user cancelled or
   // pressed none.
   virtual bool AskKey(KeyEvent& key) = 0;

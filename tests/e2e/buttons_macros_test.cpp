@@ -304,13 +304,20 @@ TEST_F(ButtonsAndMacros, RecordedMacroAssignedToAButtonReachesTheMouse) {
   Check(kRecord);
   ASSERT_TRUE(window_->GetMacroPage()->IsRecording());
   EXPECT_EQ(Get(kRecord)->GetTitle(), GetLanText(359));
-  EXPECT_FALSE(Get(kNewMacro)->IsEnabled());
+  // Nothing but the record button leads off the recording: the page's files and the frame's ways to
+  // other pages are disabled.
+  for (int id : {kNewMacro, kImportMacros, kExportMacro, kExportAllMacros, main_window::kTabBar,
+                 main_window::kOptionsButton, main_window::kProfileButton, main_window::kResetButton})
+    EXPECT_FALSE(Get(id)->IsEnabled()) << id;
   WidgetOf(Get(kRecord))->setFocus();
   SendKey(kKeyA, true);
   now_ms_ += 120;
   SendKey(kKeyA, false);
   Check(kRecord);
   EXPECT_FALSE(window_->GetMacroPage()->IsRecording());
+  for (int id : {kImportMacros, kExportAllMacros, main_window::kTabBar, main_window::kOptionsButton,
+                 main_window::kProfileButton, main_window::kResetButton})
+    EXPECT_TRUE(Get(id)->IsEnabled()) << id;
   EXPECT_EQ(Get(kRecord)->GetTitle(), GetLanText(358));
   MacroEventList events;
   ASSERT_EQ(store_.ListMacroEvents(macro_id, events), 3);

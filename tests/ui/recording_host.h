@@ -42,6 +42,7 @@ class RecordingHost : public PageHost {
     return chosen_file;
   }
   bool AskKey(KeyEvent&) override { return false; }
+  void LockFrame(bool locked) override { frame_locked = locked; }
 
   ConfigStore store;
   DeviceSessionState state;
@@ -50,6 +51,7 @@ class RecordingHost : public PageHost {
   std::vector<std::u16string> texts;  // messages made at run time
   std::filesystem::path chosen_file;  // what the file dialog returns; empty: cancelled
   int box_answer = DUI::kDoOK;
+  bool frame_locked = false;
   int picked_colour = 0;
   int asked_colour = -1;
 };

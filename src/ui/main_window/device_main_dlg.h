@@ -251,6 +251,8 @@ class DeviceMainDlg : public DUI::MDialog, public CThreadBasic, public DeviceMai
   void OnTabChosen(int index);
   void OpenOptions();
   void CloseOptions();
+  // PageHost::LockFrame: the frame's ways off a page, disabled while a macro records.
+  void LockFrame(bool locked);
   void ShowFeatureFrame(bool visible);
   void OnMaximiseButton();
   void OnFactoryReset();

@@ -31,6 +31,7 @@ class DeviceMainDlg::Host : public PageHost {
     return window_.services_.store ? *window_.services_.store : ConfigStore::Instance();
   }
   DeviceSessionState& SessionState() override { return window_.session_state_; }
+  void LockFrame(bool locked) override { window_.LockFrame(locked); }
   bool AskKey(KeyEvent& key) override {
     if (window_.services_.ask_key) return window_.services_.ask_key(key);
     return RecordEditDlg::AskKey(&window_, key);

@@ -282,6 +282,12 @@ void DeviceMainDlg::OpenOptions() {
   GetControl(page_ids::kOptionsPage)->SetVisible(true);
 }
 
+void DeviceMainDlg::LockFrame(bool locked) {
+  for (int id : {kTabBar, kOptionsButton, kProfileButton, kResetButton}) {
+    if (DUI::MControl* control = GetControl(id)) control->SetEnabled(!locked);
+  }
+}
+
 void DeviceMainDlg::CloseOptions() {
   GetControl(page_ids::kOptionsPage)->SetVisible(false);
   GetControl(kOptionsButton)->SetVisible(true);
