@@ -18,6 +18,7 @@ inline constexpr int kOptionsTooltip = 11;
 inline constexpr int kTrayExit = 12;
 inline constexpr int kDeviceVersion = 16;
 inline constexpr int kSoftwareVersion = 17;
+inline constexpr int kAbout = 670;  // the options page's button and the tray entry to the about window
 // The connection state in the caption strip.
 inline constexpr int kNoDevice = 50;
 inline constexpr int kCable = 51;
@@ -143,6 +144,7 @@ inline constexpr int kUiTextIds[] = {
     text_id::kTrayExit,
     15,
     text_id::kSoftwareVersion,
+    text_id::kAbout,
     text_id::kNoDevice,
     text_id::kCable,
     text_id::kReceiver,

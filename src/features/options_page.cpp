@@ -77,6 +77,7 @@ void OptionsPage::InitUI() {
   // Empty until a check answered: "latest version" before that would be a claim nobody checked.
   Label(kUpdateStateLabel, 0);
   Make(u"MButton3", kCheckSoftware, 612);
+  Make(u"CTextButton", kAboutButton, text_id::kAbout);
   Make(u"MButton3", kOptionsReset, 558);
   Label(kOptionsLinkLabel, 2);
   Make(u"CTextButton", kWebsiteLink, 3);
@@ -318,6 +319,7 @@ void OptionsPage::Layout(int width, int) {
   Place(kExitProgram, field, 248, column_right, 278);
   Place(kOptionsVersion, left, 304, field - 10, 334);
   Place(kCheckSoftware, field, 304, field + 220, 336);
+  Place(kAboutButton, left, 384, field - 10, 416);  // under the version it tells about
   Place(kUpdateStateLabel, left, 340, column_right, 368);
   Place(kOptionsReset, field, 384, field + 220, 416);
   Place(kOptionsLinkLabel, left, 440, column_right, 470);

@@ -148,6 +148,7 @@ inline constexpr int kOptionsVersion = 274;
 inline constexpr int kOptionsLinkLabel = 275;
 inline constexpr int kCheckSoftware = 276;
 inline constexpr int kOptionsReset = 277;
+inline constexpr int kAboutButton = 278;  // opens the about window
 inline constexpr int kLanguageList = 279;
 inline constexpr int kAutorun = 281;
 inline constexpr int kAutorunMinimised = 282;

@@ -414,6 +414,7 @@ void DeviceMainDlg::OnTrayMessage(DUI::LParam mouse_message) {
     case DUI::WM_RBUTTONUP:
       tray_menu_ = std::make_unique<DUI::MenuWnd>();
       tray_menu_->Create(this);
+      tray_menu_->AddMenu(kTrayMenuAbout, GetLanText(text_id::kAbout));
       tray_menu_->AddMenu(kTrayMenuExit, GetLanText(text_id::kTrayExit));
       tray_menu_->Popup();
       break;

@@ -111,6 +111,9 @@ DUI::LResult DeviceMainDlg::OnMessage(int id, int code, std::int64_t value) {
     case Route::kOptionsBack:
       CloseOptions();
       return 1;
+    case Route::kAbout:
+      ShowAbout();
+      return 1;
     case Route::kButtonPage:
     case Route::kDpiPage:
     case Route::kPerformancePage:

@@ -70,6 +70,8 @@ Route FrameRouteOf(int id) {
       return Route::kReceiverNotice;
     case kOptionsBack:
       return Route::kOptionsBack;
+    case kAboutButton:
+      return Route::kAbout;
     default:
       break;
   }

@@ -23,6 +23,7 @@ enum class Route {
   kFirmwareCheck,
   kReceiverNotice,
   kOptionsBack,
+  kAbout,  // the options page's about button
   // The pages: every id of a routed block of kPageIdBlocks that no frame action above claims.
   kButtonPage,
   kDpiPage,

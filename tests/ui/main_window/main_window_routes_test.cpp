@@ -62,7 +62,7 @@ TEST(MainWindowRoutes, EveryIdGoesWhereTheWindowOrItsPageActs) {
       {274, Route::kNone},
       {276, Route::kOptionsPage},
       {277, Route::kFactoryReset},
-      {278, Route::kNone},
+      {278, Route::kAbout},
       {279, Route::kOptionsPage},
       {281, Route::kOptionsPage},
       {282, Route::kOptionsPage},

@@ -2,7 +2,9 @@
 // widget library calls them.
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
+#include <QMenu>
 #include <QTest>
 #include <QTimer>
 
@@ -27,6 +29,7 @@
 #include "features/page_ids.h"
 #include "platform/option_store.h"
 #include "test_support/temp_dir.h"
+#include "ui/about_dlg.h"
 #include "ui/main_window/device_side.h"
 #include "ui/save_wait_dlg.h"
 #include "ui/ui_test_support.h"
@@ -389,6 +392,49 @@ TEST_F(MainWindowNavigation, EscapeClosesWhatIsOpenAndNeverEndsTheWindow) {
   EXPECT_EQ(ended_on, std::vector<int>{});
   EXPECT_TRUE(options_left);
   EXPECT_TRUE(panel_closed);
+  EXPECT_EQ(ends_, std::vector<int>{});
+}
+
+// The about window opens from the options page's button and from the tray menu's entry (WM_COMMAND 102).
+TEST_F(MainWindowNavigation, TheAboutWindowOpensFromTheOptionsPageAndTheTrayMenu) {
+  TestMainDlg& window = Open();
+  std::vector<std::u16string> seen;
+  // Polls for the about window (a posted command opens it later) and closes it; a window that never
+  // comes ends the wait after two seconds.
+  QTimer poll;
+  int polls = 0;
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    auto* about = dynamic_cast<AboutDlg*>(DUI::MWindow::FindWindow(u"MWindow", AboutDlg::kTitle));
+    if (about && about->IsModal()) {
+      seen.push_back(about->GetControl(AboutDlg::kSecondLine)->GetTitle());
+      about->EndDialog(DUI::kDoOK);
+      poll.stop();
+    } else if (++polls > 400) {
+      poll.stop();
+    }
+  });
+  auto close_about_soon = [&] {
+    polls = 0;
+    poll.start(5);
+  };
+  window.Click(kOptionsButton);
+  EXPECT_TRUE(window.Visible(kAboutButton));
+  EXPECT_EQ(window.GetControl(kAboutButton)->GetTitle(), GetLanText(text_id::kAbout));
+  close_about_soon();
+  window.Click(kAboutButton);
+  EXPECT_EQ(seen, (std::vector<std::u16string>{GetLanText(text_id::kSoftwareVersion) + u": v1.2.3"}));
+
+  window.OnWindowMessage(kTrayMessage, kTrayIconId, DUI::WM_RBUTTONUP);
+  auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+  ASSERT_NE(menu, nullptr);
+  QStringList entries;
+  for (QAction* action : menu->actions()) entries << action->text();
+  EXPECT_EQ(entries, (QStringList{QString::fromStdU16String(GetLanText(text_id::kAbout)),
+                                  QString::fromStdU16String(GetLanText(text_id::kTrayExit))}));
+  close_about_soon();
+  menu->actions().front()->trigger();
+  for (int i = 0; i < 50 && seen.size() < 2; ++i) DUI::testing::Pump(10);
+  EXPECT_EQ(seen.size(), 2u);
   EXPECT_EQ(ends_, std::vector<int>{});
 }
 
