@@ -30,6 +30,7 @@ constexpr int kSpeedLabel = kOptionsLabels + 5;
 constexpr int kWheelLabel = kOptionsLabels + 6;
 constexpr int kLinesLabel = kOptionsLabels + 7;
 constexpr int kDoubleClickLabel = kOptionsLabels + 8;
+constexpr int kNotOfferedNote = kOptionsLabels + 9;  // shown while a pointer setting is greyed out
 
 // Values of the pending-setting slot.
 constexpr int kPendingSpeed = 1;
@@ -107,6 +108,9 @@ void OptionsPage::InitUI() {
     double_click->SetShownScale(kSlowestDoubleClickMs, -kDoubleClickStepMs);
   }
   Label(kDoubleClickValue, 0);
+  Label(kNotOfferedNote, text_id::kNotOfferedByDesktop)
+      ->SetAlignment(DUI::DT_LEFT | DUI::DT_TOP | DUI::DT_WORDBREAK);
+  Control(kNotOfferedNote)->SetVisible(false);
 
   // The desktop's values wait for the page's opening (ShowCurrentValues): asking the desktop means
   // GIO or a connection to the X server, which the start need not pay for a hidden page.
@@ -164,6 +168,12 @@ void OptionsPage::ShowDesktopValues() {
   if (auto* slider = Dialog().GetControlAs<DUI::LightSlider>(kDoubleClick)) slider->SetPos(position);
   SetLabelNumber(kDoubleClickValue, state.double_click_ms.value_or(DoubleClickFromSlider(position)));
 
+  // Greyed out without a word, a setting looks broken: the column says why under its rows.
+  bool all_offered = true;
+  for (PointerOption option : {PointerOption::kSpeed, PointerOption::kPrecision, PointerOption::kWheelLines,
+                               PointerOption::kPageScroll, PointerOption::kDoubleClick})
+    all_offered = all_offered && Supports(option);
+  if (DUI::MControl* note = Control(kNotOfferedNote)) note->SetVisible(!all_offered);
   ShowSupport(kPointerSpeed, Supports(PointerOption::kSpeed));
   ShowSupport(kPrecision, Supports(PointerOption::kPrecision));
   ShowSupport(kWheelLinesSlider, Supports(PointerOption::kWheelLines) && !page_scroll);
@@ -344,6 +354,7 @@ void OptionsPage::Layout(int width, int) {
   Place(kDoubleClickLabel, right_left, 392, right, 418);
   Place(kDoubleClick, right_left, 422, slider_right, 452);
   Place(kDoubleClickValue, slider_right + 10, 422, right, 452);
+  Place(kNotOfferedNote, right_left, 470, right, 530);
 }
 
 DUI::LResult OptionsPage::OnMessage(int id, int code, std::int64_t value) {

@@ -124,6 +124,7 @@ class OptionsPageTest : public testing::Test {
   }
   bool Checked(int id) { return window_->GetControlAs<DUI::CCheckButton>(id)->GetCheck(); }
   bool Enabled(int id) { return window_->GetControl(id)->IsEnabled(); }
+  bool Visible(int id) { return window_->GetControl(id)->IsVisible(); }
   std::u16string Title(int id) { return window_->GetControl(id)->GetTitle(); }
   std::string Stored(const char* key) {
     std::u16string value;
@@ -319,6 +320,7 @@ TEST_F(OptionsPageTest, ThePageShowsWhatTheDesktopHasWhenItOpens) {
   EXPECT_EQ(window.GetControlAs<DUI::LightSlider>(kWheelLinesSlider)->GetPos(), 6);
   EXPECT_EQ(window.GetControlAs<DUI::LightSlider>(kDoubleClick)->GetPos(), 8);
   EXPECT_EQ(Title(kDoubleClickValue), u"340");
+  EXPECT_FALSE(Visible(kOptionsLabels + 9)) << "no word on what the desktop cannot hold";
   EXPECT_TRUE(pointer_.Calls().empty());  // showing changes nothing
 }
 
@@ -336,6 +338,9 @@ TEST_F(OptionsPageTest, WhatTheDesktopCannotHoldIsDisabledWithTheReasonAndNeverS
     EXPECT_TRUE(Enabled(id)) << id;
     EXPECT_TRUE(window_->GetControl(id)->GetTooltip().empty()) << id;
   }
+  // And in words, under the column; a desktop that holds them all needs none.
+  EXPECT_TRUE(Visible(kOptionsLabels + 9));
+  EXPECT_EQ(Title(kOptionsLabels + 9), reason);
   // Should an event reach a refused setting anyway, the box goes back to what the desktop has.
   Tick(kPrecision, false);
   EXPECT_TRUE(Checked(kPrecision));
