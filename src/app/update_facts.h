@@ -4,10 +4,13 @@
 
 enum class UpdateKind : int { kSoftware = 1, kFirmware = 2 };
 
-// The update states of the version checks: before the first check, a newer version, up to date.
+// The update states of the version checks: before the first check, a newer version, up to date, no
+// version to compare with.
 inline constexpr int kUpdateUnknown = 0;
 inline constexpr int kUpdateAvailable = 1;
 inline constexpr int kUpdateCurrent = 2;
+// The check got no version: no answer from the server, an error page, or a text that is no version.
+inline constexpr int kUpdateUnreachable = 3;
 
 // Why an update did not happen.
 enum class UpdateFailure : int {

@@ -128,12 +128,19 @@ void UpdateTasks::CheckSoftwareUpdate() {
     std::lock_guard lock(mutex_);
     server_software_version_.clear();
   }
+  // Every check reports how it ended: a click waits for it, and a failure is said on the page.
   if (const std::optional<std::string> off = WhyCheckIsOff(
           "software", software.upgrade_url, software.upgrade_public_key, "config.xml's upgrade")) {
-    return LogOnce(*off);
+    LogOnce(*off);
+    parts_.view->ShowUpdateState(UpdateKind::kSoftware, kUpdateUnknown, {});
+    return;
   }
   const std::u16string server = FetchVersion(software.upgrade_url + kSoftwareVersionPath);
-  if (!IsServerSoftwareVersion(server)) return;  // no answer, an error page, or not a version
+  if (!IsServerSoftwareVersion(server)) {  // no answer, an error page, or not a version
+    software_state_ = kUpdateUnreachable;
+    parts_.view->ShowUpdateState(UpdateKind::kSoftware, kUpdateUnreachable, {});
+    return;
+  }
   {
     std::lock_guard lock(mutex_);
     server_software_version_ = server;
@@ -142,6 +149,7 @@ void UpdateTasks::CheckSoftwareUpdate() {
   if (order == VersionOrder::kNotVersions) {
     Log(kLogWarn, "update check: the local version \"%s\" is not a version; nothing is offered",
         WideToUtf8(software.version).c_str());
+    parts_.view->ShowUpdateState(UpdateKind::kSoftware, kUpdateUnknown, {});
     return;
   }
   // Only a strictly newer version: an older or equal one offered would be a rollback.
@@ -243,7 +251,12 @@ void UpdateTasks::CheckFirmwareUpdate() {
   }
   const std::u16string device = Utf8ToWide(state.firmware_version);
   const std::u16string stored = ServerFirmwareVersion();
-  if (stored.empty() || device.empty()) return;
+  if (stored.empty()) {
+    firmware_state_ = kUpdateUnreachable;
+    parts_.view->ShowUpdateState(UpdateKind::kFirmware, kUpdateUnreachable, {});
+    return;
+  }
+  if (device.empty()) return;
   const VersionOrder order = CompareFirmwareVersions(device, stored);
   if (order == VersionOrder::kNotVersions) {
     Log(kLogWarn, "update check: the mouse's firmware version \"%s\" is not a version; nothing is offered",

@@ -48,6 +48,7 @@ inline constexpr int kLatestVersion = 580;
 inline constexpr int kSoftwareUpdate = 581;
 inline constexpr int kNewVersion = 582;
 inline constexpr int kUpdateNow = 583;
+inline constexpr int kUpdateServerUnreachable = 671;
 // Update progress and what stopped an update.
 inline constexpr int kDownloading = 590;
 inline constexpr int kUnpacking = 591;
@@ -145,6 +146,7 @@ inline constexpr int kUiTextIds[] = {
     15,
     text_id::kSoftwareVersion,
     text_id::kAbout,
+    text_id::kUpdateServerUnreachable,
     text_id::kNoDevice,
     text_id::kCable,
     text_id::kReceiver,

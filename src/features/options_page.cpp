@@ -290,11 +290,26 @@ void OptionsPage::OnWheelLinesText() {
   if (clamped != typed) box->SetValue(clamped);
 }
 
+void OptionsPage::CheckSoftware() {
+  // One request at a time: clicks before the check's answer (ShowSoftwareUpdateState) add none. The
+  // button stays enabled meanwhile, so that the keyboard focus stays on it.
+  {
+    std::lock_guard lock(mutex_);
+    if (checking_) return;
+    checking_ = true;
+  }
+  const int task = static_cast<int>(DeviceTask::CheckSoftwareUpdate);
+  if (!Host().IsTaskQueued(task)) Host().QueueTask(task);
+}
+
 void OptionsPage::ShowSoftwareUpdateState(int state, std::u16string server_version) {
   {
     std::lock_guard lock(mutex_);
+    // A check the user asked for that could ask no server (none configured) got no answer either.
+    if (checking_ && state == kUpdateUnknown) state = kUpdateUnreachable;
     update_state_ = state;
     server_version_ = std::move(server_version);
+    checking_ = false;
   }
   ApplyLanguage();
 }
@@ -308,10 +323,12 @@ void OptionsPage::ApplyLanguage() {
     state = update_state_;
     version = server_version_;
   }
+  // Before a check answered the button may start one; a check that is up to date leaves none to make.
+  if (DUI::MControl* button = Control(kCheckSoftware))
+    button->SetEnabled(!UpdateStateShown(state) || UpdateButtonEnabled(state));
   if (!UpdateStateShown(state)) return;  // the line stays empty until a check answered
   if (DUI::MControl* label = Control(kUpdateStateLabel))
     label->SetTitle(UpdateStateLine(UpdateKind::kSoftware, state, version));
-  if (DUI::MControl* button = Control(kCheckSoftware)) button->SetEnabled(UpdateButtonEnabled(state));
 }
 
 void OptionsPage::Layout(int width, int) {
@@ -385,10 +402,7 @@ DUI::LResult OptionsPage::OnMessage(int id, int code, std::int64_t value) {
       }
       return 1;
     case kCheckSoftware:
-      if (click) {
-        const int task = static_cast<int>(DeviceTask::CheckSoftwareUpdate);
-        if (!Host().IsTaskQueued(task)) Host().QueueTask(task);
-      }
+      if (click) CheckSoftware();
       return 1;
     case kPointerSpeed: {
       const int speed = SpeedFromSlider(static_cast<int>(value));
@@ -440,10 +454,6 @@ DUI::LResult OptionsPage::OnMessage(int id, int code, std::int64_t value) {
       return 1;
     default:
       break;
-  }
-  if (id == kCheckSoftware && code == DUI::kNotifyClick) {
-    Host().QueueTask(static_cast<int>(DeviceTask::CheckSoftwareUpdate));
-    return 1;
   }
   return FeaturePage::OnMessage(id, code, value);
 }

@@ -72,6 +72,7 @@ class OptionsPage : public FeaturePage {
  private:
   void ShowStartupOptions();
   void ShowDesktopValues();
+  void CheckSoftware();
   void OnAutorun();
   void OnWheelScreen();
   void OnWheelLinesText();
@@ -89,5 +90,6 @@ class OptionsPage : public FeaturePage {
 
   std::mutex mutex_;
   int update_state_ = 0;
+  bool checking_ = false;  // a click's check has not answered yet
   std::u16string server_version_;
 };

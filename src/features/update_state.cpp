@@ -27,6 +27,7 @@ int FailureTextId(UpdateFailure failure) {
 }  // namespace
 
 std::u16string UpdateStateLine(UpdateKind kind, int state, const std::u16string& server_version) {
+  if (state == kUpdateUnreachable) return GetLanText(text_id::kUpdateServerUnreachable);
   if (state != kUpdateAvailable) return GetLanText(text_id::kLatestVersion);
   if (kind == UpdateKind::kSoftware) return GetLanText(text_id::kNewVersion) + u": v" + server_version;
   return GetLanText(text_id::kNewVersion) + u": V" + FirmwareVersionForLabel(server_version);

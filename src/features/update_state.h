@@ -16,16 +16,17 @@ struct UpdatePrompt {
 };
 
 // The line under the version(s): kUpdateAvailable "<new version>: v1.0.10" (software) or
-// "<new version>: V1.06" (firmware "106"); otherwise the latest-version text. Before a check answered
+// "<new version>: V1.06" (firmware "106"); kUpdateUnreachable the notice that the server could not be
+// reached; otherwise the latest-version text. Before a check answered
 // (kUpdateUnknown) a page shows nothing new: see UpdateStateShown.
 std::u16string UpdateStateLine(UpdateKind kind, int state, const std::u16string& server_version);
 // A check has answered, so the line and the button show what it found.
 inline bool UpdateStateShown(int state) {
   return state != kUpdateUnknown;
 }
-// The page's update button takes a newer version only.
+// The page's update button takes a newer version, and a check again after one that got no answer.
 inline bool UpdateButtonEnabled(int state) {
-  return state == kUpdateAvailable;
+  return state == kUpdateAvailable || state == kUpdateUnreachable;
 }
 
 // The offer of a newer version: "<new version>:V1.0.10, <update now>" (firmware "105" as V1.05).

@@ -158,9 +158,9 @@ TEST_F(UpdateTasksTest, SoftwareCheckOffersOnlyANewerVersion) {
       {"1.0.0", "0.9", kUpdateCurrent, false},  // an older one is never offered
       {"1.0.10", "1.0.3", kUpdateCurrent, false},
       {"1.0.3", "1.0.3\r\n", kUpdateCurrent, false},
-      {"1.0.3", "12345678901", kUpdateUnknown, false},  // 11 characters: ignored
-      {"1.0.3", "../../etc", kUpdateUnknown, false},    // not a version: never part of a file name
-      {"1.0.3", nullptr, kUpdateUnknown, false},
+      {"1.0.3", "12345678901", kUpdateUnreachable, false},  // 11 characters: no version
+      {"1.0.3", "../../etc", kUpdateUnreachable, false},    // not a version: never part of a file name
+      {"1.0.3", nullptr, kUpdateUnreachable, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.local) + " / " + (c.server ? c.server : "(none)"));
@@ -175,8 +175,16 @@ TEST_F(UpdateTasksTest, SoftwareCheckOffersOnlyANewerVersion) {
     tasks_->CheckSoftwareUpdate();
     EXPECT_EQ(tasks_->SoftwareState(), c.state);
     EXPECT_EQ(Has("Offer(1," + TrimmedVersion(c.server) + ")"), c.offered);
-    EXPECT_EQ(view_.calls.empty(), c.state == kUpdateUnknown) << "an ignored answer changes nothing";
+    if (c.state == kUpdateUnreachable) {
+      EXPECT_EQ(view_.calls, (std::vector<std::string>{"State(1,3,)"}))
+          << "a check without a version says so";
+    }
   }
+  // Without an address nothing is asked, and the page's button is given back.
+  view_.calls.clear();
+  bed_.state.catalogue.software.upgrade_url.clear();
+  tasks_->CheckSoftwareUpdate();
+  EXPECT_EQ(view_.calls, (std::vector<std::string>{"State(1,0,)"}));
 }
 
 // An offer the user could only accept to read that nothing can be checked, or one from a server anyone
@@ -255,10 +263,11 @@ TEST_F(UpdateTasksTest, FirmwareCheckComparesTheMouseWithTheServer) {
   tasks_->CheckFirmwareUpdate();
   EXPECT_EQ(view_.calls, (std::vector<std::string>{"State(2,2,106)"}));
 
-  server_.Serve("/fw/glide/mouse/version", "1234567890");  // 10 characters: ignored
+  server_.Serve("/fw/glide/mouse/version", "1234567890");  // 10 characters: no version
   view_.calls.clear();
   tasks_->CheckFirmwareUpdate();
-  EXPECT_TRUE(view_.calls.empty());
+  EXPECT_EQ(view_.calls, (std::vector<std::string>{"State(2,3,)"}));
+  EXPECT_EQ(tasks_->FirmwareState(), kUpdateUnreachable);
 }
 
 TEST_F(UpdateTasksTest, SignedSoftwarePackageStartsItsInstallerAndEnds) {

@@ -16,6 +16,7 @@
 #include <thread>
 #include <vector>
 
+#include "app/update_facts.h"
 #include "base/files.h"
 #include "base/text.h"
 #include "catalogue/language.h"
@@ -356,9 +357,21 @@ TEST_F(OptionsPageTest, SoftwareCheckIsQueuedOnlyWhenNotAlreadyWaiting) {
   ReleaseWorker();
   EXPECT_TRUE(Eventually([this] { return TaskCount() >= 4; }));
   std::this_thread::sleep_for(20ms);
-  std::lock_guard lock(mutex_);
-  EXPECT_EQ(std::count(tasks_.begin(), tasks_.end(), static_cast<int>(DeviceTask::CheckSoftwareUpdate)), 2)
-      << "one at start, one from the two clicks";
+  {
+    std::lock_guard lock(mutex_);
+    EXPECT_EQ(std::count(tasks_.begin(), tasks_.end(), static_cast<int>(DeviceTask::CheckSoftwareUpdate)), 2)
+        << "one at start, one from the two clicks";
+  }
+  // Clicks wait for the answer; one that found no server says so, and a click asks again.
+  window_->Click(kCheckSoftware);
+  window_->GetOptionsPage()->ShowSoftwareUpdateState(kUpdateUnreachable, {});
+  EXPECT_EQ(Title(OptionsPage::kUpdateStateLabel), GetLanText(671));
+  EXPECT_TRUE(Enabled(kCheckSoftware));
+  window_->Click(kCheckSoftware);
+  EXPECT_TRUE(Eventually([this] {
+    std::lock_guard lock(mutex_);
+    return std::count(tasks_.begin(), tasks_.end(), static_cast<int>(DeviceTask::CheckSoftwareUpdate)) == 3;
+  }));
 }
 
 TEST_F(OptionsPageTest, TheMouseSettingsLinkIsHiddenWhenNoPanelIsFound) {
