@@ -25,6 +25,7 @@ inline constexpr int kCable = 51;
 inline constexpr int kReceiver = 52;
 inline constexpr int kNotReadyMessage = 56;
 inline constexpr int kNotReadyTitle = 57;
+inline constexpr int kLookingForMouse = 672;      // over the no-device text until the first search ends
 inline constexpr int kAccessRefused = 700;        // a device is there but may not be opened
 inline constexpr int kInstallationDamaged = 701;  // the home view's text without config.xml; "%s" its path
 // Words of display names: "Profile 2", "Custom ...", "... Copy".
@@ -147,6 +148,7 @@ inline constexpr int kUiTextIds[] = {
     text_id::kSoftwareVersion,
     text_id::kAbout,
     text_id::kUpdateServerUnreachable,
+    text_id::kLookingForMouse,
     text_id::kNoDevice,
     text_id::kCable,
     text_id::kReceiver,

@@ -169,12 +169,33 @@ class WindowSessionWithoutDevices : public WindowSession {
 
 TEST_F(WindowSessionWithoutDevices, TheHomeViewExplainsAndListsTheModels) {
   DUI::MControl* panel = window_->GetControl(page_ids::kNoDevicePanel);
-  ASSERT_TRUE(Eventually([&] { return panel->IsVisible(); }));
+  // Once the first search has ended, the panel no longer says that it looks.
+  ASSERT_TRUE(
+      Eventually([&] { return panel->IsVisible() && panel->GetTitle().rfind(GetLanText(56), 0) == 0; }));
   const std::u16string text = panel->GetTitle();
   EXPECT_EQ(text.substr(0, GetLanText(56).size()), GetLanText(56));
   EXPECT_NE(text.find(u"Korvane Glide"), std::u16string::npos);
   EXPECT_NE(text.find(u"Korvane Scout"), std::u16string::npos);
   EXPECT_FALSE(window_->GetControl(page_ids::kPreviousDevice)->IsVisible());
+  EXPECT_FALSE(window_->DeviceActive());
+}
+
+class WindowSessionReceiverAway : public WindowSession {
+ protected:
+  void SetUp() override { Start(sim::Scenario::kReceiverAway); }
+};
+
+// A receiver whose mouse is away keeps the first search busy for seconds: the home view says from the
+// start that it looks and what to plug in, not an empty list between two arrows.
+TEST_F(WindowSessionReceiverAway, TheHomeViewSaysAtOnceThatItLooksForTheMouse) {
+  DUI::MControl* panel = window_->GetControl(page_ids::kNoDevicePanel);
+  const std::u16string looking = GetLanText(672) + u"\n\n" + GetLanText(56);
+  EXPECT_TRUE(panel->IsVisible());
+  EXPECT_EQ(panel->GetTitle().substr(0, looking.size()), looking);
+  EXPECT_FALSE(window_->GetControl(page_ids::kPreviousDevice)->IsVisible());
+  EXPECT_FALSE(window_->GetControl(page_ids::kNextDevice)->IsVisible());
+  ASSERT_TRUE(Eventually([&] { return panel->GetTitle().rfind(GetLanText(56), 0) == 0; }));
+  EXPECT_TRUE(panel->IsVisible());
   EXPECT_FALSE(window_->DeviceActive());
 }
 

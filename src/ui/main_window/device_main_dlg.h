@@ -178,7 +178,8 @@ class DeviceMainDlg : public DUI::MDialog, public CThreadBasic, public DeviceMai
   void SetDeviceActive(bool active);
   // The no-device panel of the home view (text 56 and the supported models) and the device list's
   // arrows, which have nothing to page through while it shows. UI thread.
-  void ShowNoDevicePanel(bool visible);
+  // `looking`: the first search for devices has not ended yet, which the panel says above its text.
+  void ShowNoDevicePanel(bool visible, bool looking = false);
   // The stored name of the current profile, shown on the profile button in its display form.
   void SetProfileName(std::u16string name);
 
@@ -283,6 +284,7 @@ class DeviceMainDlg : public DUI::MDialog, public CThreadBasic, public DeviceMai
   void ApplyVersionTexts();
   void ApplyConnectionText();
   void ApplyNoDevicePanelText();
+  bool looking_ = false;  // UI thread: see ShowNoDevicePanel
   void StartDeviceSession();
   void StartUpdates();
   // The settings store refused a change: tell the user which file and why (UI thread).

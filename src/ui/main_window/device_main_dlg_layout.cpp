@@ -146,8 +146,9 @@ void DeviceMainDlg::BuildPages() {
   DUI::MControl* panel = CreateControl(u"MText", kNoDevicePanel, {}, {}, GetControl(kHomePage));
   panel->SetAlignment(DUI::DT_CENTER | DUI::DT_VCENTER | DUI::DT_WORDBREAK);
   panel->SetFontWidth(16);
-  panel->SetVisible(false);
-  ApplyNoDevicePanelText();
+  // The first search may take seconds (a receiver whose mouse is away answers late): until it ends the
+  // home view says that it looks, and what to plug in, rather than showing an empty list.
+  ShowNoDevicePanel(services_.device_session, services_.device_session);
   // In its place while a plugged-in device may not be opened (the device layer shows it).
   DUI::MControl* refused = CreateControl(u"MText", kAccessRefusedPanel, {}, {}, GetControl(kHomePage));
   refused->SetAlignment(DUI::DT_CENTER | DUI::DT_VCENTER | DUI::DT_WORDBREAK);
@@ -252,14 +253,17 @@ void DeviceMainDlg::ApplyNoDevicePanelText() {
     if (DUI::MControl* panel = GetControl(page_ids::kNoDevicePanel)) panel->SetTitle(text);
     return;
   }
-  std::u16string text = GetLanText(text_id::kNotReadyMessage);
+  std::u16string text = looking_ ? GetLanText(text_id::kLookingForMouse) + u"\n\n" : std::u16string();
+  text += GetLanText(text_id::kNotReadyMessage);
   if (!catalogue_.models.empty()) text += u"\n";
   for (const DeviceModel& model : catalogue_.models) text += u"\n" + model.name;
   if (DUI::MControl* panel = GetControl(page_ids::kNoDevicePanel)) panel->SetTitle(text);
 }
 
-void DeviceMainDlg::ShowNoDevicePanel(bool visible) {
+void DeviceMainDlg::ShowNoDevicePanel(bool visible, bool looking) {
   using namespace page_ids;
+  looking_ = looking;
+  ApplyNoDevicePanelText();
   if (DUI::MControl* panel = GetControl(kNoDevicePanel)) panel->SetVisible(visible);
   for (int id : {kPreviousDevice, kNextDevice}) {
     if (DUI::MControl* arrow = GetControl(id)) arrow->SetVisible(!visible);
