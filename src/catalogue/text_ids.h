@@ -38,6 +38,7 @@ inline constexpr int kRepeatedClick = 161;
 // The DPI page's reset question.
 inline constexpr int kDpiResetTitle = 253;
 inline constexpr int kDpiResetQuestion = 258;
+inline constexpr int kDpiOfStage = 673;  // the stage editor's name to screen readers, "%d" the stage
 // Device page, factory reset, updates.
 inline constexpr int kMouseFirmware = 551;
 inline constexpr int kReceiverFirmware = 552;
@@ -149,6 +150,7 @@ inline constexpr int kUiTextIds[] = {
     text_id::kAbout,
     text_id::kUpdateServerUnreachable,
     text_id::kLookingForMouse,
+    text_id::kDpiOfStage,
     text_id::kNoDevice,
     text_id::kCable,
     text_id::kReceiver,

@@ -115,6 +115,12 @@ class DpiStagesView : public ControlView, public PaintHandler {
     }
     editor_->setGeometry(ValueRect(CardRect(index, dpi_->GetCount())).toRect().adjusted(4, 0, -4, 0));
     editor_->setText(QString::number(dpi_->GetItemValue(index)));
+    QString name;
+    {
+      std::lock_guard lock(Mutex());
+      name = ToQ(dpi_->edit_name_);
+    }
+    editor_->setAccessibleName(name.replace(QStringLiteral("%d"), QString::number(index + 1)));
     editor_->selectAll();
     editor_->show();
     editor_->setFocus(Qt::OtherFocusReason);
@@ -304,6 +310,11 @@ std::unique_ptr<ControlView> DPIControl::CreateView() {
 }
 
 // ---- DPISlider
+
+void DPIControl::SetEditName(std::u16string_view pattern) {
+  std::lock_guard lock(StateMutex());
+  edit_name_ = pattern;
+}
 
 void DPISlider::SetDPIDesc(std::u16string_view min_label, std::u16string_view max_label) {
   SetEndLabels(min_label, max_label);

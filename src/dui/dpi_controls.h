@@ -46,6 +46,9 @@ class DPIControl : public MControl {
   bool IsEditing() const;
   // Ends a running edit as leaving the field does (commit). UI thread or queued.
   void EndEdit();
+  // The name screen readers give the value field of an edit: `pattern` with "%d" replaced by the
+  // stage's number (from 1). Empty: the field has no name of its own.
+  void SetEditName(std::u16string_view pattern);
 
  protected:
   std::unique_ptr<ControlView> CreateView() override;
@@ -61,6 +64,7 @@ class DPIControl : public MControl {
   int edit_item_ = -1;
   bool editing_ = false;
   bool end_edit_ = false;
+  std::u16string edit_name_;
 };
 
 // "DPISlider": a scale whose positions run from its start offset to its number of points; the labels

@@ -1,5 +1,6 @@
 #include "dui/slider_control.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "dui/control_p.h"
@@ -127,8 +128,12 @@ class SliderView : public ControlView, public PaintHandler {
     internal::AccessNode node;
     node.role = QAccessible::Slider;
     std::lock_guard lock(Mutex());
-    const double first = Shown(slider_->min_), last = Shown(slider_->max_);
-    node.range = internal::AccessRange{std::min(first, last), std::max(first, last), Shown(slider_->value_)};
+    double low = Shown(slider_->min_), high = Shown(slider_->max_);
+    for (int position = slider_->min_; HasShownValues() && position <= slider_->max_; ++position) {
+      low = std::min(low, Shown(position));
+      high = std::max(high, Shown(position));
+    }
+    node.range = internal::AccessRange{std::min(low, high), std::max(low, high), Shown(slider_->value_)};
     return node;
   }
   // A screen reader sets a shown number: the nearest position, reported as a keyboard move is.
@@ -137,7 +142,15 @@ class SliderView : public ControlView, public PaintHandler {
     int target;
     {
       std::lock_guard lock(Mutex());
-      target = static_cast<int>(std::lround((value - slider_->shown_offset_) / slider_->shown_step_));
+      if (HasShownValues()) {
+        // The position whose value is nearest to the one asked for.
+        target = slider_->min_;
+        for (int position = slider_->min_; position <= slider_->max_; ++position) {
+          if (std::abs(Shown(position) - value) < std::abs(Shown(target) - value)) target = position;
+        }
+      } else {
+        target = static_cast<int>(std::lround((value - slider_->shown_offset_) / slider_->shown_step_));
+      }
     }
     target = std::clamp(target, slider_->GetMin(), slider_->GetMax());
     if (target == slider_->GetValue()) return;
@@ -148,7 +161,11 @@ class SliderView : public ControlView, public PaintHandler {
 
  private:
   // Under the control's lock.
+  bool HasShownValues() const {
+    return slider_->shown_values_.size() == static_cast<size_t>(slider_->max_ - slider_->min_ + 1);
+  }
   double Shown(int position) const {
+    if (HasShownValues()) return slider_->shown_values_[static_cast<size_t>(position - slider_->min_)];
     return static_cast<double>(slider_->shown_offset_) + static_cast<double>(slider_->shown_step_) * position;
   }
   QRectF Track() const {
@@ -225,6 +242,14 @@ void SliderControl::SetBarColor(Color color) {
   {
     std::lock_guard lock(StateMutex());
     bar_color_ = color;
+  }
+  UpdateView();
+}
+
+void SliderControl::SetShownValues(std::vector<int> values) {
+  {
+    std::lock_guard lock(StateMutex());
+    shown_values_ = std::move(values);
   }
   UpdateView();
 }

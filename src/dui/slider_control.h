@@ -4,6 +4,8 @@
 // not notify. Thread rules of control.h.
 #pragma once
 
+#include <vector>
+
 #include "dui/control.h"
 
 namespace DUI {
@@ -21,6 +23,9 @@ class SliderControl : public MControl {
   // position (a speed shown from 1 for position 0, a time that falls as the position rises). Default:
   // the position itself. `step` 0 is taken as 1.
   void SetShownScale(int offset, int step);
+  // The same where the numbers follow no line (a DPI scale): values[position - min] for each position.
+  // It takes the place of the shown scale while it holds one number per position; empty: the scale.
+  void SetShownValues(std::vector<int> values);
   // Fill colour of the passed part of the track; 0 means the accent colour.
   void SetBarColor(Color color);
 
@@ -41,6 +46,7 @@ class SliderControl : public MControl {
   int shown_offset_ = 0;
   int shown_step_ = 1;
   std::u16string left_label_, right_label_;
+  std::vector<int> shown_values_;
 };
 
 }  // namespace DUI

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "base/text.h"
+#include "catalogue/language.h"
 #include "catalogue/text_ids.h"
 #include "dui/common_controls.h"
 #include "dui/dialog.h"
@@ -46,12 +47,28 @@ void DpiPage::InitUI() {
     count->SetCurSel(kMaxStages - 1);  // until the page refresh selects the stored count
   }
   Make(u"MButton3", kDpiReset, 252);
-  Make(u"DPIControl", kDpiControl, 0, 253);
-  if (auto* slider = MakeAs<DUI::DPISlider>(u"DPISlider", kDpiSlider)) {
+  // Neither draws its title: it is what screen readers call them, the label beside them being the count.
+  Make(u"DPIControl", kDpiControl, 253, 253);
+  if (auto* slider = MakeAs<DUI::DPISlider>(u"DPISlider", kDpiSlider, 73)) {
     // The scale of a sensor without its own row, until the device's sensor is known.
     slider->SetDPIDesc(u"50", u"26000");
     slider->SetScale(520, 0);
+    ShowSliderDpi(*slider, Limits().sensor_id);
   }
+  ApplyLanguage();
+}
+
+void DpiPage::ApplyLanguage() {
+  if (auto* stages = Dialog().GetControlAs<DUI::DPIControl>(kDpiControl))
+    stages->SetEditName(GetLanText(text_id::kDpiOfStage));
+}
+
+void DpiPage::ShowSliderDpi(DUI::DPISlider& slider, int sensor_id) {
+  // Screen readers read the DPI each position gives, as the stage shows it, not the position.
+  std::vector<int> dpi;
+  for (int value = slider.GetMin(); value <= slider.GetMax(); ++value)
+    dpi.push_back(SliderPositionDpi(sensor_id, value + slider.GetStartOffset()));
+  slider.SetShownValues(std::move(dpi));
 }
 
 void DpiPage::EndValueEdit() {
@@ -101,6 +118,7 @@ void DpiPage::SetDpiLimits(const SensorDpiLimits& limits) {
     // A sensor without an offset of its own starts at 0 again: an offset left over from the previous
     // model would shift every dragged value.
     slider->SetScale(limits.slider_points, limits.sets_start_offset ? limits.slider_start_offset : 0);
+    ShowSliderDpi(*slider, limits.sensor_id);
   }
 }
 

@@ -14,6 +14,10 @@
 #include "protocol/sensor_limits.h"
 #include "store/config_records.h"
 
+namespace DUI {
+class DPISlider;
+}
+
 class DpiPage : public FeaturePage {
  public:
   static constexpr int kMaxStages = 6;
@@ -22,6 +26,8 @@ class DpiPage : public FeaturePage {
   void Layout(int width, int height) override;
   DUI::LResult OnMessage(int id, int code, std::int64_t value) override;
   void Refresh() override;
+  // The stage editor's name, a pattern of the current language.
+  void ApplyLanguage() override;
   // Ends a running edit of a DPI value in the DPI control, as leaving the field does (ClosePopups).
   void EndValueEdit();
   // The sensor's limits and slider scale (each device read).
@@ -49,6 +55,7 @@ class DpiPage : public FeaturePage {
   // Clears and refills the stage list from `values` (one profile's settings) and selects `index`.
   void RebuildStages(const ConfigMap& values, int count, int index);
   void MoveSlider(int dpi);
+  static void ShowSliderDpi(DUI::DPISlider& slider, int sensor_id);
   void ShowPopup(int dpi);
   SensorDpiLimits Limits() const;
   int Profile() const;

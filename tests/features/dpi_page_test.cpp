@@ -3,12 +3,15 @@
 #include "features/dpi_page.h"
 
 #include <gtest/gtest.h>
+#include <QAccessible>
+#include <QLineEdit>
 #include <QTest>
 
 #include <filesystem>
 #include <string>
 
 #include "base/text.h"
+#include "catalogue/language.h"
 #include "dui/dialog.h"
 #include "dui/dpi_controls.h"
 #include "dui/dui_testing_p.h"
@@ -97,6 +100,9 @@ class DpiSliderTest : public testing::Test {
     QTest::keyClick(SliderWidget(), key);
     DUI::testing::Pump();
   }
+  // What a screen reader reads of a widget.
+  static QAccessibleInterface* Access(QWidget* w) { return QAccessible::queryAccessibleInterface(w); }
+  int ReadValue() { return Access(SliderWidget())->valueInterface()->currentValue().toInt(); }
 
   TempDir dir_;
   RecordingHost host_;
@@ -125,6 +131,32 @@ TEST_F(DpiSliderTest, OneStepIsFiftyEitherWayOnSensor150) {
   EXPECT_EQ(Stored(), 100);
 }
 
+// A screen reader meets the slider as "DPI" with the DPI as its value and range, the stage row as "DPI
+// stages" (not the count's label beside them), and the field of a stage being typed into by its stage.
+TEST_F(DpiSliderTest, AScreenReaderHearsTheDpiAndTheStagesByTheirNames) {
+  SetLanguageFolder(std::filesystem::path(KORVANE_DATA_DIR) / "language");
+  SetCurrentLanguageId(kLanguageEnglish);
+  Open(150);
+  Show(750);
+  QAccessibleInterface* slider = Access(SliderWidget());
+  ASSERT_NE(slider, nullptr);
+  EXPECT_EQ(slider->text(QAccessible::Name), QStringLiteral("DPI"));
+  EXPECT_EQ(ReadValue(), 750);
+  EXPECT_EQ(slider->text(QAccessible::Value), QStringLiteral("750"));
+  EXPECT_EQ(slider->valueInterface()->minimumValue().toInt(), limits_.minimum);
+  EXPECT_EQ(slider->valueInterface()->maximumValue().toInt(), SliderPositionDpi(150, limits_.slider_points));
+
+  auto* stages = window_->GetControlAs<DUI::DPIControl>(kDpiControl);
+  QWidget* row = DUI::testing::WidgetOf(stages);
+  EXPECT_EQ(Access(row)->text(QAccessible::Name), QStringLiteral("DPI stages"));
+  QTest::keyClick(row, Qt::Key_Return);  // edits the selected stage
+  auto* editor = row->findChild<QLineEdit*>();
+  ASSERT_NE(editor, nullptr);
+  EXPECT_EQ(editor->accessibleName(), QStringLiteral("DPI of stage 1"));
+  QTest::keyClick(editor, Qt::Key_Escape);
+  SetLanguageFolder({});
+}
+
 class EverySensorSlider : public DpiSliderTest, public testing::WithParamInterface<int> {
  protected:
   void SetUp() override { Open(GetParam()); }
@@ -141,6 +173,7 @@ TEST_P(EverySensorSlider, EveryStepStoresTheValueItShows) {
     const int dpi = Stored();
     ASSERT_GT(dpi, previous) << "position " << value << " is a dead step";
     ASSERT_EQ(DpiSliderPosition(GetParam(), dpi), value) << dpi << " is shown elsewhere";
+    ASSERT_EQ(ReadValue(), dpi) << "a screen reader hears the DPI the stage shows";
     previous = dpi;
   }
   ClickHandle();
