@@ -75,12 +75,35 @@ WindowWidget::WindowWidget(MWindow* owner, QWidget* parent, Qt::WindowFlags flag
 bool WindowWidget::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::KeyPress) internal::NoteInput(true);
   if (event->type() == QEvent::MouseButtonPress) internal::NoteInput(false);
+  const bool first_delivery = owner_ && watched->isWidgetType() &&
+                              static_cast<QWidget*>(watched)->window() == this &&
+                              watched == (focusWidget() ? focusWidget() : this);
+  // The desktop turns a Menu key press into a context-menu request too, before the key event (X11)
+  // or after it. A Menu key the window takes (a key field's, a recording's) is no such request: the
+  // request is offered to the window as the key, and whichever of the two comes second is dropped.
+  if (event->type() == QEvent::ContextMenu && first_delivery &&
+      static_cast<QContextMenuEvent*>(event)->reason() == QContextMenuEvent::Keyboard) {
+    if (menu_key_taken_) {
+      menu_key_taken_ = false;
+      return true;
+    }
+    KeyInput key;
+    key.qt_key = Qt::Key_Menu;
+    key.modifiers = static_cast<unsigned>(static_cast<QContextMenuEvent*>(event)->modifiers().toInt());
+    if (WindowAccess::Key(owner_, key)) {
+      menu_request_taken_ = true;
+      return true;
+    }
+  }
   // Keys typed into any control of this window pass the window first (PreTranslateMessage).
   // Only the first delivery counts: an ignored key travels on to the parents and passes here again.
-  if ((event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) && owner_ &&
-      watched->isWidgetType() && static_cast<QWidget*>(watched)->window() == this &&
-      watched == (focusWidget() ? focusWidget() : this)) {
+  if ((event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) && first_delivery) {
     auto* key_event = static_cast<QKeyEvent*>(event);
+    if (event->type() == QEvent::KeyPress && key_event->key() == Qt::Key_Menu && !key_event->isAutoRepeat() &&
+        menu_request_taken_) {
+      menu_request_taken_ = false;  // the window has had this press already, as the request
+      return true;
+    }
     KeyInput key;
     key.down = event->type() == QEvent::KeyPress;
     key.auto_repeat = key_event->isAutoRepeat();
@@ -90,16 +113,11 @@ bool WindowWidget::eventFilter(QObject* watched, QEvent* event) {
     key.native_virtual_key = key_event->nativeVirtualKey();
     key.text = internal::FromQ(key_event->text());
     const bool taken = WindowAccess::Key(owner_, key);
-    // The desktop follows a Menu key press with a context-menu request; a key the window took (a
-    // key field's, a recording's) is not one.
-    if (key.down && key.qt_key == Qt::Key_Menu) menu_key_taken_ = taken;
+    if (key.down && key.qt_key == Qt::Key_Menu && !key.auto_repeat) {
+      menu_key_taken_ = taken;
+      menu_request_taken_ = false;
+    }
     if (taken) return true;
-  }
-  if (event->type() == QEvent::ContextMenu && menu_key_taken_ &&
-      static_cast<QContextMenuEvent*>(event)->reason() == QContextMenuEvent::Keyboard &&
-      watched->isWidgetType() && static_cast<QWidget*>(watched)->window() == this) {
-    menu_key_taken_ = false;
-    return true;
   }
   return QWidget::eventFilter(watched, event);
 }

@@ -51,7 +51,10 @@ class WindowWidget : public QWidget {
   MWindow* owner_;
   bool dragging_ = false;
   bool painted_ = false;
-  bool menu_key_taken_ = false;  // the last Menu key press went to PreTranslateMessage's owner
+  // The Menu key's two events (eventFilter): the press was taken as a key, or the context-menu request
+  // that came before it was.
+  bool menu_key_taken_ = false;
+  bool menu_request_taken_ = false;
   QPoint drag_offset_;
 };
 

@@ -1,6 +1,7 @@
 // The button page's behaviour: showing a button's assignment, assigning each kind of function, the
 // key box's capture, restoring one button or all of them.
 #include <algorithm>
+#include <iterator>
 #include <mutex>
 
 #include "catalogue/display_name.h"
@@ -150,8 +151,20 @@ bool ButtonPage::CloseKeyPanel() {
 }
 
 void ButtonPage::ShowPanel() {
-  // The worker runs this too (Refresh): only controls and the store here.
+  // The worker runs this too (Refresh): only controls and the store here. Focus is only ever seen on
+  // the UI thread, where a keyboard user leaving the panel goes on from the choice that opened it
+  // rather than from the window's first control.
+  const auto has_focus = [this](int id) {
+    DUI::MControl* control = Control(id);
+    return control && control->HasFocus();
+  };
+  const bool key_focus = std::any_of(std::begin(kKeyControls), std::end(kKeyControls), has_focus);
+  const bool repeat_focus = std::any_of(std::begin(kRepeatControls), std::end(kRepeatControls), has_focus);
   if (DUI::MControl* panel = Control(kKeyPanel)) panel->SetVisible(false);
+  if (key_focus || repeat_focus) {
+    if (DUI::MControl* choice = Control(key_focus ? kChoiceKeyboard : kChoiceRepeatedClick))
+      choice->SetFocus();
+  }
   if (DUI::MControl* box = Control(kKeyBox)) box->SetTitle(u"");
   for (int id : {kModifierShift, kModifierCtrl, kModifierWin, kModifierAlt})
     if (auto* check = Dialog().GetControlAs<DUI::CCheckButton>(id)) check->SetCheck(false);

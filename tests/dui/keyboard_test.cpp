@@ -173,10 +173,10 @@ TEST_F(KeyboardTest, EscapeCancelsAModalDialogAndFocusGoesBackToTheOpener) {
   box.DestroyWindow();
 }
 
-// The desktop follows a Menu key press with a context-menu request to the focused field. When the window
-// took the key (a key field captured it), the request is not a second use of it; otherwise the field's
-// menu opens as usual.
-TEST_F(KeyboardTest, AMenuKeyTheWindowTookOpensNoContextMenu) {
+// The desktop turns a Menu key press into a context-menu request for the focused field as well, before
+// the key event (X11) or after it. When the window takes the key (a key field captures it), the window
+// sees the key once and no menu opens; otherwise the field's menu opens as usual.
+TEST_F(KeyboardTest, AMenuKeyTheWindowTakesOpensNoContextMenu) {
   RecordingDialog box;
   ASSERT_TRUE(box.CreateDefault(u"Fields"));
   box.CreateControl(u"MEdit", 1, {10, 10, 210, 40});
@@ -186,17 +186,31 @@ TEST_F(KeyboardTest, AMenuKeyTheWindowTookOpensNoContextMenu) {
   ASSERT_NE(field, nullptr);
   field->setFocus();
   Pump();
-  for (bool taken : {true, false}) {
-    box.consume_keys = taken;
-    QTest::keyPress(field, Qt::Key_Menu);
-    QContextMenuEvent request(QContextMenuEvent::Keyboard, field->rect().center(),
-                              field->mapToGlobal(field->rect().center()));
-    QApplication::sendEvent(field, &request);
-    Pump();
-    QWidget* menu = QApplication::activePopupWidget();
-    EXPECT_EQ(menu != nullptr, !taken) << taken;
-    if (menu) menu->close();
-    QTest::keyRelease(field, Qt::Key_Menu);
+  auto request = [field] {
+    QContextMenuEvent event(QContextMenuEvent::Keyboard, field->rect().center(),
+                            field->mapToGlobal(field->rect().center()));
+    QApplication::sendEvent(field, &event);
+  };
+  for (bool request_first : {true, false}) {
+    for (bool taken : {true, false}) {
+      SCOPED_TRACE(testing::Message() << "request first " << request_first << ", taken " << taken);
+      box.consume_keys = taken;
+      box.keys.clear();
+      if (request_first) request();
+      QTest::keyPress(field, Qt::Key_Menu);
+      if (!request_first) request();
+      Pump();
+      QWidget* menu = QApplication::activePopupWidget();
+      EXPECT_EQ(menu != nullptr, !taken);
+      if (menu) menu->close();
+      QTest::keyRelease(field, Qt::Key_Menu);
+      if (taken) {
+        ASSERT_EQ(box.keys.size(), 2u) << "the press once, and the release";
+        EXPECT_TRUE(box.keys[0].down);
+        EXPECT_EQ(box.keys[0].qt_key, Qt::Key_Menu);
+        EXPECT_FALSE(box.keys[1].down);
+      }
+    }
   }
   box.DestroyWindow();
 }

@@ -190,6 +190,8 @@ TEST_F(ButtonsAndMacros, AKeyboardUserAssignsCtrlMenuAndLeavesThePanel) {
   EXPECT_EQ(row.macro_value2, 0x01);
   EXPECT_TRUE(SlotBecomes(3, {0x70, 0x01, 0x65}));
   EXPECT_FALSE(Get(kKeyPanel)->IsVisible());
+  DUI::testing::Pump();
+  EXPECT_TRUE(Get(kChoiceKeyboard)->HasFocus()) << "the keyboard goes on from the choice that opened it";
 
   // Escape, armed or not, closes the panel and assigns nothing; the window stays.
   for (bool armed : {false, true}) {
@@ -200,6 +202,8 @@ TEST_F(ButtonsAndMacros, AKeyboardUserAssignsCtrlMenuAndLeavesThePanel) {
     if (armed) TypeKey(kSpace);
     TypeKey(kEscape);
     EXPECT_FALSE(Get(kKeyPanel)->IsVisible()) << armed;
+    DUI::testing::Pump();
+    EXPECT_TRUE(Get(kChoiceKeyboard)->HasFocus()) << armed;
     bool found = true;
     Row(4, &found);
     EXPECT_FALSE(found) << armed;
