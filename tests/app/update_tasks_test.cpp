@@ -232,7 +232,8 @@ TEST_F(UpdateTasksTest, WithoutAKeyOrATrustedServerNothingIsAskedOrOffered) {
     LogClose();
     EXPECT_EQ(server_.Requests("/korvane/version") + server_.Requests(remote + "version"), asked_before);
     EXPECT_EQ(server_.Requests("/korvanefw/mouse/version"), 0);
-    EXPECT_TRUE(view_.calls.empty());
+    // Nothing shown or offered: each software check only tells that it ended, for a click waiting on it.
+    EXPECT_EQ(view_.calls, (std::vector<std::string>{"State(1,0,)", "State(1,0,)"}));
     EXPECT_EQ(tasks_->SoftwareState(), kUpdateUnknown);
     EXPECT_EQ(tasks_->FirmwareState(), kUpdateUnknown);
     const std::string log = ReadAll(log_dir.path() / "log");

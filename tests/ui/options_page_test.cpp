@@ -372,6 +372,11 @@ TEST_F(OptionsPageTest, SoftwareCheckIsQueuedOnlyWhenNotAlreadyWaiting) {
     std::lock_guard lock(mutex_);
     return std::count(tasks_.begin(), tasks_.end(), static_cast<int>(DeviceTask::CheckSoftwareUpdate)) == 3;
   }));
+  // A check that had no server to ask (none configured) got no answer either.
+  window_->GetOptionsPage()->ShowSoftwareUpdateState(kUpdateAvailable, u"1.0.10");
+  window_->Click(kCheckSoftware);
+  window_->GetOptionsPage()->ShowSoftwareUpdateState(kUpdateUnknown, {});
+  EXPECT_EQ(Title(OptionsPage::kUpdateStateLabel), GetLanText(671));
 }
 
 TEST_F(OptionsPageTest, TheMouseSettingsLinkIsHiddenWhenNoPanelIsFound) {
