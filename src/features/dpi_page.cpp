@@ -21,6 +21,7 @@ using namespace page_ids;
 namespace {
 constexpr int kTitleLabel = kDpiLabels;
 constexpr int kCountLabel = kDpiLabels + 1;
+constexpr int kSliderLabel = kDpiLabels + 2;
 constexpr int kTwoButtons = 4;
 constexpr int kFirstButton = 1;
 
@@ -47,8 +48,10 @@ void DpiPage::InitUI() {
     count->SetCurSel(kMaxStages - 1);  // until the page refresh selects the stored count
   }
   Make(u"MButton3", kDpiReset, 252);
-  // Neither draws its title: it is what screen readers call them, the label beside them being the count.
+  // The stage row does not draw its title: it is what screen readers call it, the label beside it being
+  // the count's. The slider has its own caption above it.
   Make(u"DPIControl", kDpiControl, 253, 253);
+  Label(kSliderLabel, 73);
   if (auto* slider = MakeAs<DUI::DPISlider>(u"DPISlider", kDpiSlider, 73)) {
     // The scale of a sensor without its own row, until the device's sensor is known.
     slider->SetDPIDesc(u"50", u"26000");
@@ -83,7 +86,8 @@ void DpiPage::Layout(int width, int height) {
   Place(kCountLabel, margin, 66, margin + 180, 96);
   Place(kDpiCount, margin + 190, 66, margin + 290, 96);
   Place(kDpiReset, right - 160, 66, right, 96);
-  Place(kDpiControl, margin, 112, right, height - 140);
+  Place(kDpiControl, margin, 112, right, height - 160);
+  Place(kSliderLabel, margin, height - 152, right, height - 124);
   Place(kDpiSlider, margin, height - 120, right, height - 60);
 }
 
