@@ -75,7 +75,7 @@ int ListenLocal(const std::filesystem::path& path, std::string& error) {
   ::unlink(path.c_str());
   // Nobody can connect before listen(), so the mode is right before the first connection can be made.
   if (::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
-      ::chmod(path.c_str(), 0600) != 0 || ::listen(fd, 8) != 0) {
+      ::chmod(path.c_str(), 0600) != 0 || ::listen(fd, 64) != 0) {
     error = std::strerror(errno);
     ::close(fd);
     ::unlink(path.c_str());

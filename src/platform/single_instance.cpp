@@ -26,8 +26,12 @@ namespace {
 constexpr int kRequestTimeoutMs = 2000;
 // From the answer to its last byte read by the peer.
 constexpr int kAnswerTimeoutMs = 10000;
-// Connections at once; more are closed unread, so that a flood cannot pile up work.
-constexpr size_t kMaxConnections = 8;
+// Tool requests taken and not yet answered: they wait their turn, and are answered in order. One past
+// these is answered at once that the window is busy, so that a flood cannot pile up work.
+constexpr size_t kMaxWaitingRequests = 256;
+// Connections at once: the waiting requests and a few being read or answered. At the bound the window
+// stops accepting until one ends; the rest wait in the kernel's queue, and their tools retry.
+constexpr size_t kMaxConnections = kMaxWaitingRequests + 16;
 constexpr int kRetryPauseMs = 100;
 
 std::filesystem::path RuntimeFolder(const std::filesystem::path& fallback) {
@@ -154,11 +158,6 @@ void SingleInstance::OnNewConnection() {
       ::close(fd);
       continue;
     }
-    if (connections_.size() >= kMaxConnections) {
-      Log(kLogWarn, "single instance: too many connections at once; one closed unread");
-      ::close(fd);
-      continue;
-    }
     const int id = next_connection_++;
     auto connection = std::make_unique<Connection>();
     connection->fd = fd;
@@ -173,6 +172,10 @@ void SingleInstance::OnNewConnection() {
     });
     connection->timer->start(kRequestTimeoutMs);
     connections_[id] = std::move(connection);
+    if (connections_.size() >= kMaxConnections) {
+      listen_notifier_->setEnabled(false);  // Close takes up accepting again
+      return;
+    }
   }
 }
 
@@ -214,11 +217,21 @@ void SingleInstance::Dispatch(int id, const RequestParse& parse) {
     if (on_activate_) on_activate_();
     return;
   }
+  if (waiting_requests_ >= kMaxWaitingRequests) {
+    Log(kLogWarn, "single instance: %zu requests wait already; one answered busy", waiting_requests_);
+    Answer(id, EncodeAnswer({1, "",
+                             name_ + ": the window is busy: " + std::to_string(kMaxWaitingRequests) +
+                                 " requests wait already; try again in a moment\n"}));
+    return;
+  }
   // The command may take long (a firmware update): no time limit until it answers.
   connections_[id]->timer->stop();
+  ++waiting_requests_;
   QPointer<SingleInstance> self(this);
   on_ctl_(parse.request, [self, id](const InstanceAnswer& answer) {
-    if (self) self->Answer(id, EncodeAnswer(answer));
+    if (!self) return;
+    --self->waiting_requests_;
+    self->Answer(id, EncodeAnswer(answer));
   });
 }
 
@@ -267,6 +280,7 @@ void SingleInstance::Close(int id) {
     part->deleteLater();
   }
   ::close(connection->fd);
+  if (listen_notifier_ && connections_.size() < kMaxConnections) listen_notifier_->setEnabled(true);
 }
 
 InstanceDecision ClaimOrActivate(SingleInstance& instance, int timeout_ms) {

@@ -10,9 +10,10 @@
 // Only the user's own processes can connect (the folder is private, the socket is created for the user
 // only, and each end asks the kernel who the other is). A connection carries one request
 // (platform/instance_request.h): "activate" shows the window; "ctl" carries korvanectl's command, run
-// by the first instance, which answers with an exit code and texts. A request is untrusted input: it
-// is bounded in size and time (a peer that sends nothing or too slowly is dropped), and anything that
-// is no request is refused.
+// by the first instance, which answers with an exit code and texts. Requests wait their turn, up to a
+// bound (256); past it a request is answered at once with exit code 1, that the window is busy. A
+// request is untrusted input: it is bounded in size and time (a peer that sends nothing or too slowly
+// is dropped), and anything that is no request is refused.
 //
 // Not thread-safe; use it on the main thread. Listen() needs a QCoreApplication and its event loop
 // (the socket is watched there and never blocks it); the rest works without one.
@@ -105,6 +106,7 @@ class SingleInstance : public QObject {
   int listen_fd_ = -1;
   QSocketNotifier* listen_notifier_ = nullptr;  // child of this object
   std::map<int, std::unique_ptr<Connection>> connections_;
+  size_t waiting_requests_ = 0;  // "ctl" requests handed to on_ctl and not answered yet
   int next_connection_ = 1;
   std::function<void()> on_activate_;
   std::function<void(const InstanceRequest&, Reply)> on_ctl_;

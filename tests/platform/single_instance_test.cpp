@@ -15,6 +15,7 @@
 #include <csignal>
 #include <cstdio>
 #include <thread>
+#include <vector>
 
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -321,6 +322,79 @@ TEST_F(InstanceListener, HostileRequestsNeitherCrashNorBlockIt) {
     ::close(silent);
   }));
   EXPECT_EQ(activations_, 1);
+}
+
+// Many tools at once: every request waits its turn, up to 256, and is answered; past the bound each is
+// told at once that the window is busy (exit 1), never left without an answer.
+TEST(InstanceQueue, RequestsWaitTheirTurnAndPastTheBoundAreToldBusy) {
+  TempDir dir;
+  setenv("XDG_RUNTIME_DIR", dir.path().c_str(), 1);
+  platform::SingleInstance instance(kName, dir.path());
+  ASSERT_EQ(instance.TryClaim(), platform::SingleInstance::Claim::kFirst);
+  std::vector<std::pair<std::string, platform::SingleInstance::Reply>> waiting;
+  ASSERT_TRUE(instance.Listen(
+      {}, [&waiting](const platform::InstanceRequest& request, platform::SingleInstance::Reply reply) {
+        waiting.emplace_back(request.fields.back(), std::move(reply));
+      }));
+  constexpr int kTools = 300;
+  constexpr int kWaitAtMost = 256;
+  std::atomic<int> ended{0};
+  std::vector<std::string> replies(kTools);
+  std::thread tools([&] {
+    std::vector<int> fds;
+    for (int i = 0; i < kTools; ++i) {
+      int fd = -1;
+      ASSERT_EQ(platform::ConnectLocal(instance.SocketFile(), 10000, fd), platform::LocalConnect::kConnected)
+          << i;
+      ASSERT_TRUE(
+          platform::SendAll(fd, platform::EncodeRequest({platform::kCtlVerb, {std::to_string(i)}}), 2000));
+      fds.push_back(fd);
+    }
+    // Every answer is read as it comes, the busy ones first, until every connection has ended.
+    std::vector<bool> open(kTools, true);
+    for (auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+         ended < kTools && std::chrono::steady_clock::now() < end;) {
+      for (int i = 0; i < kTools; ++i) {
+        if (!open[i]) continue;
+        char buffer[512];
+        const ssize_t got = ::recv(fds[i], buffer, sizeof buffer, MSG_DONTWAIT);
+        if (got > 0) {
+          replies[i].append(buffer, static_cast<size_t>(got));
+        } else if (got == 0 || (errno != EAGAIN && errno != EINTR)) {
+          open[i] = false;
+          ::close(fds[i]);
+          ++ended;
+        }
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+  });
+  // The window answers the waiting requests in order once the others have heard it is busy.
+  for (auto end = std::chrono::steady_clock::now() + std::chrono::seconds(25);
+       ended < kTools && std::chrono::steady_clock::now() < end;) {
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    if (ended == kTools - kWaitAtMost && waiting.size() == size_t{kWaitAtMost}) {
+      for (auto& [words, reply] : waiting) reply({0, words, ""});
+      waiting.clear();
+    }
+  }
+  tools.join();
+  unsetenv("XDG_RUNTIME_DIR");
+  int answered = 0, busy = 0;
+  for (int i = 0; i < kTools; ++i) {
+    platform::InstanceAnswer answer;
+    ASSERT_TRUE(platform::ParseAnswer(replies[i], answer)) << i << ": " << replies[i];
+    if (answer.code == 0) {
+      EXPECT_EQ(answer.out, std::to_string(i));
+      ++answered;
+    } else {
+      EXPECT_EQ(answer.code, 1);
+      EXPECT_NE(answer.err.find("the window is busy"), std::string::npos) << answer.err;
+      ++busy;
+    }
+  }
+  EXPECT_EQ(answered, kWaitAtMost);
+  EXPECT_EQ(busy, kTools - kWaitAtMost);
 }
 
 // Past the folder and the file mode (opened up here on purpose), a process of another user still gets
