@@ -24,6 +24,7 @@
 #include "platform/process_exit.h"
 #include "platform/session_bus_warmup.h"
 #include "platform/single_instance.h"
+#include "platform/termination_signals.h"
 #include "ui/main_window/device_main_dlg.h"
 
 namespace {
@@ -68,7 +69,7 @@ int main(int argc, char** argv) {
   if (line.doctor) return RunDoctorCommand(simulate);
 
   // Before the application object and the display: the window's first text needs it, ready by then.
-  const std::jthread fonts = DUI::StartFontWarmup();
+  std::jthread fonts = DUI::StartFontWarmup();
   // DPI awareness is Qt's high-DPI policy, which must be set before the application object exists.
   platform::DisplayInfo display = platform::ProbeDisplay(argc, argv);
   bool dpi_aware =
@@ -92,7 +93,7 @@ int main(int argc, char** argv) {
   }
   if (decision != platform::InstanceDecision::kRunAsFirst) return 0;
   // The window's first control shown waits for the session bus (accessibility): connect meanwhile.
-  const std::jthread session_bus = platform::StartSessionBusWarmup();
+  std::jthread session_bus = platform::StartSessionBusWarmup();
 
   const int language_to_save = SelectUiLanguage();
   HidSetup hid{simulate, line.simulate_latency_us, TraceFileFrom(line.trace_file)};
@@ -152,6 +153,13 @@ int main(int argc, char** argv) {
   auto window = std::make_unique<DeviceMainDlg>(std::move(services));
   window_for_requests = window.get();
   tool_requests.Register(window->Dispatcher());
+  // From here the store may open: a logout or a kill must close it as the close button does. That end
+  // runs no destructor, so the warm-up threads (long finished) are let go rather than left unjoined.
+  platform::WatchTerminationSignals([&window_for_requests, &fonts, &session_bus](int) {
+    for (std::jthread* warmup : {&fonts, &session_bus})
+      if (warmup->joinable()) warmup->detach();
+    window_for_requests->EndNow();
+  });
 
   window->CreateMainWindow(StartsHidden(line, platform::OptionStore::Default()) ? 0 : 1);
   window->DestroyWindow();  // stops the worker, waiting at most a second

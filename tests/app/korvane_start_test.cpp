@@ -10,6 +10,7 @@
 #include <QProcessEnvironment>
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <string>
 #include <thread>
 
@@ -228,6 +229,36 @@ TEST_F(KorvaneStart, AStartWithTheSessionShowsNoWindowWhenTheUserChoseStartMinim
     EXPECT_EQ(korvane.state(), QProcess::Running) << c.options;
     ::kill(static_cast<pid_t>(korvane.processId()), SIGTERM);
     EXPECT_TRUE(korvane.waitForFinished(10000));
+  }
+}
+
+// A logout, systemctl or Ctrl+C ends the window as its close button does: the store closed (its in-use
+// marker gone, so the next start skips the full check) and status 0.
+TEST_F(KorvaneStart, SigtermAndSigintCloseTheStoreAndEndWithZero) {
+  const std::filesystem::path db = home_.path() / "data" / "Korvane Files" / "db";
+  auto markers = [&db] {
+    int count = 0;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(db, error))
+      count += entry.path().filename().string().find(".open-") != std::string::npos;
+    return count;
+  };
+  // Under ThreadSanitizer the window's exit code would be the sanitizer's whenever it reported Qt's
+  // uninstrumented thread pool handing the model drawings over; the code under test is the window's.
+  // (This process read its own options at its start; only the window's change.)
+  if (const char* tsan = std::getenv("TSAN_OPTIONS"))
+    setenv("TSAN_OPTIONS", (std::string(tsan) + ":exitcode=0").c_str(), 1);
+  for (int signal : {SIGTERM, SIGINT}) {
+    SCOPED_TRACE(signal);
+    QProcess window;
+    Start(window, {"--simulate=cable", "-hide", "--latency-us=0", "--log",
+                   QString::fromStdString(LogFile("k.log").string())});
+    ASSERT_TRUE(WaitFor([&] { return markers() > 0; })) << Read(LogFile("k.log"));
+    ::kill(static_cast<pid_t>(window.processId()), signal);
+    ASSERT_TRUE(window.waitForFinished(10000));
+    EXPECT_EQ(window.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(window.exitCode(), 0);
+    EXPECT_EQ(markers(), 0) << Read(LogFile("k.log"));
   }
 }
 

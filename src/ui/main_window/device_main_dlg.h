@@ -157,6 +157,10 @@ class DeviceMainDlg : public DUI::MDialog, public CThreadBasic, public DeviceMai
   const DeviceCatalogue& Catalogue() const { return catalogue_; }
   // The device side made by OnInitDialog; null before it and after OnDestroy.
   DeviceSessionHost* SessionHost() const { return session_host_.get(); }
+  // The close button's end, whatever the exit mode says (also SIGTERM's and SIGINT's): removes the tray
+  // icon, closes the store (unless a task holds it too long) and ends the process with code 0; no
+  // other shutdown step runs. UI thread.
+  void EndNow();
   // Runs fn on the UI thread after the messages posted before it. Any thread; dropped when the window
   // is gone before it runs.
   void PostToUi(std::function<void()> fn);
@@ -271,8 +275,6 @@ class DeviceMainDlg : public DUI::MDialog, public CThreadBasic, public DeviceMai
   void OnUpdateFound(DUI::WParam kind);
   void ShowAbout();
   void ClosePopupsNow();
-  // Removes the tray icon and ends the process with code 0; no other shutdown step runs.
-  void EndNow();
   void AddTrayIcon();
   void CreatePopups();
   // The tray icon and the DPI popup's window: at once for a window that starts hidden (or is only
