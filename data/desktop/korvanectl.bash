@@ -1,7 +1,7 @@
 # bash completion for korvanectl
 _korvanectl() {
   local cur=${COMP_WORDS[COMP_CWORD]} prev=${COMP_WORDS[COMP_CWORD-1]}
-  local options="--json --read --yes --allow-downgrade --simulate --latency-us= --trace --log --help --profile"
+  local options="--json --read --yes --allow-downgrade --simulate --latency-us= --simulate-fault= --trace --log --help --profile"
   local command="" group="" i words=0
   for ((i = 1; i < COMP_CWORD; i++)); do
     case ${COMP_WORDS[i]} in

@@ -4,16 +4,27 @@
 
 #include "base/text.h"
 #include "catalogue/language.h"
+#include "cli/option_values.h"
 #include "platform/option_store.h"
 #include "platform/ui_language.h"
 
 CommandLine ParseCommandLine(int argc, const char* const* argv) {
   CommandLine line;
   std::string text;
+  std::string value;
   for (int i = 1; i < argc; ++i) {
     std::string_view arg = argv[i];
     if (i > 1) text += ' ';
     text += arg;
+    std::string error;
+    // True when arg is the option; a value of its own argument belongs to it, also for "-hide", which
+    // is looked for in the whole line.
+    const int option_at = i;
+    auto take = [&](std::string_view name, std::string& out) {
+      if (!TakeOptionValue(arg, name, argc, argv, i, out, error)) return false;
+      if (i != option_at) text += ' ' + out;
+      return true;
+    };
     if (arg == "--help" || arg == "-h") {
       line.help = true;
     } else if (arg == "--version") {
@@ -26,25 +37,19 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
     } else if (arg.rfind("--simulate=", 0) == 0) {
       line.simulate = true;
       line.simulate_devices = std::string(arg.substr(11));
-    } else if (arg.rfind("--latency-us=", 0) == 0) {
-      int value = AtoI(arg.substr(13));
-      if (value >= 0) line.simulate_latency_us = value;
+    } else if (take("--latency-us", value)) {
+      if (error.empty())
+        ReadIntOption("--latency-us", value, 0, kMaxLatencyUs, line.simulate_latency_us, error);
+    } else if (take("--simulate-fault", value)) {
+      if (error.empty()) ReadFaultOption("--simulate-fault", value, line.simulate_faults, error);
     } else if (arg == "-autorun") {
       line.autorun = true;
-    } else if (arg == "--log" && i + 1 < argc) {
-      line.log_file = argv[++i];
-      text += ' ';
-      text += line.log_file;
-    } else if (arg.rfind("--log=", 0) == 0) {
-      line.log_file = std::string(arg.substr(6));
-    } else if (arg == "--trace" && i + 1 < argc) {
-      line.trace_file = argv[++i];
-      text += ' ';
-      text += line.trace_file;
-    } else if (arg.rfind("--trace=", 0) == 0) {
-      line.trace_file = std::string(arg.substr(8));
+    } else if (take("--log", line.log_file) || take("--trace", line.trace_file)) {
     }
+    if (line.error.empty()) line.error = error;  // the first bad option is the one the user hears of
   }
+  if (line.error.empty() && !line.simulate_faults.Empty() && !line.simulate)
+    line.error = "--simulate-fault is for the virtual mouse: add --simulate";
   line.hide = text.find("-hide") != std::string::npos;
   return line;
 }
@@ -70,6 +75,11 @@ std::string UsageText() {
          "                   window keys Ctrl+Alt+D/C/V/R: DPI button, (un)plug cable, receiver, reach\n"
          "  --latency-us=N   answer time of the virtual devices per report, in microseconds\n"
          "                   (default 1000)\n"
+         "  --simulate-fault=NAME[,NAME]\n"
+         "                   the virtual mouse answers every other report wrongly, the faults by\n"
+         "                   turns: garbage, no-answer, bad-status, flood, late-answer, wrong-echo,\n"
+         "                   short-answer, all-ff, notification-first; and out-of-range: it holds\n"
+         "                   settings beyond every limit\n"
          "  --log FILE       append diagnostic lines to FILE (also: KORVANE_LOG=FILE)\n"
          "  --trace FILE     append every HID report written and read to FILE, for a bug report\n"
          "                   (also: KORVANE_TRACE=FILE)\n"

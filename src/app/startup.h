@@ -4,6 +4,8 @@
 #include <functional>
 #include <string>
 
+#include "sim/fault_plan.h"
+
 namespace platform {
 class OptionStore;
 }
@@ -17,11 +19,14 @@ struct CommandLine {
   bool simulate = false;         // --simulate[=DEVICES[:MODEL]]: virtual devices, not the system's HID
   std::string simulate_devices;  // DEVICES[:MODEL] as given; "both" for a bare --simulate
   int simulate_latency_us = 1000;  // --latency-us=N: the virtual devices' answer time per report
+  sim::FaultPlan simulate_faults;  // --simulate-fault=NAME[,NAME]: what the virtual mouse does wrong
   std::string log_file;            // --log FILE or --log=FILE; empty when not given
   std::string trace_file;          // --trace FILE or --trace=FILE; empty when not given
+  std::string error;  // the first option with a bad or missing value, named: the program ends with 2
 };
 
-// Reads the arguments after the program name. Unknown options are ignored.
+// Reads the arguments after the program name. Unknown options are ignored; a known one with a bad
+// value sets `error`.
 CommandLine ParseCommandLine(int argc, const char* const* argv);
 
 // The window starts hidden (in the tray): asked for with -hide, or a start with the session while the

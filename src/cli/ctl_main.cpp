@@ -14,11 +14,10 @@
 #include "cli/ctl_handoff.h"
 #include "cli/ctl_session.h"
 #include "cli/hid_setup.h"
+#include "cli/option_values.h"
 #include "cli/simulate_choice.h"
 
 namespace {
-
-constexpr int kMaxLatencyUs = 1000000;
 
 // Everything the tool prints passes here: names and values come from files and mice, and a control
 // character among them must be seen, not obeyed by the terminal.
@@ -40,24 +39,6 @@ struct ParsedLine {
   std::string error;
 };
 
-// "--name VALUE" or "--name=VALUE"; advances i past a separate value.
-bool TakeValue(std::string_view arg, std::string_view name, int argc, const char* const* argv, int& i,
-               std::string& value, std::string& error) {
-  if (arg == name) {
-    if (i + 1 >= argc) {
-      error = std::string(name) + " needs a value";
-      return true;
-    }
-    value = argv[++i];
-    return true;
-  }
-  if (arg.size() > name.size() && arg.substr(0, name.size()) == name && arg[name.size()] == '=') {
-    value = std::string(arg.substr(name.size() + 1));
-    return true;
-  }
-  return false;
-}
-
 ParsedLine Parse(int argc, const char* const* argv) {
   ParsedLine line;
   std::string value;
@@ -74,16 +55,16 @@ ParsedLine Parse(int argc, const char* const* argv) {
     } else if (arg.rfind("--simulate=", 0) == 0) {
       line.simulate = true;
       line.simulate_devices = std::string(arg.substr(11));
-    } else if (TakeValue(arg, "--latency-us", argc, argv, i, value, line.error)) {
+    } else if (TakeOptionValue(arg, "--latency-us", argc, argv, i, value, line.error)) {
       line.hid_options.emplace_back("--latency-us");
-      const int us = AtoI(value);
-      if (value != std::to_string(us) || us < 0 || us > kMaxLatencyUs) {
-        line.error = "--latency-us " + value + ": 0 to " + std::to_string(kMaxLatencyUs);
-      }
-      line.hid.latency_us = us;
-    } else if (TakeValue(arg, "--trace", argc, argv, i, line.trace_option, line.error)) {
+      if (line.error.empty())
+        ReadIntOption("--latency-us", value, 0, kMaxLatencyUs, line.hid.latency_us, line.error);
+    } else if (TakeOptionValue(arg, "--simulate-fault", argc, argv, i, value, line.error)) {
+      line.hid_options.emplace_back("--simulate-fault");
+      if (line.error.empty()) ReadFaultOption("--simulate-fault", value, line.hid.faults, line.error);
+    } else if (TakeOptionValue(arg, "--trace", argc, argv, i, line.trace_option, line.error)) {
       line.hid_options.emplace_back("--trace");
-    } else if (TakeValue(arg, "--log", argc, argv, i, line.log_file, line.error)) {
+    } else if (TakeOptionValue(arg, "--log", argc, argv, i, line.log_file, line.error)) {
     } else if (arg == "--json") {
       line.options.json = true;
     } else if (arg == "--read") {
@@ -92,7 +73,7 @@ ParsedLine Parse(int argc, const char* const* argv) {
       line.options.yes = true;
     } else if (arg == "--allow-downgrade") {
       line.options.allow_downgrade = true;
-    } else if (!in_set && TakeValue(arg, "--profile", argc, argv, i, value, line.error)) {
+    } else if (!in_set && TakeOptionValue(arg, "--profile", argc, argv, i, value, line.error)) {
       ParseProfileOption(value, line.options.profile, line.error);
     } else if (arg.size() > 1 && arg[0] == '-' && !in_set) {
       line.error = "unknown option " + std::string(arg);
@@ -168,10 +149,15 @@ std::string CtlUsageText() {
          "                            file's name (glide for device/glide.xml), by default the first\n"
          "                            model of config.xml\n"
          "  --latency-us=N            answer time of the virtual devices per report (default 1000)\n"
+         "  --simulate-fault=NAME[,NAME]\n"
+         "                            the virtual mouse answers every other report wrongly, the faults\n"
+         "                            by turns: garbage, no-answer, bad-status, flood, late-answer,\n"
+         "                            wrong-echo, short-answer, all-ff, notification-first; and\n"
+         "                            out-of-range: it holds settings beyond every limit\n"
          "  --trace FILE              append every HID report to FILE (also: KORVANE_TRACE=FILE)\n"
          "  --log FILE                append diagnostic lines to FILE (also: KORVANE_LOG=FILE)\n"
-         "While the Korvane window runs, it carries out the command on its mouse (--latency-us and\n"
-         "--trace do not apply there; --simulate only to a window started with it).\n"
+         "While the Korvane window runs, it carries out the command on its mouse (--latency-us,\n"
+         "--simulate-fault and --trace do not apply there; --simulate only to a window started with it).\n"
          "Exit status: 0 done, 1 the device failed or is busy, 2 a bad command or value.\n";
 }
 
@@ -191,6 +177,10 @@ int RunCtl(int argc, const char* const* argv, const CtlDevices& devices) {
   }
   if (std::string error = CheckCommand(line.words); !error.empty()) {
     PrintShown("korvanectl: " + error + "\n", stderr);
+    return kExitUsage;
+  }
+  if (!line.hid.faults.Empty() && !line.simulate) {
+    std::fputs("korvanectl: --simulate-fault is for the virtual mouse: add --simulate\n", stderr);
     return kExitUsage;
   }
   if (line.simulate) {

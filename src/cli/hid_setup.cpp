@@ -29,6 +29,7 @@ InstalledHid InstallHid(const HidSetup& setup) {
       device->SetUpdateInterfaceAlwaysShown(true);
       device->GetBootloader().SetLatency(std::chrono::microseconds(setup.latency_us));
     }
+    if (result.simulation->mouse) sim::ApplyFaultPlan(*result.simulation->mouse, setup.faults);
     api = result.simulation->api;
   } else {
     api = std::make_shared<device::SystemHidApi>();
@@ -48,6 +49,8 @@ InstalledHid InstallHid(const HidSetup& setup) {
   if (setup.simulate) {
     Log(kLogInfo, "simulated HID: %s, %d us per report", DescribeSimulateChoice(*setup.simulate).c_str(),
         setup.latency_us);
+    if (!setup.faults.Empty())
+      Log(kLogInfo, "simulated HID: the mouse's faults: %s", sim::DescribeFaultPlan(setup.faults).c_str());
   }
   result.ok = true;
   return result;

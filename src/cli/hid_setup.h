@@ -7,11 +7,13 @@
 #include <string>
 
 #include "cli/simulate_choice.h"
+#include "sim/fault_plan.h"
 #include "sim/simulation.h"
 
 struct HidSetup {
   std::optional<SimulateChoice> simulate;  // --simulate, resolved; none: the system's HID
   int latency_us = 1000;
+  sim::FaultPlan faults;  // --simulate-fault: what the virtual mouse does wrong; only with simulate
   std::filesystem::path trace_file;  // empty: no trace
 };
 

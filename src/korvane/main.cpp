@@ -47,6 +47,10 @@ void OpenLog(const CommandLine& line) {
 
 int main(int argc, char** argv) {
   CommandLine line = ParseCommandLine(argc, argv);
+  if (!line.error.empty()) {
+    std::fprintf(stderr, "korvane: %s\n", line.error.c_str());
+    return 2;
+  }
   if (line.help) {
     std::fputs(UsageText().c_str(), stdout);
     return 0;
@@ -96,7 +100,7 @@ int main(int argc, char** argv) {
   std::jthread session_bus = platform::StartSessionBusWarmup();
 
   const int language_to_save = SelectUiLanguage();
-  HidSetup hid{simulate, line.simulate_latency_us, TraceFileFrom(line.trace_file)};
+  HidSetup hid{simulate, line.simulate_latency_us, line.simulate_faults, TraceFileFrom(line.trace_file)};
   InstalledHid installed = InstallHid(hid);
   if (!installed.ok) {
     // The window still starts, on the system's HID, as it did before the set-up could fail.

@@ -53,6 +53,13 @@ void VirtualMouse::InjectFault(Fault fault, int reports) {
   if (fault_reports_ == 0) fault_ = Fault::kNone;
 }
 
+void VirtualMouse::SetFaultRotation(std::vector<Fault> faults) {
+  std::lock_guard lock(mutex_);
+  faults.erase(std::remove(faults.begin(), faults.end(), Fault::kNone), faults.end());
+  rotation_ = std::move(faults);
+  rotation_reports_ = 0;
+}
+
 void VirtualMouse::SetLateAnswerMissedReads(int reads) {
   std::lock_guard lock(mutex_);
   late_missed_reads_ = std::max(reads, 0);
@@ -159,8 +166,10 @@ std::optional<MouseReply> VirtualMouse::Receive(std::span<const uint8_t> report,
   received_.emplace_back(report.begin(), report.end());
   if (report.size() < 2) return std::nullopt;
 
-  const Fault fault = fault_;
+  Fault fault = fault_;
   if (fault_reports_ > 0 && --fault_reports_ == 0) fault_ = Fault::kNone;
+  if (fault == Fault::kNone && !rotation_.empty() && rotation_reports_++ % 2 == 1)
+    fault = rotation_[(rotation_reports_ / 2 - 1) % rotation_.size()];
 
   if (fault == Fault::kNoAnswer) return std::nullopt;
   if (fault == Fault::kGarbage) return MouseReply{Garbage(answer_length), latency_, 0, {}};

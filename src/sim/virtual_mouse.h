@@ -85,6 +85,10 @@ class VirtualMouse {
   void SetLatency(std::chrono::microseconds latency);
   // The next `reports` reports (kAlways: every report until cleared) suffer the fault. kNone clears.
   void InjectFault(Fault fault, int reports = 1);
+  // Every other report from now on (the second, fourth, ...) suffers the next fault of `faults`, in
+  // turn, for as long as the list stands: the mouse stays usable, and each fault keeps coming back. A
+  // fault of InjectFault goes first. An empty list ends the rotation.
+  void SetFaultRotation(std::vector<Fault> faults);
   // Host reads a late answer misses before it becomes readable; default 50, one whole transaction. The
   // host's next write makes it readable sooner.
   void SetLateAnswerMissedReads(int reads);
@@ -133,6 +137,8 @@ class VirtualMouse {
   std::chrono::microseconds latency_{1000};
   Fault fault_ = Fault::kNone;
   int fault_reports_ = 0;
+  std::vector<Fault> rotation_;
+  size_t rotation_reports_ = 0;
   int late_missed_reads_ = 50;
   uint8_t bad_status_ = 0x01;
   std::vector<uint8_t> interjected_;

@@ -41,8 +41,42 @@ TEST(CommandLineTest, Switches) {
   EXPECT_EQ(Parse({"--simulate=none"}).simulate_devices, "none");
   EXPECT_FALSE(Parse({"--simulated"}).simulate);
   EXPECT_EQ(Parse({"--log=a b.log"}).log_file, "a b.log");
-  EXPECT_EQ(Parse({"--log"}).log_file, "");  // no file name: ignored
   EXPECT_EQ(VersionText().rfind("Korvane ", 0), 0u);
+}
+
+// A value the option does not take is never read as another (an "abc" as 0): the start ends with 2
+// and a message that names the option.
+TEST(CommandLineTest, ABadOptionValueIsAnErrorNamingTheOption) {
+  struct Case {
+    const char* name;
+    std::vector<const char*> args;
+    const char* error;  // what the message starts with; "" for none
+  } cases[] = {
+      {"a number", {"--latency-us=abc"}, "--latency-us abc: takes 0 to 1000000"},
+      {"a number in a separate argument", {"--simulate", "--latency-us", "12x"}, "--latency-us 12x"},
+      {"below the range", {"--latency-us=-5"}, "--latency-us -5"},
+      {"above the range", {"--latency-us=1000001"}, "--latency-us 1000001"},
+      {"an empty value", {"--latency-us="}, "--latency-us : takes"},
+      {"no value at all", {"--log"}, "--log needs a value"},
+      {"an unknown fault", {"--simulate", "--simulate-fault=garbage,slow"}, "--simulate-fault garbage,slow"},
+      {"a fault without virtual devices",
+       {"--simulate-fault=garbage"},
+       "--simulate-fault is for the virtual"},
+      {"the first bad option is named", {"--latency-us=x", "--simulate-fault=y"}, "--latency-us x"},
+      {"good values", {"--simulate", "--latency-us", "0", "--simulate-fault=flood"}, ""},
+      {"unknown options are still ignored", {"--unknown=abc", "-hide"}, ""},
+  };
+  for (const Case& c : cases) {
+    const CommandLine line = Parse(c.args);
+    EXPECT_EQ(line.error.rfind(c.error, 0), 0u) << c.name << ": " << line.error;
+    if (!*c.error) {
+      EXPECT_EQ(line.error, "") << c.name;
+    }
+  }
+  const CommandLine line = Parse({"--simulate", "--latency-us", "0", "--simulate-fault=flood,out-of-range"});
+  EXPECT_EQ(line.simulate_latency_us, 0);
+  EXPECT_EQ(sim::DescribeFaultPlan(line.simulate_faults), "flood,out-of-range");
+  EXPECT_TRUE(Parse({"--latency-us", "5", "x-hide"}).hide);
 }
 
 TEST(CommandLineTest, AStartWithTheSessionIsHiddenOnlyWhenTheUserChoseToStartMinimised) {

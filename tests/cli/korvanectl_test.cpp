@@ -1063,6 +1063,17 @@ TEST_F(Korvanectl, DeviceAndUsageErrors) {
   EXPECT_EQ(unknown.code, 2);
   EXPECT_NE(unknown.err.find("the models are glide, scout"), std::string::npos) << unknown.err;
   EXPECT_EQ(Run({"--simulate", "--frobnicate", "list"}).code, 2);
+  // A bad option value names the option (the same words as the window's).
+  const std::pair<QStringList, const char*> bad_values[] = {
+      {{"--simulate", "--latency-us=abc", "list"}, "--latency-us abc: takes 0 to 1000000"},
+      {{"--simulate", "--simulate-fault=garbage,slow", "list"}, "--simulate-fault garbage,slow: takes names"},
+      {{"--simulate-fault=garbage", "list"}, "--simulate-fault is for the virtual mouse"},
+  };
+  for (const auto& [args, said] : bad_values) {
+    Result bad = Run(args);
+    EXPECT_EQ(bad.code, 2) << said;
+    EXPECT_NE(bad.err.find(said), std::string::npos) << bad.err;
+  }
   EXPECT_EQ(Run({}).code, 2);
   EXPECT_EQ(Run({"--help"}).code, 0);
 }

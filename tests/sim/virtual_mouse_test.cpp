@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "sim/bootloader.h"
+#include "sim/fault_plan.h"
 #include "sim/virtual_hid_api.h"
 #include "sim/virtual_mice.h"
 
@@ -171,6 +172,70 @@ TEST(VirtualMouse, FaultCountsAndClearing) {
   for (int i = 0; i < 3; ++i) EXPECT_EQ(rig.Exchange(Request(0x12))[1], 0x05);
   mouse.InjectFault(sim::Fault::kNone);
   EXPECT_EQ(rig.Exchange(Request(0x12))[1], 0x00);
+}
+
+// --simulate-fault: the faults come by turns on every other report, so the mouse stays usable, and an
+// injected fault still goes first.
+TEST(VirtualMouse, FaultRotationHitsEveryOtherReportByTurns) {
+  Rig rig;
+  sim::VirtualMouse& mouse = rig.cable->Mouse();
+  sim::FaultPlan plan;
+  std::string unknown;
+  ASSERT_TRUE(sim::ParseFaultNames("bad-status,no-answer,bad-status", plan, unknown));
+  EXPECT_EQ(sim::DescribeFaultPlan(plan), "no-answer,bad-status");  // once each, in the table's order
+  sim::ApplyFaultPlan(mouse, plan);
+  const std::vector<uint8_t> first_good = rig.Exchange(Request(0x12));
+  ASSERT_FALSE(first_good.empty());
+  EXPECT_EQ(first_good[1], 0x00);
+  EXPECT_EQ(rig.Exchange(Request(0x12))[1], 0x01);  // bad status
+  EXPECT_EQ(rig.Exchange(Request(0x12))[1], 0x00);
+  EXPECT_TRUE(rig.Exchange(Request(0x12), 2).empty());  // no answer
+  EXPECT_EQ(rig.Exchange(Request(0x12))[1], 0x00);
+  EXPECT_EQ(rig.Exchange(Request(0x12))[1], 0x01);  // and round again
+  mouse.InjectFault(sim::Fault::kNoAnswer);
+  EXPECT_TRUE(rig.Exchange(Request(0x12), 2).empty());
+  mouse.SetFaultRotation({});
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(rig.Exchange(Request(0x12))[1], 0x00);
+}
+
+TEST(FaultPlan, NamesAndOutOfRangeSettings) {
+  struct Case {
+    const char* text;
+    bool ok;
+    const char* unknown;
+  } cases[] = {
+      {"garbage", true, ""},
+      {"flood,late-answer", true, ""},
+      {"out-of-range", true, ""},
+      {"", false, ""},
+      {"garbage,", false, ""},
+      {"Garbage", false, "Garbage"},
+      {"no-answer,slow", false, "slow"},
+  };
+  for (const Case& c : cases) {
+    sim::FaultPlan plan;
+    std::string unknown;
+    EXPECT_EQ(sim::ParseFaultNames(c.text, plan, unknown), c.ok) << c.text;
+    if (!c.ok) {
+      EXPECT_EQ(unknown, c.unknown) << c.text;
+      EXPECT_TRUE(plan.Empty()) << c.text;
+    }
+  }
+  // Every name the help texts list is taken.
+  sim::FaultPlan all;
+  std::string names = sim::FaultNames(), unknown;
+  for (size_t at; (at = names.find(", ")) != std::string::npos;) names.replace(at, 2, ",");
+  ASSERT_TRUE(sim::ParseFaultNames(names, all, unknown)) << unknown;
+  EXPECT_EQ(sim::DescribeFaultPlan(all), names);
+
+  Rig rig;
+  sim::FaultPlan plan;
+  plan.out_of_range = true;
+  sim::ApplyFaultPlan(rig.cable->Mouse(), plan);
+  const sim::MouseSettings held = rig.cable->Mouse().State().settings;
+  EXPECT_GT(held.dpi_count, sim::kSimDpiStages);
+  EXPECT_GT(held.button_respondtime, 20);
+  EXPECT_EQ(held.sleep_light, 0);
 }
 
 TEST(VirtualMouse, HandlerTableCanBeExtended) {
