@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "base/files.h"
@@ -13,13 +14,36 @@
 
 namespace {
 
-const std::filesystem::path& Folder() {
-  static const std::filesystem::path folder = [] {
-    std::string pattern = (std::filesystem::temp_directory_path() / "korvane-fuzz-store-XXXXXX").string();
+// On a RAM file system where there is one: the store syncs every commit, and on a disk those syncs, not
+// the store's code, are most of each run. Removed at exit.
+struct FuzzRoot {
+  FuzzRoot() {
+    std::error_code error;
+    const std::filesystem::path base = ::access("/dev/shm", W_OK) == 0
+                                           ? std::filesystem::path("/dev/shm")
+                                           : std::filesystem::temp_directory_path();
+    std::string pattern = (base / "korvane-fuzz-store-XXXXXX").string();
     if (::mkdtemp(pattern.data()) == nullptr) std::abort();
-    return std::filesystem::path(pattern);
-  }();
-  return folder;
+    path = pattern;
+    std::filesystem::create_directories(path / "db");
+  }
+  ~FuzzRoot() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path, ignored);
+  }
+  std::filesystem::path path;
+};
+
+const std::filesystem::path& Folder() {
+  static const FuzzRoot root;
+  return root.path;
+}
+
+// The database as the user's disk has it; a plain write, as no crash is simulated here.
+bool PutFile(const std::filesystem::path& file, const std::string& bytes) {
+  std::ofstream out(file, std::ios::binary | std::ios::trunc);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  return static_cast<bool>(out.flush());
 }
 
 }  // namespace
@@ -27,10 +51,10 @@ const std::filesystem::path& Folder() {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::filesystem::path db = Folder() / "db";
   std::error_code ec;
-  std::filesystem::remove_all(db, ec);
-  std::filesystem::create_directories(db);
+  for (const auto& entry : std::filesystem::directory_iterator(db, ec))
+    std::filesystem::remove(entry.path(), ec);
   const std::string original(reinterpret_cast<const char*>(data), size);
-  if (!WriteFileAtomic(db / "M_data1.db", original)) return 0;
+  if (!PutFile(db / "M_data1.db", original)) return 0;
   {
     ConfigStore store;
     if (store.OpenForModel(Utf8ToWide(Folder().string()), u"M")) {
