@@ -41,30 +41,11 @@ std::string Perm(unsigned bits) {
   return text;
 }
 
-// The named user and group entries of the node's access ACL, from the kernel's xattr layout (a 4-byte
-// version 2, then 8-byte entries: tag, permissions, id), so no ACL library is needed for reading.
 std::string ReadAcl(const std::string& path) {
   unsigned char buffer[1024];
-  ssize_t size = getxattr(path.c_str(), "system.posix_acl_access", buffer, sizeof(buffer));
-  if (size < 4) return {};
-  auto u16 = [&](size_t at) { return static_cast<unsigned>(buffer[at] | (buffer[at + 1] << 8)); };
-  auto u32 = [&](size_t at) {
-    return static_cast<uint32_t>(buffer[at] | (buffer[at + 1] << 8) | (buffer[at + 2] << 16) |
-                                 (static_cast<uint32_t>(buffer[at + 3]) << 24));
-  };
-  if (u32(0) != 2) return {};
-  constexpr unsigned kUser = 0x02;
-  constexpr unsigned kGroup = 0x08;
-  std::string text;
-  for (size_t at = 4; at + 8 <= static_cast<size_t>(size); at += 8) {
-    unsigned tag = u16(at);
-    if (tag != kUser && tag != kGroup) continue;
-    if (!text.empty()) text += ',';
-    uint32_t id = u32(at + 4);
-    text += tag == kUser ? "user:" + UserName(id) : "group:" + GroupName(id);
-    text += ":" + Perm(u16(at + 2));
-  }
-  return text;
+  const ssize_t size = getxattr(path.c_str(), "system.posix_acl_access", buffer, sizeof(buffer));
+  if (size < 0) return {};
+  return AclEntriesText({buffer, static_cast<size_t>(size)});
 }
 
 std::string ShellQuote(const std::string& text) {
@@ -134,6 +115,28 @@ DoctorSetup SystemDoctorSetup(const fs::path& module_folder) {
                         "/lib/udev/rules.d"};
   setup.shipped_rule = module_folder / "udev" / std::string(kUdevRuleFileName);
   return setup;
+}
+
+std::string AclEntriesText(std::span<const uint8_t> xattr) {
+  if (xattr.size() < 4) return {};
+  auto u16 = [&](size_t at) { return static_cast<unsigned>(xattr[at] | (xattr[at + 1] << 8)); };
+  auto u32 = [&](size_t at) {
+    return static_cast<uint32_t>(xattr[at] | (xattr[at + 1] << 8) | (xattr[at + 2] << 16) |
+                                 (static_cast<uint32_t>(xattr[at + 3]) << 24));
+  };
+  if (u32(0) != 2) return {};
+  constexpr unsigned kUser = 0x02;
+  constexpr unsigned kGroup = 0x08;
+  std::string text;
+  for (size_t at = 4; at + 8 <= xattr.size(); at += 8) {
+    unsigned tag = u16(at);
+    if (tag != kUser && tag != kGroup) continue;
+    if (!text.empty()) text += ',';
+    uint32_t id = u32(at + 4);
+    text += tag == kUser ? "user:" + UserName(id) : "group:" + GroupName(id);
+    text += ":" + Perm(u16(at + 2));
+  }
+  return text;
 }
 
 InstalledRule FindInstalledRule(const std::vector<fs::path>& folders) {

@@ -6,7 +6,9 @@
 // once through the given HidApi. Any thread; it opens devices, so not while the worker talks to them.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -60,6 +62,11 @@ struct DoctorReport {
 };
 
 InstalledRule FindInstalledRule(const std::vector<std::filesystem::path>& folders);
+
+// The named user and group entries of an access ACL in the kernel's xattr layout (a 4-byte version 2,
+// then 8-byte entries: tag, permissions, id), so no ACL library is needed for reading: "user:alice:rw-",
+// comma-separated. Empty for another version, or a value too short to have one.
+std::string AclEntriesText(std::span<const uint8_t> xattr);
 
 DoctorReport RunPermissionDoctor(device::HidApi& api, const DeviceCatalogue& catalogue,
                                  const DoctorSetup& setup);

@@ -7,6 +7,7 @@
 #include "base/text.h"
 #include "catalogue/catalogue_values.h"
 #include "cli/ctl_commands.h"
+#include "cli/firmware_image.h"
 #include "protocol/command_set_replies.h"
 #include "protocol/command_set_reports.h"
 #include "session/firmware_transfer.h"
@@ -18,36 +19,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-bool IsImageName(const std::string& name) {
-  const std::string prefix = kFirmwareImagePrefix;
-  const std::string suffix = kFirmwareImageSuffix;
-  return name.size() > prefix.size() + suffix.size() && name.compare(0, prefix.size(), prefix) == 0 &&
-         name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0;
-}
-
-// The package's one image, read; false with the reason.
-bool TakeImage(const std::vector<fs::path>& files, std::string& image, std::string& why) {
-  std::optional<fs::path> found;
-  for (const fs::path& file : files) {
-    if (!IsImageName(file.filename().string())) continue;
-    if (found) {
-      why = "the package holds more than one firmware image";
-      return false;
-    }
-    found = file;
-  }
-  if (!found) {
-    why = std::string("the package holds no firmware image (\"") + kFirmwareImagePrefix + "VERSION" +
-          kFirmwareImageSuffix + "\")";
-    return false;
-  }
-  if (!ReadFileBytes(*found, image, kMaxFirmwareImageBytes) || image.empty()) {
-    why = "the package's firmware image is empty or too large";
-    return false;
-  }
-  return true;
-}
 
 // The mouse's firmware version, asked now: a connect may not have read it, and a flash changes it.
 std::optional<std::string> AskFirmwareVersion(DeviceSession& session) {
@@ -105,7 +76,7 @@ int RunFlash(CtlTarget& target, const CtlOptions& options, const std::string& pa
       UnpackVerifiedFile(package, PackageKind::kFirmware, key, DownloadFolder(data_folder));
   std::string image;
   std::string why;
-  const bool taken = unpacked.ok() && TakeImage(unpacked.files, image, why);
+  const bool taken = unpacked.ok() && TakeFirmwareImage(unpacked.files, image, why);
   // Nothing of a package is kept once its image was read.
   ResetDownloadFolder(data_folder);
   if (!unpacked.ok()) return CtlFail(output, kExitUsage, "flash refused: " + unpacked.reason);
