@@ -115,6 +115,7 @@ int VirtualInterface::HostWrite(std::span<const uint8_t> report, int64_t attachm
       return -1;
     }
     ++write_count_;
+    if (written_.size() == kWrittenKept) written_.pop_front();
     written_.emplace_back(report.begin(), report.end());
     // A host that writes again has given up on what it asked before: an answer held back for later
     // reads is there for the new transaction, whether or not the old one read while it waited.
@@ -218,7 +219,7 @@ int VirtualInterface::WriteCount() const {
 
 std::vector<std::vector<uint8_t>> VirtualInterface::Written() const {
   std::lock_guard lock(mutex_);
-  return written_;
+  return {written_.begin(), written_.end()};
 }
 
 void VirtualInterface::ClearObservations() {

@@ -70,9 +70,12 @@ class VirtualInterface {
   int64_t Attachment() const;
 
   // ---- observation for tests ----
-  int ReadCount() const;                              // host reads started
-  int WriteCount() const;                             // host writes accepted
-  std::vector<std::vector<uint8_t>> Written() const;  // every accepted output report, as written
+  int ReadCount() const;   // host reads started
+  int WriteCount() const;  // host writes accepted
+  // The latest accepted output reports, as written; at most kWrittenKept, so that a long simulation
+  // (korvane --simulate answering a script for hours) does not grow.
+  static constexpr size_t kWrittenKept = 4096;
+  std::vector<std::vector<uint8_t>> Written() const;
   // What a host read asked for: how long it would wait, and how many bytes it could take.
   struct ReadRequest {
     int timeout_ms = 0;
@@ -115,7 +118,7 @@ class VirtualInterface {
   std::deque<ReadRequest> reads_;
   int write_count_ = 0;
   int failing_writes_ = 0;
-  std::vector<std::vector<uint8_t>> written_;
+  std::deque<std::vector<uint8_t>> written_;
   std::vector<InputSignal> signals_;
 };
 

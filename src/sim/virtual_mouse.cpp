@@ -122,7 +122,7 @@ bool VirtualMouse::Notify(const std::vector<uint8_t>& report) {
 
 std::vector<std::vector<uint8_t>> VirtualMouse::ReceivedReports() const {
   std::lock_guard lock(mutex_);
-  return received_;
+  return {received_.begin(), received_.end()};
 }
 
 void VirtualMouse::ClearReceivedReports() {
@@ -163,6 +163,7 @@ std::vector<uint8_t> VirtualMouse::Garbage(size_t answer_length) {
 
 std::optional<MouseReply> VirtualMouse::Receive(std::span<const uint8_t> report, size_t answer_length) {
   std::lock_guard lock(mutex_);
+  if (received_.size() == kReceivedKept) received_.pop_front();
   received_.emplace_back(report.begin(), report.end());
   if (report.size() < 2) return std::nullopt;
 

@@ -11,6 +11,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <map>
 #include <mutex>
@@ -115,7 +116,9 @@ class VirtualMouse {
   bool Notify(const std::vector<uint8_t>& report);
 
   // ---- records (any thread) ----
-  // Every report that reached the mouse, as the host wrote it, faulted or not.
+  // The reports that reached the mouse, as the host wrote it, faulted or not: the latest
+  // kReceivedKept, so that a long simulation does not grow.
+  static constexpr size_t kReceivedKept = 4096;
   std::vector<std::vector<uint8_t>> ReceivedReports() const;
   void ClearReceivedReports();
 
@@ -143,7 +146,7 @@ class VirtualMouse {
   uint8_t bad_status_ = 0x01;
   std::vector<uint8_t> interjected_;
   uint32_t garbage_seed_ = 0x2545F491u;
-  std::vector<std::vector<uint8_t>> received_;
+  std::deque<std::vector<uint8_t>> received_;
   std::map<int, NotificationSink> sinks_;
   int next_sink_ = 1;
 };

@@ -238,6 +238,29 @@ TEST(FaultPlan, NamesAndOutOfRangeSettings) {
   EXPECT_EQ(held.sleep_light, 0);
 }
 
+// korvane --simulate may answer a script for hours: what the devices record for tests stays bounded,
+// the newest reports kept.
+TEST(VirtualMouse, RecordsKeepOnlyTheLatestReports) {
+  Rig rig;
+  const size_t kept = sim::VirtualMouse::kReceivedKept;
+  ASSERT_EQ(kept, sim::VirtualInterface::kWrittenKept);
+  std::vector<uint8_t> last;
+  for (size_t i = 0; i < kept + 10; ++i) {
+    last = Request(0x12);
+    last[5] = static_cast<uint8_t>(i);
+    last[32] = static_cast<uint8_t>(i);  // the checksum of bytes 5..31
+    rig.handle->Write(last);
+  }
+  const auto received = rig.cable->Mouse().ReceivedReports();
+  const auto written = rig.cable->CommandInterface()->Written();
+  ASSERT_EQ(received.size(), kept);
+  ASSERT_EQ(written.size(), kept);
+  EXPECT_EQ(received.back(), last);
+  EXPECT_EQ(written.back(), last);
+  EXPECT_EQ(received.front()[5], 10);
+  EXPECT_EQ(rig.cable->CommandInterface()->WriteCount(), static_cast<int>(kept + 10));
+}
+
 TEST(VirtualMouse, HandlerTableCanBeExtended) {
   Rig rig;
   rig.cable->Mouse().SetHandler(0x12, [](sim::MouseState& state, std::span<const uint8_t>) {
