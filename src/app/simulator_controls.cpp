@@ -9,6 +9,7 @@ namespace {
 constexpr int kKeyB = 0x42;
 constexpr int kKeyC = 0x43;
 constexpr int kKeyD = 0x44;
+constexpr int kKeyF = 0x46;
 constexpr int kKeyM = 0x4D;
 constexpr int kKeyR = 0x52;
 constexpr int kKeyV = 0x56;
@@ -34,15 +35,23 @@ SimulatorAction SimulatorActionForKey(int qt_key, unsigned modifiers) {
       return SimulatorAction::kShowButtons;
     case kKeyM:
       return SimulatorAction::kShowMouseState;
+    case kKeyF:
+      return SimulatorAction::kToggleFaults;
     default:
       return SimulatorAction::kNone;
   }
 }
 
-SimulatorControls::SimulatorControls(sim::Simulation simulation)
+SimulatorControls::SimulatorControls(sim::Simulation simulation, sim::FaultPlan faults)
     : simulation_(std::move(simulation)),
       cable_plugged_(simulation_.cable != nullptr),
-      receiver_plugged_(simulation_.receiver != nullptr) {}
+      receiver_plugged_(simulation_.receiver != nullptr),
+      faults_(std::move(faults.faults)),
+      faults_on_(!faults_.empty()) {
+  if (faults_.empty())
+    faults_ = {sim::Fault::kGarbage, sim::Fault::kNoAnswer, sim::Fault::kBadStatus, sim::Fault::kFlood,
+               sim::Fault::kLateAnswer};
+}
 
 std::string SimulatorControls::Run(SimulatorAction action) {
   std::string text;
@@ -68,6 +77,9 @@ std::string SimulatorControls::Run(SimulatorAction action) {
         break;
       case SimulatorAction::kShowMouseState:
         text = MouseStateText();
+        break;
+      case SimulatorAction::kToggleFaults:
+        text = ToggleFaults();
         break;
     }
   }
@@ -138,6 +150,16 @@ std::string SimulatorControls::ToggleReach() {
       entering ? "simulate: wireless mouse back in reach" : "simulate: wireless mouse out of reach";
   if (!receiver_plugged_) text += " (receiver unplugged)";
   return text;
+}
+
+std::string SimulatorControls::ToggleFaults() {
+  if (!simulation_.mouse) return "simulate: no mouse to give faults";
+  faults_on_ = !faults_on_;
+  simulation_.mouse->SetFaultRotation(faults_on_ ? faults_ : std::vector<sim::Fault>{});
+  if (!faults_on_) return "simulate: the mouse answers every report rightly again";
+  sim::FaultPlan shown;
+  shown.faults = faults_;
+  return "simulate: the mouse answers every other report wrongly: " + sim::DescribeFaultPlan(shown);
 }
 
 std::string SimulatorControls::ShowButtons() const {

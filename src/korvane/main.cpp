@@ -134,7 +134,7 @@ int main(int argc, char** argv) {
   };
   if (simulation) {
     services.simulated = simulation->api;  // plugging follows the virtual devices, not udev
-    simulator_controls = std::make_unique<SimulatorControls>(*simulation);
+    simulator_controls = std::make_unique<SimulatorControls>(*simulation, line.simulate_faults);
     services.debug_key = [controls = simulator_controls.get()](int key, unsigned modifiers) {
       return controls->HandleKey(key, modifiers);
     };

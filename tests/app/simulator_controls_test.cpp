@@ -33,6 +33,7 @@ TEST(SimulatorActionForKey, OnlyExactlyCtrlAltWithTheFourLetters) {
       {"Ctrl+Alt+R toggles the reach", Qt::Key_R, kCtrlAlt, SimulatorAction::kToggleReach},
       {"Ctrl+Alt+B shows the buttons", Qt::Key_B, kCtrlAlt, SimulatorAction::kShowButtons},
       {"Ctrl+Alt+M shows the lighting and the stages", Qt::Key_M, kCtrlAlt, SimulatorAction::kShowMouseState},
+      {"Ctrl+Alt+F toggles the faults", Qt::Key_F, kCtrlAlt, SimulatorAction::kToggleFaults},
       {"the keypad flag does not matter", Qt::Key_D, kCtrlAlt | Qt::KeypadModifier,
        SimulatorAction::kPressDpiButton},
       {"plain D is typing", Qt::Key_D, 0, SimulatorAction::kNone},
@@ -123,6 +124,42 @@ std::vector<uint8_t> ReadOne(device::HidDevice& handle) {
   const int n = handle.ReadTimeout(report, 20);
   report.resize(n > 0 ? size_t(n) : 0);
   return report;
+}
+
+// The faults of --simulate-fault go off and on again from the keyboard; without any given, the key
+// turns on every fault of an answer.
+TEST(SimulatorControls, FaultsGoOffAndOnAgain) {
+  sim::FaultPlan given;
+  given.faults = {sim::Fault::kBadStatus};
+  sim::Simulation simulation = sim::CreateSimulation(sim::Scenario::kCable, std::chrono::microseconds(0));
+  sim::ApplyFaultPlan(*simulation.mouse, given);
+  SimulatorControls controls(simulation, given);
+  auto handle = simulation.api->OpenPath(simulation.cable->CommandInterface()->Info().path);
+  ASSERT_TRUE(handle);
+  // The status byte of two answers in a row: one of them faulted while the faults are on.
+  auto statuses = [&] {
+    std::string seen;
+    for (int i = 0; i < 2; ++i) {
+      std::vector<uint8_t> request(33, 0);
+      request[1] = 0x12;
+      handle->Write(request);
+      std::vector<uint8_t> answer(64, 0);
+      seen += handle->ReadTimeout(answer, 100) > 1 ? std::to_string(answer[1]) : "-";
+    }
+    return seen;
+  };
+  EXPECT_EQ(statuses(), "01");
+  EXPECT_EQ(controls.Run(SimulatorAction::kToggleFaults),
+            "simulate: the mouse answers every report rightly again");
+  EXPECT_EQ(statuses(), "00");
+  EXPECT_EQ(controls.Run(SimulatorAction::kToggleFaults),
+            "simulate: the mouse answers every other report wrongly: bad-status");
+  EXPECT_EQ(statuses(), "01");
+
+  SimulatorControls plain(sim::CreateSimulation(sim::Scenario::kCable, std::chrono::microseconds(0)));
+  EXPECT_EQ(plain.Run(SimulatorAction::kToggleFaults),
+            "simulate: the mouse answers every other report wrongly: "
+            "garbage,no-answer,bad-status,flood,late-answer");
 }
 
 TEST(SimulatorControls, ShowButtonsLogsTheTableAndTheMacroSlots) {
