@@ -14,8 +14,7 @@
 namespace {
 
 ProfileFileLimits LimitsOf(const DeviceSessionState& state) {
-  return ProfileFileLimits{state.lighting_supported.load(), state.dpi_limits.minimum,
-                           state.dpi_limits.maximum};
+  return ProfileLimitsOf(state.lighting_supported.load(), state.dpi_limits.sensor_id);
 }
 
 std::string Reason(FileStatus status) {

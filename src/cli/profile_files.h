@@ -13,6 +13,10 @@
 class ConfigStore;
 struct DeviceSessionState;
 
+// What a profile file may hold for a model with or without lights whose mouse has sensor `sensor_id`
+// (the last device information's): its DPI range, and stage values put onto its steps.
+ProfileFileLimits ProfileLimitsOf(bool lighting, int sensor_id);
+
 // Writes `profile` (its name attribute in its shown form) to `path`, after its default lighting records
 // when `limits` has lights. kOk; kNotSaved also for a profile the store does not have.
 FileStatus ExportProfileFile(ConfigStore& store, DeviceSessionState& state, int profile,

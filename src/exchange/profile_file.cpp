@@ -169,8 +169,9 @@ void ReadDpi(XmlDocument& xml, const ProfileFileLimits& limits, ProfileFileConte
     const std::u16string name = u"DPI" + Decimal(stage + 1);
     if (!xml.FindElement(name)) continue;
     const auto k = static_cast<size_t>(stage);
-    AddSetting(out, Key(setting_key::DpiStageValue(k)),
-               NumberIn(xml, u"value", limits.dpi_minimum, limits.dpi_maximum));
+    std::optional<int> dpi = NumberIn(xml, u"value", limits.dpi_minimum, limits.dpi_maximum);
+    if (dpi && limits.dpi_steps) dpi = limits.dpi_steps(*dpi);
+    AddSetting(out, Key(setting_key::DpiStageValue(k)), dpi);
     AddSetting(out, Key(setting_key::DpiStageColour(k)), NumberIn(xml, u"color", 0, file_values::kMaxColour));
   }
   xml.LeaveElement();

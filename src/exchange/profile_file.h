@@ -8,6 +8,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -23,6 +24,9 @@ struct ProfileFileLimits {
   bool lighting = true;  // the model has lights: lighting effects are written and read
   int dpi_minimum = 50;  // the sensor's DPI range
   int dpi_maximum = 26000;
+  // What a stage value inside that range becomes: the model's sensor steps, so that a file of another
+  // model (or an edited one) does not show a value the mouse cannot hold. Empty: kept as it is.
+  std::function<int(int)> dpi_steps;
 };
 
 // A profile file's content after the checks, as it will be stored.

@@ -14,6 +14,10 @@ int NormaliseTypedDpi(int sensor_id, int typed) {
   return dpi;
 }
 
+int DpiOntoSensorSteps(int sensor_id, int dpi) {
+  return dpi > SensorRowFor(sensor_id).limits.typed_maximum ? dpi : NormaliseTypedDpi(sensor_id, dpi);
+}
+
 int DpiSliderPosition(int sensor_id, int dpi) {
   const SensorRow& row = SensorRowFor(sensor_id);
   return std::max(0, row.position(dpi) - row.scale.start_offset);

@@ -8,6 +8,12 @@
 // sensor's minimum and its typed maximum (SensorDpiLimits).
 int NormaliseTypedDpi(int sensor_id, int typed);
 
+// A stage value that comes from elsewhere (a profile file, perhaps of another model), already inside the
+// sensor's range: up to the typed maximum it becomes what a typed value becomes, so that the page shows
+// what the mouse holds; above it (sensor 150's values beyond the slider, which the mouse holds and
+// reports) it is kept.
+int DpiOntoSensorSteps(int sensor_id, int dpi);
+
 // The slider's value (DPISlider::SetProgress) that shows `dpi`: its position on the sensor's scale less
 // the start offset. Never below 0. SliderPositionDpi of it plus the offset gives back every value the
 // page shows that lies on the slider.

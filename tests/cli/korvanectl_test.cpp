@@ -123,11 +123,11 @@ class Korvanectl : public testing::Test {
     return result;
   }
 
-  // What the store holds for profile 1 of the simulated model, read with the store's own code.
-  std::map<std::string, std::string> Stored(int profile = 1) {
+  // What the store holds for a profile of the simulated model, read with the store's own code.
+  std::map<std::string, std::string> Stored(int profile = 1, const char16_t* model = u"glide") {
     ConfigStore store;
     std::map<std::string, std::string> values;
-    if (!store.OpenForModel(Utf8ToWide((Data() / "Korvane Files").string() + "/"), u"glide")) return values;
+    if (!store.OpenForModel(Utf8ToWide((Data() / "Korvane Files").string() + "/"), model)) return values;
     ConfigMap map;
     store.GetConfigs(profile, map);
     store.Close();
@@ -705,6 +705,28 @@ TEST_F(Korvanectl, ProfileExportThenImportRoundTripsAndSendsTheActiveProfile) {
   ExpectAcknowledgedWrite(0x09, {{20, 0x70}, {21, 0x01}, {22, 0x06}});
   EXPECT_EQ(Writes(0x05), 1);
   EXPECT_EQ(Writes(0x03), 1);
+}
+
+// The Glide counts in steps of 50, the Scout in steps of 100: a Glide profile's 2350 would reach the
+// Scout as 2300's code and be read back as 2350, so the Scout's page would show what its mouse does not
+// hold. Its stages land on the Scout's steps; back on the Glide nothing moves.
+TEST_F(Korvanectl, AProfileOfAnotherModelTakesThisMousesSteps) {
+  ASSERT_EQ(Run({"--simulate=cable:glide", "set", "dpi", "3=2350", "4=6350"}).code, 0);
+  ASSERT_EQ(Run({"--simulate=cable:glide", "export", "profile", "glide.xml"}, home_.path()).code, 0);
+
+  Result scout = Run({"--simulate=cable:scout", "--trace", QString::fromStdString(Trace().string()), "import",
+                      "profile", "glide.xml"},
+                     home_.path());
+  ASSERT_EQ(scout.code, 0) << scout.err;
+  EXPECT_EQ(Stored(1, u"scout")["dpi_group2_value"], "2300");
+  EXPECT_EQ(Stored(1, u"scout")["dpi_group3_value"], "6300");
+  ExpectAcknowledgedWrite(0x03, {{14, 23}, {18, 63}});  // stages 3 and 4 in hundreds
+
+  Result glide =
+      Run({"--simulate=cable:glide", "import", "profile", "--profile", "2", "glide.xml"}, home_.path());
+  ASSERT_EQ(glide.code, 0) << glide.err;
+  EXPECT_EQ(Stored(2)["dpi_group2_value"], "2350");
+  EXPECT_EQ(Stored(2)["dpi_group3_value"], "6350");
 }
 
 TEST_F(Korvanectl, MacroExportThenImportAddsItAgain) {

@@ -11,7 +11,7 @@
 
 namespace {
 
-const ProfileFileLimits kLimits{true, 100, 26000};
+const ProfileFileLimits kLimits{true, 100, 26000, {}};
 
 std::string Sql(int profile, const char* table, const char* columns, const char* order) {
   return std::string("SELECT ") + columns + " FROM " + table + " WHERE profile = " + std::to_string(profile) +
@@ -324,6 +324,17 @@ TEST_F(ProfileFileTest, AFileNameThatIsNotUtf8KeepsTheProfilesName) {
   EXPECT_EQ(result.skipped, 1);
   EXPECT_EQ(Name(2), u"Profile 2");
   EXPECT_EQ(Keys(2).size(), 1u) << "the rest of the file is taken";
+}
+
+// A stage value in range goes onto the model's steps (the caller's), as one typed on the page would.
+TEST_F(ProfileFileTest, StageValuesTakeTheModelsSteps) {
+  ProfileFileLimits stepped = kLimits;
+  stepped.dpi_steps = [](int dpi) { return dpi / 300 * 300; };
+  const ImportResult result = ImportProfile(store_, 2, stepped, Write("s.xml", kSane));
+  EXPECT_EQ(result.status, FileStatus::kOk);
+  EXPECT_EQ(result.skipped, 0);
+  EXPECT_EQ(Query("SELECT value FROM t_configdata WHERE profile = 2 AND key = 'dpi_group0_value'"),
+            (Rows{{"300"}}));
 }
 
 TEST_F(ProfileFileTest, AMissingFileIsUnreadable) {

@@ -94,6 +94,15 @@ TEST(DpiRules, EveryTypedValueEndsInsideTheSensorsRange) {
   }
 }
 
+// A stage value from a file: onto the sensor's steps as a typed one, except above where typing stops.
+TEST(DpiRules, AValueFromElsewhereLandsOnTheSensorsSteps) {
+  const Row rows[] = {
+      {53, 2350, 2300},    {53, 16000, 16000},  {150, 1625, 1600},  {150, 32000, 32000},
+      {150, 35000, 35000}, {150, 38000, 38000}, {17, 12500, 12000}, {4, 4200, 3900},
+  };
+  for (const Row& r : rows) EXPECT_EQ(DpiOntoSensorSteps(r.sensor, r.in), r.out) << r.sensor << " " << r.in;
+}
+
 // The slider's value: on 149 and 150 it counts from the start offset, so 100 DPI is 0.
 TEST(DpiRules, SliderPositionOfAValue) {
   const Row rows[] = {

@@ -10,6 +10,7 @@
 #include "base/text.h"
 #include "catalogue/language.h"
 #include "catalogue/text_ids.h"
+#include "cli/profile_files.h"
 #include "dui/common_controls.h"
 #include "dui/manager.h"
 #include "dui/menu_wnd.h"
@@ -117,10 +118,7 @@ DeviceMainDlg::DeviceMainDlg(Services services)
                          [this] { options_page_->ApplyPendingPointerSetting(); });
   profile_actions_ = std::make_unique<ProfileActions>(
       *host_, [this](const std::u16string& name) { SetProfileName(name); },
-      [this] {
-        return ProfileFileLimits{session_state_.lighting_supported.load(), dpi_minimum_.load(),
-                                 dpi_maximum_.load()};
-      });
+      [this] { return ProfileLimitsOf(session_state_.lighting_supported.load(), dpi_sensor_.load()); });
 }
 
 DeviceMainDlg::~DeviceMainDlg() {

@@ -344,8 +344,7 @@ class DeviceMainDlg : public DUI::MDialog, public CThreadBasic, public DeviceMai
   std::u16string new_software_version_;
   std::u16string new_firmware_version_;
   std::u16string profile_name_ = u"Profile 1";
-  // The sensor's DPI range as the worker last set it, for the profile files' checks.
-  std::atomic<int> dpi_minimum_{50};
-  std::atomic<int> dpi_maximum_{26000};
+  // The sensor the worker last set the DPI limits for, for the profile files' range and steps.
+  std::atomic<int> dpi_sensor_{0};
   bool ending_ = false;
 };

@@ -55,8 +55,7 @@ void DeviceMainDlg::Sink::ApplyDeviceFile(const DeviceDescription& description) 
 }
 
 void DeviceMainDlg::Sink::SetDpiLimits(const SensorDpiLimits& limits) {
-  window_.dpi_minimum_ = limits.minimum;
-  window_.dpi_maximum_ = limits.maximum;
+  window_.dpi_sensor_ = limits.sensor_id;
   window_.dpi_page_->SetDpiLimits(limits);
 }
 
