@@ -1,6 +1,7 @@
 #include "base/files.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -12,28 +13,63 @@
 
 #include "base/log.h"
 
+int OpenForReading(const std::filesystem::path& file, bool* stream) {
+  *stream = false;
+  const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) return -1;
+  struct stat st {};
+  if (::fstat(fd, &st) != 0) {
+    const int error = errno;
+    ::close(fd);
+    errno = error;
+    return -1;
+  }
+  *stream = S_ISFIFO(st.st_mode) || S_ISSOCK(st.st_mode) || S_ISCHR(st.st_mode);
+  return fd;
+}
+
+long ReadFromStream(int fd, bool stream, char* buffer, size_t size, int quiet_ms) {
+  for (;;) {
+    if (stream) {
+      // A FIFO without a writer yet reads as its end at once; poll waits for the writer and its bytes
+      // (a FIFO named for an import usually gets its writer a moment later: `import ... f & cat x > f`).
+      pollfd wait{fd, POLLIN, 0};
+      const int ready = ::poll(&wait, 1, quiet_ms);
+      if (ready < 0 && errno == EINTR) continue;
+      if (ready < 0) return -1;
+      if (ready == 0) {
+        errno = ETIMEDOUT;
+        return -1;
+      }
+    }
+    const ssize_t n = ::read(fd, buffer, size);
+    if (n < 0 && (errno == EINTR || (stream && errno == EAGAIN))) continue;
+    return static_cast<long>(n);
+  }
+}
+
 bool ReadFileBytes(const std::filesystem::path& file, std::string& out, size_t max_bytes) {
   out.clear();
-  FILE* f = std::fopen(file.c_str(), "rbe");
-  if (!f) return false;
+  bool stream = false;
+  const int fd = OpenForReading(file, &stream);
+  if (fd < 0) return false;
   std::string data;
   char chunk[65536];
   bool ok = true;
   for (;;) {
-    size_t n = std::fread(chunk, 1, sizeof chunk, f);
-    if (n > 0) {
-      if (data.size() + n > max_bytes) {
-        ok = false;
-        break;
-      }
-      data.append(chunk, n);
-    }
-    if (n < sizeof chunk) {
-      ok = ok && !std::ferror(f);
+    const long n = ReadFromStream(fd, stream, chunk, sizeof chunk);
+    if (n < 0) {
+      ok = false;
       break;
     }
+    if (n == 0) break;
+    if (data.size() + static_cast<size_t>(n) > max_bytes) {
+      ok = false;
+      break;
+    }
+    data.append(chunk, static_cast<size_t>(n));
   }
-  std::fclose(f);
+  ::close(fd);
   if (ok) out.swap(data);
   return ok;
 }

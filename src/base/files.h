@@ -7,8 +7,19 @@
 #include <string_view>
 
 // Reads a whole file into out. False when it cannot be opened or read, or is larger than max_bytes
-// (out is then empty).
+// (out is then empty). A FIFO, socket or character device is read as ReadFromStream reads it.
 bool ReadFileBytes(const std::filesystem::path& file, std::string& out, size_t max_bytes = size_t(64) << 20);
+
+// Opens file for reading, close-on-exec. A FIFO, socket or character device (a file the user named, say
+// `mkfifo f`, `<(cat x)` or /dev/stdin) is opened without blocking and *stream is set: read it with
+// ReadFromStream, which waits a bounded time for each next bytes, so a pipe that nobody writes to ends
+// as an error instead of holding the caller (the window's worker among them) for ever. -1 with errno.
+int OpenForReading(const std::filesystem::path& file, bool* stream);
+// read(2) on a descriptor from OpenForReading. For a stream, first waits up to quiet_ms for bytes or
+// the writer's end; none in that time is -1 with errno ETIMEDOUT. 0 is the end of the file. EINTR is
+// retried.
+inline constexpr int kStreamQuietMs = 10000;
+long ReadFromStream(int fd, bool stream, char* buffer, size_t size, int quiet_ms = kStreamQuietMs);
 
 // What a write may do with the path it is given.
 enum class WriteMode {

@@ -284,7 +284,8 @@ bool XmlDocument::LoadBytes(std::string_view bytes) {
 bool XmlDocument::LoadFile(const std::filesystem::path& path) {
   ClearResult();
   doc_flags_ = 0;
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  bool stream = false;
+  int fd = OpenForReading(path, &stream);
   if (fd < 0) {
     XmlFileCodec::FileError(*this, errno);
     XmlFileCodec::Clear(*this);
@@ -308,8 +309,7 @@ bool XmlDocument::LoadFile(const std::filesystem::path& path) {
       }
       bytes.resize(std::min(std::max(bytes.size() * 2, size_t(65536)), kMaxFileBytes + 1));
     }
-    ssize_t n = ::read(fd, bytes.data() + used, bytes.size() - used);
-    if (n < 0 && errno == EINTR) continue;
+    const long n = ReadFromStream(fd, stream, bytes.data() + used, bytes.size() - used);
     if (n < 0) {
       error = errno;
       break;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <chrono>
@@ -139,6 +140,31 @@ TEST(Files, AFifoOrADeviceGetsAnExportInPlace) {
   }
   EXPECT_EQ(WriteFileChecked(dir.path() / "new", "x", WriteMode::kReplaceOrStream), 0);
   EXPECT_EQ(ModeOf(dir.path() / "new"), 0600u) << "exports hold keystrokes: private, whatever the umask";
+}
+
+// An import named a FIFO waits for its writer, and a FIFO nobody writes to ends as an error: it held
+// korvanectl, or the window's worker taking the import, for ever.
+TEST(Files, AFifoIsReadWhenItsWriterComesAndGivenUpWhenNoneDoes) {
+  TempDir dir;
+  const std::filesystem::path fifo = dir.path() / "f";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  std::thread writer([&] {  // as with `korvanectl import macros f & cat x > f`
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    WriteFileChecked(fifo, "<macros/>", WriteMode::kReplaceOrStream);
+  });
+  std::string read;
+  EXPECT_TRUE(ReadFileBytes(fifo, read));
+  writer.join();
+  EXPECT_EQ(read, "<macros/>");
+
+  bool stream = false;
+  const int fd = OpenForReading(fifo, &stream);
+  ASSERT_GE(fd, 0);
+  EXPECT_TRUE(stream);
+  char byte;
+  EXPECT_EQ(ReadFromStream(fd, stream, &byte, 1, 50), -1);
+  EXPECT_EQ(errno, ETIMEDOUT);
+  ::close(fd);
 }
 
 // As root, a link to another user's file used to be followed and the file replaced by one of root's.
