@@ -24,6 +24,9 @@ namespace {
 
 constexpr char16_t kSoftwareVersionPath[] = u"version";
 constexpr char16_t kFirmwareVersionPath[] = u"/mouse/version";
+// The update thread's keys of the jobs without a task code of their own.
+constexpr int kStrandedCheck = -1;
+constexpr int kAutomaticFirmwareCheck = -2;
 
 std::optional<PublicKey> KeyOf(const std::u16string& hex) {
   PublicKey key{};
@@ -63,6 +66,10 @@ UpdateFailure FailureOf(PackageFailure failure) {
     case PackageFailure::kSignature:
     case PackageFailure::kVersion:
       return UpdateFailure::kRefused;
+    case PackageFailure::kCancelled:
+      return UpdateFailure::kCancelled;
+    case PackageFailure::kTooSlow:
+      return UpdateFailure::kTooSlow;
     default:
       return UpdateFailure::kDownload;
   }
@@ -78,13 +85,78 @@ bool IsUnpackedFile(const fs::path& file) {
 
 UpdateTasks::UpdateTasks(Parts parts)
     : parts_(std::move(parts)),
-      progress_([this](int percent) { parts_.view->PostDownloadProgress(percent); }) {}
+      progress_([this](int percent) { parts_.view->PostDownloadProgress(percent); }) {
+  // A check ends with the program; a download also with the user's Cancel.
+  parts_.text_limits.cancelled = [this] { return Stopping(); };
+  parts_.package_limits.cancelled = [this] { return DownloadCancelled(); };
+  download_text_limits_ = parts_.text_limits;
+  download_text_limits_.cancelled = [this] { return DownloadCancelled(); };
+}
+
+UpdateTasks::~UpdateTasks() {
+  Stop();
+}
 
 void UpdateTasks::RegisterHandlers(DeviceTaskDispatcher& dispatcher) {
-  dispatcher.SetHandler(DeviceTask::CheckSoftwareUpdate, [this] { CheckSoftwareUpdate(); });
-  dispatcher.SetHandler(DeviceTask::CheckFirmwareUpdate, [this] { CheckFirmwareUpdate(); });
-  dispatcher.SetHandler(DeviceTask::DownloadSoftwareUpdate, [this] { DownloadSoftwareUpdate(); });
-  dispatcher.SetHandler(DeviceTask::DownloadAndFlashFirmware, [this] { DownloadAndFlashFirmware(); });
+  dispatcher.SetHandler(DeviceTask::DownloadAndFlashFirmware, [this] { FlashDownloadedFirmware(); });
+}
+
+void UpdateTasks::Queue(DeviceTask task) {
+  const int key = static_cast<int>(task);
+  switch (task) {
+    case DeviceTask::CheckSoftwareUpdate:
+      runner_.Post(key, [this] { CheckSoftwareUpdate(); });
+      return;
+    case DeviceTask::CheckFirmwareUpdate:
+      runner_.Post(key, [this] { CheckFirmwareUpdate(true); });
+      return;
+    case DeviceTask::DownloadSoftwareUpdate:
+      // Set here, before the progress window shows, so that a Cancel pressed before the job starts
+      // still counts.
+      phase_ = kDownloadingPhase;
+      runner_.Post(key, [this] {
+        DownloadSoftwareUpdate();
+        phase_ = kIdlePhase;
+      });
+      return;
+    case DeviceTask::DownloadAndFlashFirmware:
+      phase_ = kDownloadingPhase;
+      runner_.Post(key, [this] {
+        if (DownloadFirmware() && parts_.queue_task)
+          parts_.queue_task(static_cast<int>(DeviceTask::DownloadAndFlashFirmware));
+      });
+      return;
+    default:
+      return;
+  }
+}
+
+void UpdateTasks::QueueAutomaticFirmwareCheck() {
+  runner_.Post(kAutomaticFirmwareCheck, [this] { CheckFirmwareUpdate(false); });
+}
+
+bool UpdateTasks::RunsBesideTheWorker(int code) {
+  return code == static_cast<int>(DeviceTask::CheckSoftwareUpdate) ||
+         code == static_cast<int>(DeviceTask::CheckFirmwareUpdate) ||
+         code == static_cast<int>(DeviceTask::DownloadSoftwareUpdate) ||
+         code == static_cast<int>(DeviceTask::DownloadAndFlashFirmware);
+}
+
+bool UpdateTasks::CancelDownload() {
+  int expected = kDownloadingPhase;
+  if (phase_.compare_exchange_strong(expected, kCancelledPhase)) return true;
+  return expected != kFlashingPhase;
+}
+
+void UpdateTasks::Stop() {
+  stopping_ = true;
+  runner_.Stop();
+}
+
+void UpdateTasks::SetDeviceFirmware(const std::string& version, bool over_cable) {
+  std::lock_guard lock(mutex_);
+  device_firmware_ = version;
+  device_over_cable_ = over_cable;
 }
 
 std::u16string UpdateTasks::ServerSoftwareVersion() const {
@@ -97,20 +169,20 @@ std::u16string UpdateTasks::ServerFirmwareVersion() const {
   return server_firmware_version_;
 }
 
-void UpdateTasks::Pause(int milliseconds) const {
-  if (parts_.pause) {
-    parts_.pause(milliseconds);
-  } else {
-    std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
-  }
-}
-
 void UpdateTasks::LogOnce(const std::string& line) {
   {
     std::lock_guard lock(mutex_);
     if (!logged_.insert(line).second) return;
   }
   Log(kLogInfo, "%s", line.c_str());
+}
+
+void UpdateTasks::Pause(int milliseconds) const {
+  if (parts_.pause) {
+    parts_.pause(milliseconds);
+  } else {
+    std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+  }
 }
 
 std::u16string UpdateTasks::FetchVersion(const std::u16string& address) {
@@ -137,6 +209,7 @@ void UpdateTasks::CheckSoftwareUpdate() {
   }
   const std::u16string server = FetchVersion(software.upgrade_url + kSoftwareVersionPath);
   if (!IsServerSoftwareVersion(server)) {  // no answer, an error page, or not a version
+    if (Stopping()) return;                // called off by the window's end: nobody waits for the word
     software_state_ = kUpdateUnreachable;
     parts_.view->ShowUpdateState(UpdateKind::kSoftware, kUpdateUnreachable, {});
     return;
@@ -201,7 +274,7 @@ void UpdateTasks::DownloadSoftwareUpdate() {
   request.key = key;
   request.progress = &progress_;
   request.package_limits = parts_.package_limits;
-  request.signature_limits = parts_.text_limits;
+  request.signature_limits = download_text_limits_;
   const PackageResult result = DownloadVerifiedPackage(request);
   if (!result.ok()) {
     Log(kLogWarn, "software update refused: %s", result.reason.c_str());
@@ -212,6 +285,7 @@ void UpdateTasks::DownloadSoftwareUpdate() {
     Log(kLogWarn, "software update: the package holds no %s", installer.filename().c_str());
     return FailSoftware(UpdateFailure::kDownload);
   }
+  if (DownloadCancelled()) return FailSoftware(UpdateFailure::kCancelled);
   // Executable for the user only, and only now that the package it came in passed its check.
   if (::chmod(installer.c_str(), 0700) != 0 || !parts_.view->StartInstaller(installer)) {
     Log(kLogWarn, "software update: %s could not be started", installer.c_str());
@@ -223,7 +297,7 @@ void UpdateTasks::DownloadSoftwareUpdate() {
 
 // ---- firmware ----
 
-void UpdateTasks::CheckFirmwareUpdate() {
+void UpdateTasks::CheckFirmwareUpdate(bool asked) {
   DeviceSessionState& state = *parts_.state;
   FirmwareTarget target;
   std::u16string key_hex;
@@ -233,44 +307,65 @@ void UpdateTasks::CheckFirmwareUpdate() {
     key_hex = state.description.firmware_public_key;
   }
   target.key = KeyOf(key_hex);
+  std::u16string device;
+  bool over_cable = false;
   {
     std::lock_guard lock(mutex_);
     server_firmware_version_.clear();
+    device = Utf8ToWide(device_firmware_);
+    over_cable = device_over_cable_;
   }
+  auto answer = [this, asked](CheckAnswer what) {
+    if (asked && !Stopping()) parts_.view->ShowCheckAnswer(UpdateKind::kFirmware, what);
+  };
   if (const std::optional<std::string> off =
           WhyCheckIsOff("firmware", target.address, key_hex, "the model's device file's firmware")) {
     // What an earlier model offered is not this one's to flash.
-    firmware_target_ = FirmwareTarget{};
+    {
+      std::lock_guard lock(mutex_);
+      firmware_target_ = FirmwareTarget{};
+    }
     firmware_state_ = kUpdateUnknown;
-    return LogOnce(*off);
+    LogOnce(*off);
+    // As the button of a model without a firmware server says.
+    return answer(CheckAnswer::kCurrent);
+  }
+  // Without the mouse's own version there is nothing to compare, so the server is not asked.
+  if (device.empty()) {
+    Log(kLogInfo, "firmware check: the mouse told no firmware version%s",
+        over_cable ? " over the cable" : "");
+    return answer(over_cable ? CheckAnswer::kNotOverCable : CheckAnswer::kNoAnswer);
   }
   const std::u16string server = FetchVersion(target.address + kFirmwareVersionPath);
   if (IsServerFirmwareVersion(server)) {
     std::lock_guard lock(mutex_);
     server_firmware_version_ = server;
   }
-  const std::u16string device = Utf8ToWide(state.firmware_version);
   const std::u16string stored = ServerFirmwareVersion();
   if (stored.empty()) {
+    if (Stopping()) return;
     firmware_state_ = kUpdateUnreachable;
     parts_.view->ShowUpdateState(UpdateKind::kFirmware, kUpdateUnreachable, {});
-    return;
+    return answer(CheckAnswer::kNoAnswer);
   }
-  if (device.empty()) return;
   const VersionOrder order = CompareFirmwareVersions(device, stored);
   if (order == VersionOrder::kNotVersions) {
     Log(kLogWarn, "update check: the mouse's firmware version \"%s\" is not a version; nothing is offered",
-        state.firmware_version.c_str());
-    return;
+        WideToUtf8(device).c_str());
+    return answer(CheckAnswer::kNoAnswer);
   }
   if (order == VersionOrder::kServerNewer) {
     firmware_state_ = kUpdateAvailable;
-    firmware_target_ = target;
+    {
+      std::lock_guard lock(mutex_);
+      firmware_target_ = target;
+    }
     parts_.view->ShowUpdateState(UpdateKind::kFirmware, kUpdateAvailable, stored);
     parts_.view->OfferUpdate(UpdateKind::kFirmware, stored);
   } else {
     firmware_state_ = kUpdateCurrent;
     parts_.view->ShowUpdateState(UpdateKind::kFirmware, kUpdateCurrent, stored);
+    answer(CheckAnswer::kCurrent);
   }
 }
 
@@ -296,26 +391,40 @@ bool UpdateTasks::OfferStrandedFirmware() {
       continue;
     }
     Log(kLogInfo, "a mouse %04X:%04X waits in update mode", info.vendor_id, info.product_id);
-    const std::u16string server = FetchVersion(*description.firmware_url + kFirmwareVersionPath);
-    if (!IsServerFirmwareVersion(server)) return false;
-    {
-      std::lock_guard lock(mutex_);
-      server_firmware_version_ = server;
-    }
-    firmware_state_ = kUpdateAvailable;
-    firmware_target_ = FirmwareTarget{*description.firmware_url, KeyOf(description.firmware_public_key),
-                                      std::make_pair(info.vendor_id, info.product_id)};
-    parts_.view->OfferUpdate(UpdateKind::kFirmware, server);
+    FirmwareTarget target{*description.firmware_url, KeyOf(description.firmware_public_key),
+                          std::make_pair(info.vendor_id, info.product_id)};
+    runner_.Post(kStrandedCheck, [this, target = std::move(target)] { OfferStranded(target); });
     return true;
   }
   return false;
 }
 
-std::optional<UpdateFailure> UpdateTasks::FlashFirmware() {
+void UpdateTasks::OfferStranded(FirmwareTarget target) {
+  const std::u16string server = FetchVersion(target.address + kFirmwareVersionPath);
+  if (!IsServerFirmwareVersion(server)) return;
+  {
+    std::lock_guard lock(mutex_);
+    server_firmware_version_ = server;
+    firmware_target_ = std::move(target);
+  }
+  firmware_state_ = kUpdateAvailable;
+  parts_.view->OfferUpdate(UpdateKind::kFirmware, server);
+}
+
+std::optional<UpdateFailure> UpdateTasks::FetchFirmwareImage() {
   UpdateView& view = *parts_.view;
   view.ShowFlashProgress(5, FlashStep::kDownloading);
-  const FirmwareTarget target = firmware_target_;
-  const std::u16string version = ServerFirmwareVersion();
+  FirmwareTarget target;
+  std::u16string version;
+  std::string running;
+  {
+    std::lock_guard lock(mutex_);
+    target = firmware_target_;
+    version = server_firmware_version_;
+    running = device_firmware_;
+    firmware_image_.clear();
+    image_version_.clear();
+  }
   if (!target.key) {
     Log(kLogWarn, "firmware update refused: no public key is configured");
     return UpdateFailure::kNoKey;
@@ -330,14 +439,14 @@ std::optional<UpdateFailure> UpdateTasks::FlashFirmware() {
   request.url = WideToUtf8(target.address) + "//mouse//" + package_name;
   request.version = WideToUtf8(version);
   // A mouse stranded in update mode runs no firmware to compare with: any signed one brings it back.
-  if (!target.ids) request.running_version = parts_.state->firmware_version;
+  if (!target.ids) request.running_version = running;
   request.package_file = folder / package_name;
   request.folder = folder;
   request.key = target.key;
   request.progress = &progress_;
   request.before_extract = [&view] { view.ShowFlashProgress(7, FlashStep::kUnpacking); };
   request.package_limits = parts_.package_limits;
-  request.signature_limits = parts_.text_limits;
+  request.signature_limits = download_text_limits_;
   const PackageResult package = DownloadVerifiedPackage(request);
   if (!package.ok()) {
     Log(kLogWarn, "firmware update refused: %s", package.reason.c_str());
@@ -354,7 +463,29 @@ std::optional<UpdateFailure> UpdateTasks::FlashFirmware() {
     return UpdateFailure::kDownload;
   }
   view.ShowFlashProgress(10, FlashStep::kUnpacking);
+  std::lock_guard lock(mutex_);
+  firmware_image_ = std::move(image);
+  image_version_ = version;
+  return std::nullopt;
+}
 
+std::optional<UpdateFailure> UpdateTasks::FlashFirmwareImage() {
+  UpdateView& view = *parts_.view;
+  FirmwareTarget target;
+  std::string image;
+  std::u16string version;
+  {
+    std::lock_guard lock(mutex_);
+    target = firmware_target_;
+    image.swap(firmware_image_);
+    version.swap(image_version_);
+  }
+  // From here on a Cancel is refused: a flash broken off would leave the mouse in update mode.
+  int expected = kDownloadingPhase;
+  if (!phase_.compare_exchange_strong(expected, kFlashingPhase) && expected == kCancelledPhase)
+    return UpdateFailure::kCancelled;
+  if (Stopping()) return UpdateFailure::kCancelled;
+  if (image.empty()) return UpdateFailure::kDownload;
   const std::optional<std::pair<uint16_t, uint16_t>> ids =
       target.ids ? target.ids : parts_.manager->GetActiveIds();
   std::shared_ptr<device::HidDevice> device =
@@ -379,8 +510,23 @@ std::optional<UpdateFailure> UpdateTasks::FlashFirmware() {
   return std::nullopt;
 }
 
+bool UpdateTasks::DownloadFirmware() {
+  const std::optional<UpdateFailure> failure = FetchFirmwareImage();
+  if (!failure) return true;
+  EndFirmwareUpdate(failure);
+  return false;
+}
+
+void UpdateTasks::FlashDownloadedFirmware() {
+  EndFirmwareUpdate(FlashFirmwareImage());
+}
+
 void UpdateTasks::DownloadAndFlashFirmware() {
-  const std::optional<UpdateFailure> failure = FlashFirmware();
+  if (DownloadFirmware()) FlashDownloadedFirmware();
+}
+
+void UpdateTasks::EndFirmwareUpdate(const std::optional<UpdateFailure>& failure) {
+  phase_ = kIdlePhase;
   // Nothing of a firmware package is kept: what was unpacked beside the image goes too.
   ResetDownloadFolder(parts_.data_folder);
   Pause(100);
@@ -390,7 +536,11 @@ void UpdateTasks::DownloadAndFlashFirmware() {
     parts_.view->ShowUpdateFailure(UpdateKind::kFirmware, *failure);
     return;
   }
-  firmware_target_ = FirmwareTarget{};
+  {
+    std::lock_guard lock(mutex_);
+    firmware_target_ = FirmwareTarget{};
+    device_firmware_.clear();
+  }
   firmware_state_ = kUpdateUnknown;
   // The mouse runs its new firmware: read it again as on arrival, so that its version is asked anew.
   DeviceSessionState& state = *parts_.state;

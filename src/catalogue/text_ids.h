@@ -61,6 +61,8 @@ inline constexpr int kPackageRefused = 595;
 inline constexpr int kFlashWarning = 596;
 inline constexpr int kNoUpdateKey = 597;
 inline constexpr int kDownloadFailed = 598;
+inline constexpr int kFirmwareNotOverCable = 601;  // in "<mouse firmware>: <this>"
+inline constexpr int kDownloadTooSlow = 602;
 inline constexpr int kSavingNotice = 630;
 inline constexpr int kStoreNotWrittenTitle = 640;
 inline constexpr int kStoreNotWritten = 641;  // "%s" the file, "%s" SQLite's reason
@@ -329,6 +331,8 @@ inline constexpr int kUiTextIds[] = {
     text_id::kFlashWarning,
     text_id::kNoUpdateKey,
     text_id::kDownloadFailed,
+    text_id::kFirmwareNotOverCable,
+    text_id::kDownloadTooSlow,
     // options page (620 to 627: the system pointer settings)
     3,
     600,

@@ -18,7 +18,10 @@ int FailureTextId(UpdateFailure failure) {
       return text_id::kPackageRefused;
     case UpdateFailure::kFlash:
       return text_id::kFlashFailed;
+    case UpdateFailure::kTooSlow:
+      return text_id::kDownloadTooSlow;
     case UpdateFailure::kDownload:
+    case UpdateFailure::kCancelled:
       break;
   }
   return text_id::kDownloadFailed;
@@ -49,6 +52,22 @@ UpdatePrompt ReceiverFirmwareCurrentNotice() {
 
 UpdatePrompt UpdateFailurePrompt(UpdateKind kind, UpdateFailure failure) {
   return {GetLanText(TitleTextId(kind)), GetLanText(FailureTextId(failure))};
+}
+
+UpdatePrompt CheckAnswerPrompt(UpdateKind kind, CheckAnswer answer) {
+  switch (answer) {
+    case CheckAnswer::kNoAnswer:
+      return {GetLanText(TitleTextId(kind)), GetLanText(text_id::kUpdateServerUnreachable)};
+    case CheckAnswer::kNotOverCable:
+      return {GetLanText(TitleTextId(kind)), FirmwareNotOverCableLine()};
+    case CheckAnswer::kCurrent:
+      break;
+  }
+  return {GetLanText(TitleTextId(kind)), GetLanText(text_id::kLatestVersion)};
+}
+
+std::u16string FirmwareNotOverCableLine() {
+  return GetLanText(text_id::kMouseFirmware) + u": " + GetLanText(text_id::kFirmwareNotOverCable);
 }
 
 std::u16string FlashStepText(FlashStep step) {

@@ -37,5 +37,9 @@ UpdatePrompt MouseFirmwareCurrentNotice();
 UpdatePrompt ReceiverFirmwareCurrentNotice();
 // Why an update did not happen, under the title of its kind.
 UpdatePrompt UpdateFailurePrompt(UpdateKind kind, UpdateFailure failure);
+// What a check the user asked for found, when it offers nothing, under the title of its kind.
+UpdatePrompt CheckAnswerPrompt(UpdateKind kind, CheckAnswer answer);
+// "<mouse firmware>: not available over the cable".
+std::u16string FirmwareNotOverCableLine();
 // A firmware update's step, shown as "<step>: <percent>%".
 std::u16string FlashStepText(FlashStep step);

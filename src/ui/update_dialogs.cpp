@@ -8,6 +8,8 @@
 
 namespace {
 constexpr DUI::Color kWhite = 0xFFFFFFFFu;
+constexpr int kButtonWidth = 100;
+constexpr int kButtonHeight = 28;
 constexpr DUI::Color kWarningRed = 0xFFC80A0Au;
 constexpr int kProgressText = text_id::kDownloading;
 constexpr int kFirmwareWarningText = text_id::kFlashWarning;
@@ -53,6 +55,39 @@ bool UpdateProgressBase::HasControls() const {
   return text_ && bar_;
 }
 
+void UpdateProgressBase::SetCancelAllowed(bool allowed) {
+  cancel_allowed_ = allowed;
+  if (DUI::MControl* button = GetControl(kCancelButton)) button->SetVisible(allowed);
+}
+
+void UpdateProgressBase::DoCancel() {
+  if (cancel_allowed_) EndDialog(DUI::kDoCancel);
+}
+
+void UpdateProgressBase::CreateCancelButton() {
+  const DUI::Rect size = Size();
+  const int left = (size.Width() - kButtonWidth) / 2;
+  const int bottom = size.Height() - 10;
+  DUI::MControl* button =
+      CreateControl(u"MButton", kCancelButton, {left, bottom - kButtonHeight, left + kButtonWidth, bottom});
+  button->SetTitle(GetLanText(text_id::kCancel));
+  button->SetImage(u"img_button.png");
+  button->SetTextColor(kWhite);
+  button->SetVisible(cancel_allowed_);
+}
+
+DUI::LResult UpdateProgressBase::OnMessage(int id, int code, std::int64_t value) {
+  if (id == kCancelButton && code == DUI::kNotifyClick) {
+    DoCancel();
+    return 1;
+  }
+  return MDialog::OnMessage(id, code, value);
+}
+
+void UpdateProgressBase::OnClose() {
+  DoCancel();
+}
+
 void UpdateProgressBase::SetProgress(int percent, std::u16string_view text) {
   // The lock also keeps DestroyWindow from clearing the controls between the check and the use.
   std::lock_guard lock(mutex_);
@@ -81,6 +116,7 @@ void UpdateProcessDlg::InitUI() {
   auto* bar = CreateControlAs<DUI::MProgress>(u"MProgress", kBar, {10, 60, w - 20, 80});
   if (bar) bar->SetRange(100);
   KeepControls(text, bar);
+  CreateCancelButton();
 }
 
 void UpdateTipDlg::ShowProgress(int percent, std::u16string_view label) {
@@ -100,4 +136,5 @@ void UpdateTipDlg::InitUI() {
   auto* bar = CreateControlAs<DUI::MProgress>(u"MProgress", kBar, {20, 80, w - 20, 116});
   if (bar) bar->SetRange(100);
   KeepControls(status, bar);
+  CreateCancelButton();
 }

@@ -30,6 +30,12 @@ struct HeaderListDeleter {
 using CurlHandle = std::unique_ptr<CURL, CurlDeleter>;
 using HeaderList = std::unique_ptr<curl_slist, HeaderListDeleter>;
 
+// libcurl's progress callback, called about once a second even while nothing arrives.
+int AskCancelled(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+  const auto* cancelled = static_cast<const std::function<bool()>*>(user);
+  return (*cancelled)() ? 1 : 0;
+}
+
 // The request settings both kinds share. False when libcurl refuses one of them.
 bool Configure(const CurlLibrary& lib, CURL* curl, const std::string& url, const FetchLimits& limits,
                curl_slist* headers, char* error_buffer) {
@@ -50,11 +56,25 @@ bool Configure(const CurlLibrary& lib, CURL* curl, const std::string& url, const
   set(lib.easy_setopt(curl, CURLOPT_HTTPHEADER, headers));
   set(lib.easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(limits.connect_timeout.count())));
   set(lib.easy_setopt(curl, CURLOPT_TIMEOUT_MS, static_cast<long>(limits.total_timeout.count())));
-  set(lib.easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L));
+  set(lib.easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, static_cast<long>(limits.min_bytes_per_second)));
   set(lib.easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, static_cast<long>(limits.stall_timeout.count())));
   set(lib.easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(limits.max_bytes)));
   set(lib.easy_setopt(curl, CURLOPT_BUFFERSIZE, static_cast<long>(kChunkBytes)));
+  if (limits.cancelled) {
+    set(lib.easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, AskCancelled));
+    set(lib.easy_setopt(curl, CURLOPT_XFERINFODATA, &limits.cancelled));
+    set(lib.easy_setopt(curl, CURLOPT_NOPROGRESS, 0L));
+  }
   return ok;
+}
+
+// The status of a transfer libcurl ended with `code`.
+FetchStatus StatusOf(CURLcode code, const FetchLimits& limits) {
+  if (code == CURLE_ABORTED_BY_CALLBACK && limits.cancelled && limits.cancelled())
+    return FetchStatus::kCancelled;
+  // The speed floor, the connect timeout and the total timeout: a server too slow to wait for.
+  if (code == CURLE_OPERATION_TIMEDOUT) return FetchStatus::kTooSlow;
+  return FetchStatus::kFailed;
 }
 
 HeaderList RequestHeaders(const CurlLibrary& lib) {
@@ -207,6 +227,7 @@ FetchLimits TextFetchLimits() {
 FetchLimits PackageFetchLimits() {
   FetchLimits limits;
   limits.total_timeout = std::chrono::minutes(10);
+  limits.min_bytes_per_second = 1024;
   limits.max_bytes = size_t(512) * 1024 * 1024;
   return limits;
 }
@@ -243,7 +264,7 @@ FetchResult FetchBytes(const std::string& url, std::string& bytes, const FetchLi
     bytes.clear();
     if (sink.too_large)
       return Failure(FetchStatus::kFailed, Format("%s: more than %zu bytes", url.c_str(), limits.max_bytes));
-    return Failure(FetchStatus::kFailed, url + ": " + Describe(*lib, code, error_buffer));
+    return Failure(StatusOf(code, limits), url + ": " + Describe(*lib, code, error_buffer));
   }
   return FetchResult{FetchStatus::kOk, {}};
 }
@@ -292,7 +313,8 @@ FetchResult FetchFile(const std::string& url, const std::filesystem::path& file,
       std::error_code ignored;
       std::filesystem::remove(file, ignored);
     }
-    return Failure(FetchStatus::kFailed, url + ": " + reason);
+    const FetchStatus status = sink.failed ? FetchStatus::kFailed : StatusOf(code, limits);
+    return Failure(status, url + ": " + reason);
   }
   if (progress) progress->Post(100);
   return FetchResult{FetchStatus::kOk, {}};

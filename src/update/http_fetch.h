@@ -3,9 +3,10 @@
 // proxy environment (http_proxy, https_proxy, no_proxy). Redirects are followed only to http and https
 // addresses, and from an https address only to https.
 //
-// Every request is bounded: a connect timeout, a total timeout, a stall limit and a size cap, so that a
-// dead server, one that never answers and one that sends forever all end the request in bounded time.
-// An HTTP error status (4xx, 5xx) is a failed request, not a body.
+// Every request is bounded: a connect timeout, a total timeout, a speed floor and a size cap, so that a
+// dead server, one that never answers, one that trickles and one that sends forever all end the request
+// in bounded time. An HTTP error status (4xx, 5xx) is a failed request, not a body. A request can also be
+// called off from outside (FetchLimits::cancelled), which ends it within about a second.
 //
 // Threads: any; each call is independent. DownloadProgress belongs to the thread that downloads.
 #pragma once
@@ -19,21 +20,28 @@
 struct FetchLimits {
   std::chrono::milliseconds connect_timeout{std::chrono::seconds(10)};
   std::chrono::milliseconds total_timeout{std::chrono::seconds(30)};
-  // The request ends when fewer than one byte a second arrived for this long.
+  // The request ends when fewer than min_bytes_per_second arrived, on average, for this long.
   std::chrono::seconds stall_timeout{std::chrono::seconds(30)};
+  size_t min_bytes_per_second = 1;
   size_t max_bytes = 64 * 1024;
+  // Asked on the fetching thread about once a second and after each received block; true ends the
+  // request with kCancelled. Empty: never.
+  std::function<bool()> cancelled;
 };
 
 // Limits for a version text or a signature: a few KiB within half a minute.
 FetchLimits TextFetchLimits();
-// Limits for a package: up to 512 MiB; ten minutes in all, half a minute without progress.
+// Limits for a package: up to 512 MiB; ten minutes in all, and never slower than 1 KiB/s for half a
+// minute, so that a server trickling a few bytes holds nobody for the whole ten minutes.
 FetchLimits PackageFetchLimits();
 
 // Results of FetchText and FetchFile.
 enum class FetchStatus : int {
   kOk = 1,
-  kNoSession = 0,  // the HTTP client could not be set up
-  kFailed = -1,    // bad address, no connection, HTTP error, timeout, too large, file not writable
+  kNoSession = 0,   // the HTTP client could not be set up
+  kFailed = -1,     // bad address, no connection, HTTP error, total timeout, too large, file not writable
+  kCancelled = -2,  // FetchLimits::cancelled said so
+  kTooSlow = -3,    // below the speed floor for the stall time, or past a timeout
 };
 
 struct FetchResult {

@@ -19,6 +19,12 @@ PackageResult Refuse(const PackageRequest& request, PackageFailure failure, std:
   return Failed(failure, std::move(reason));
 }
 
+PackageFailure FailureOf(const FetchResult& fetched, PackageFailure otherwise) {
+  if (fetched.status == FetchStatus::kCancelled) return PackageFailure::kCancelled;
+  if (fetched.status == FetchStatus::kTooSlow) return PackageFailure::kTooSlow;
+  return otherwise;
+}
+
 PackageResult NoKey() {
   return Failed(PackageFailure::kNoKey, "no public key is configured for this package");
 }
@@ -74,12 +80,13 @@ PackageResult DownloadVerifiedPackage(const PackageRequest& request) {
   if (!request.key) return NoKey();
   const FetchResult fetched =
       FetchFile(request.url, request.package_file, request.progress, request.package_limits);
-  if (!fetched.ok()) return Refuse(request, PackageFailure::kDownload, fetched.reason);
+  if (!fetched.ok()) return Refuse(request, FailureOf(fetched, PackageFailure::kDownload), fetched.reason);
 
   std::string signature;
   const FetchResult signature_fetched = FetchBytes(request.url + ".sig", signature, request.signature_limits);
   if (!signature_fetched.ok()) {
-    return Refuse(request, PackageFailure::kSignature, "no signature: " + signature_fetched.reason);
+    return Refuse(request, FailureOf(signature_fetched, PackageFailure::kSignature),
+                  "no signature: " + signature_fetched.reason);
   }
   std::string package;
   if (!ReadFileBytes(request.package_file, package, request.package_limits.max_bytes)) {

@@ -20,6 +20,8 @@ enum class PackageFailure {
   kNone,
   kNoKey,      // no public key configured: nothing was downloaded
   kDownload,   // the package could not be fetched or read back
+  kCancelled,  // the download was called off (FetchLimits::cancelled); nothing is kept
+  kTooSlow,    // the server sent too slowly or not in time; nothing is kept
   kSignature,  // the signature is missing, malformed or does not match
   kVersion,    // validly signed, but for another version than offered, or not newer than the running one
   kExtract,    // the verified package is not a ZIP file the rules accept

@@ -37,12 +37,19 @@ class RecordingView : public UpdateView {
     calls.push_back(Format("Offer(%d,%s)", static_cast<int>(kind), WideToUtf8(version).c_str()));
   }
   void PostDownloadProgress(int percent) override { downloads.push_back(percent); }
-  void ShowFlashProgress(int percent, FlashStep step) override { flash.emplace_back(percent, step); }
+  void ShowFlashProgress(int percent, FlashStep step) override {
+    flash.emplace_back(percent, step);
+    if (on_flash) on_flash(step);
+  }
+  std::function<void(FlashStep)> on_flash;
   void CloseProgress(UpdateKind kind) override {
     calls.push_back(Format("Close(%d)", static_cast<int>(kind)));
   }
   void ShowUpdateFailure(UpdateKind kind, UpdateFailure failure) override {
     calls.push_back(Format("Failure(%d,%d)", static_cast<int>(kind), static_cast<int>(failure)));
+  }
+  void ShowCheckAnswer(UpdateKind kind, CheckAnswer answer) override {
+    calls.push_back(Format("Answer(%d,%d)", static_cast<int>(kind), static_cast<int>(answer)));
   }
   bool StartInstaller(const std::filesystem::path& program) override {
     started.push_back(program);
@@ -98,6 +105,19 @@ class UpdateTasksTest : public ::testing::Test {
     bed_.state.description.firmware_url = Utf8ToWide(server_.Url("/fw/glide"));
     bed_.state.description.firmware_public_key = Utf8ToWide(key_.PublicHex());
     bed_.state.firmware_version = device_version;
+    tasks_->SetDeviceFirmware(device_version, true);
+  }
+
+  // Until the update thread has nothing left; false after 10 s.
+  bool Settled() {
+    for (auto end = std::chrono::steady_clock::now() + 10s; std::chrono::steady_clock::now() < end;) {
+      if (!tasks_->Busy()) return true;
+      std::this_thread::sleep_for(5ms);
+    }
+    return false;
+  }
+  static std::string FailureCall(UpdateKind kind, UpdateFailure failure) {
+    return Format("Failure(%d,%d)", static_cast<int>(kind), static_cast<int>(failure));
   }
 
   void ServeSoftware(const std::string& package, const std::optional<std::string>& signature) {
@@ -142,6 +162,7 @@ class UpdateTasksTest : public ::testing::Test {
   RecordingView view_;
   std::vector<int> pauses_;
   std::vector<int> queued_;
+  std::vector<bool> cancel_during_flash_;  // what CancelDownload answered while the flash ran
   std::unique_ptr<UpdateTasks> tasks_;
 };
 
@@ -457,6 +478,7 @@ TEST_F(UpdateTasksTest, AMouseStrandedInUpdateModeIsOfferedItsFirmwareAgain) {
   const std::string package = FirmwarePackage(image);
   ServeFirmware(package, FirmwareSignature(package));
   ASSERT_TRUE(tasks_->OfferStrandedFirmware());
+  ASSERT_TRUE(Settled());
   EXPECT_TRUE(Has("Offer(2,106)"));
   tasks_->DownloadAndFlashFirmware();
   EXPECT_EQ(bed_.cable->GetBootloader().FirmwareImage(), image);
@@ -465,6 +487,129 @@ TEST_F(UpdateTasksTest, AMouseStrandedInUpdateModeIsOfferedItsFirmwareAgain) {
   view_.calls.clear();
   RunConnectAtStart(bed_.session);
   EXPECT_FALSE(tasks_->OfferStrandedFirmware()) << "a connected mouse is not stranded";
+  ASSERT_TRUE(Settled());
+  EXPECT_TRUE(view_.calls.empty());
+}
+
+// A check the user asked for ends with something to read whatever it found; the one after a device
+// read stays quiet unless it offers.
+TEST_F(UpdateTasksTest, AnAskedFirmwareCheckAlwaysEndsWithAnAnswer) {
+  ConnectWithFirmware("105");
+  struct Case {
+    const char* name;
+    const char* device;  // the mouse's version as the read found it
+    bool over_cable;
+    const char* server;  // nullptr: the server has none
+    std::string told;
+  };
+  const Case cases[] = {
+      {"up to date", "105", true, "105", "Answer(2,0)"},
+      {"newer", "105", true, "106", "Offer(2,106)"},
+      {"server silent", "105", true, nullptr, "Answer(2,1)"},
+      {"no version over the cable", "", true, "106", "Answer(2,2)"},
+      {"no version through the receiver", "", false, "106", "Answer(2,1)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.server) {
+      server_.Serve("/fw/glide/mouse/version", c.server);
+    } else {
+      server_.Remove("/fw/glide/mouse/version");
+    }
+    tasks_->SetDeviceFirmware(c.device, c.over_cable);
+    view_.calls.clear();
+    tasks_->CheckFirmwareUpdate(true);
+    EXPECT_TRUE(Has(c.told));
+    view_.calls.clear();
+    tasks_->CheckFirmwareUpdate(false);
+    for (const std::string& call : view_.calls) EXPECT_EQ(call.rfind("Answer", 0), std::string::npos) << call;
+  }
+}
+
+// The downloads run on the update thread: Queue returns at once, and the worker is never asked. A
+// trickling package is called off by Cancel, or ends by itself below the speed floor; either way
+// nothing is kept, run or flashed.
+TEST_F(UpdateTasksTest, DownloadsRunBesideTheWorkerAndEndOnCancelOrWhenTooSlow) {
+  ConnectWithFirmware();
+  server_.Serve("/korvane/version", "1.0.10\n");
+  tasks_->CheckSoftwareUpdate();
+  server_.Serve(kSoftwarePackage, TestHttpServer::Response{200, std::string(4000, 'x'), true, "",
+                                                           TestHttpServer::Behaviour::kTrickle});
+  view_.calls.clear();
+  auto start = std::chrono::steady_clock::now();
+  tasks_->Queue(DeviceTask::DownloadSoftwareUpdate);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, 100ms);
+  std::this_thread::sleep_for(300ms);
+  EXPECT_TRUE(tasks_->Busy());
+  EXPECT_TRUE(tasks_->CancelDownload());
+  ASSERT_TRUE(Settled());
+  EXPECT_LT(std::chrono::steady_clock::now() - start, 3s);
+  EXPECT_EQ(view_.calls, (std::vector<std::string>{
+                             "Close(1)", FailureCall(UpdateKind::kSoftware, UpdateFailure::kCancelled)}));
+  EXPECT_TRUE(view_.started.empty());
+  EXPECT_TRUE(Downloads().empty()) << "the partial file is removed";
+  EXPECT_TRUE(queued_.empty()) << "nothing went to the worker";
+
+  // The same package under a floor it cannot reach (Quick: a second of stall).
+  view_.calls.clear();
+  const std::vector<uint8_t> image = sim::MakeVirtualFirmwareImage(0x01, 0x06, 480);
+  ServeFirmware(FirmwarePackage(image), std::nullopt);
+  tasks_->CheckFirmwareUpdate();
+  server_.Serve(kFirmwarePackage, TestHttpServer::Response{200, std::string(4000, 'x'), true, "",
+                                                           TestHttpServer::Behaviour::kTrickle});
+  tasks_->Queue(DeviceTask::DownloadAndFlashFirmware);
+  ASSERT_TRUE(Settled());
+  EXPECT_TRUE(Has(FailureCall(UpdateKind::kFirmware, UpdateFailure::kTooSlow)));
+  EXPECT_TRUE(queued_.empty()) << "no flash was queued";
+  EXPECT_EQ(bed_.cable->GetBootloader().CompletedTransfers(), 0);
+  EXPECT_TRUE(Downloads().empty());
+}
+
+// A verified image goes to the worker as code 27; a Cancel before the flash starts keeps it out of the
+// mouse, one after is refused and the flash goes on.
+TEST_F(UpdateTasksTest, TheFlashRunsOnTheWorkerAndACancelBeforeItKeepsTheMouseAsItWas) {
+  ConnectWithFirmware();
+  const std::vector<uint8_t> image = sim::MakeVirtualFirmwareImage(0x01, 0x06, 480);
+  const std::string package = FirmwarePackage(image);
+  ServeFirmware(package, FirmwareSignature(package));
+  view_.on_flash = [this](FlashStep step) {
+    if (step == FlashStep::kFlashing && cancel_during_flash_.empty())
+      cancel_during_flash_.push_back(tasks_->CancelDownload());
+  };
+  for (bool cancel : {true, false}) {
+    SCOPED_TRACE(cancel ? "cancelled" : "flashed");
+    tasks_->CheckFirmwareUpdate();
+    queued_.clear();
+    view_.calls.clear();
+    tasks_->Queue(DeviceTask::DownloadAndFlashFirmware);
+    ASSERT_TRUE(Settled());
+    ASSERT_EQ(queued_, (std::vector<int>{static_cast<int>(DeviceTask::DownloadAndFlashFirmware)}));
+    queued_.clear();
+    if (cancel) {
+      EXPECT_TRUE(tasks_->CancelDownload());
+    }
+    tasks_->FlashDownloadedFirmware();
+    if (!cancel) {
+      EXPECT_EQ(cancel_during_flash_, (std::vector<bool>{false})) << "refused once flashing";
+    }
+    EXPECT_EQ(bed_.cable->GetBootloader().CompletedTransfers(), cancel ? 0 : 1);
+    EXPECT_EQ(Has(FailureCall(UpdateKind::kFirmware, UpdateFailure::kCancelled)), cancel);
+    EXPECT_EQ(queued_.empty(), cancel) << "only a flash reads the mouse again";
+  }
+}
+
+// Stop calls off a check or download under way: the window's close waits about a second at most.
+TEST_F(UpdateTasksTest, StopEndsATransferUnderWay) {
+  server_.Serve("/korvane/version",
+                TestHttpServer::Response{200, "1.0.10", true, "", TestHttpServer::Behaviour::kSilent});
+  tasks_->Queue(DeviceTask::CheckSoftwareUpdate);
+  std::this_thread::sleep_for(200ms);
+  const auto start = std::chrono::steady_clock::now();
+  tasks_->Stop();
+  EXPECT_LT(std::chrono::steady_clock::now() - start, 1500ms);
+  EXPECT_FALSE(tasks_->Busy());
+  tasks_->Queue(DeviceTask::CheckSoftwareUpdate);
+  EXPECT_FALSE(tasks_->Busy()) << "nothing runs after Stop";
   EXPECT_TRUE(view_.calls.empty());
 }
 

@@ -131,7 +131,7 @@ void TestHttpServer::Handle(int client) {
   std::string head = "HTTP/1.1 " + std::to_string(response.status) + " " + Reason(response.status) + "\r\n";
   head += "Connection: close\r\n";
   if (!response.location.empty()) head += "Location: " + response.location + "\r\n";
-  if (response.behaviour == Behaviour::kAnswer && response.content_length) {
+  if (response.behaviour != Behaviour::kEndless && response.content_length) {
     head += "Content-Length: " + std::to_string(response.body.size()) + "\r\n";
   }
   head += "\r\n";
@@ -142,6 +142,15 @@ void TestHttpServer::Handle(int client) {
       pollfd fd{stop_pipe_[0], POLLIN, 0};
       if (::poll(&fd, 1, 0) > 0) return;
     }
+    return;
+  }
+  if (response.behaviour == Behaviour::kTrickle) {
+    for (char byte : response.body) {
+      if (!SendAll(client, std::string(1, byte))) return;
+      pollfd fd{stop_pipe_[0], POLLIN, 0};
+      if (::poll(&fd, 1, 100) > 0) return;
+    }
+    ::shutdown(client, SHUT_WR);
     return;
   }
   SendAll(client, response.body);

@@ -1,6 +1,6 @@
 // A small HTTP/1.1 server on 127.0.0.1 that the update tests own: a free port each run, one connection
 // at a time, each answered and closed. Besides plain answers it can stay silent (accept, never answer)
-// or send forever, so that the client's time limits are tried against a real socket.
+// or send forever, or trickle, so that the client's time limits are tried against a real socket.
 #pragma once
 
 #include <atomic>
@@ -15,6 +15,7 @@ class TestHttpServer {
     kAnswer,   // status, headers, body, close
     kSilent,   // reads the request and never answers
     kEndless,  // a 200 without a length, then bytes until the client goes
+    kTrickle,  // the status and the body's length, then the body one byte each 100 ms
   };
   struct Response {
     Response() = default;

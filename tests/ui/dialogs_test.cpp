@@ -269,7 +269,7 @@ TEST_F(Dialogs, PaletteReturnsTheChosenColourAndZeroWhenClosed) {
 TEST_F(Dialogs, ProgressAfterTheDialogIsGoneChangesNothing) {
   UpdateTipDlg tip;
   ASSERT_TRUE(tip.CreateOver(nullptr));
-  EXPECT_EQ(tip.GetClientRect(), (DUI::Rect{0, 0, 391, 130}));
+  EXPECT_EQ(tip.GetClientRect(), (DUI::Rect{0, 0, 391, 166}));
   tip.ShowProgress(40, u"Updating");
   auto* bar = tip.GetControlAs<DUI::MProgress>(UpdateTipDlg::kBar);
   ASSERT_NE(bar, nullptr);
@@ -286,6 +286,39 @@ TEST_F(Dialogs, ProgressAfterTheDialogIsGoneChangesNothing) {
   download.DestroyWindow();
   download.SetPercent(80);
   EXPECT_FALSE(download.HasControls());
+}
+
+// Cancel ends a progress window's modal run with kDoCancel, by its button or by Escape; once taken back
+// (a flash has begun) the button is gone and neither ends it.
+TEST_F(Dialogs, ProgressWindowsCancelUntilCancelIsTakenBack) {
+  for (bool firmware : {false, true}) {
+    SCOPED_TRACE(firmware ? "firmware" : "software");
+    std::unique_ptr<UpdateProgressBase> dialog;
+    if (firmware) {
+      dialog = std::make_unique<UpdateTipDlg>();
+    } else {
+      dialog = std::make_unique<UpdateProcessDlg>();
+    }
+    ASSERT_TRUE(dialog->CreateOver(nullptr));
+    DUI::MControl* cancel = dialog->GetControl(UpdateProgressBase::kCancelButton);
+    ASSERT_NE(cancel, nullptr);
+    EXPECT_EQ(cancel->GetTitle(), GetLanText(25));
+    UpdateProgressBase* shown = dialog.get();
+    QTimer::singleShot(
+        0, [shown] { DUI::testing::Click(shown->GetControl(UpdateProgressBase::kCancelButton)); });
+    EXPECT_EQ(dialog->ShowModal(1), DUI::kDoCancel);
+
+    dialog->SetCancelAllowed(false);
+    EXPECT_FALSE(cancel->IsVisible());
+    QTimer::singleShot(0, [shown] {
+      QTest::keyClick(DUI::testing::WidgetOf(shown), Qt::Key_Escape);
+      shown->DoCancel();
+      EXPECT_TRUE(shown->IsModal()) << "still running";
+      shown->EndDialog(DUI::kDoOK);  // as the update's end does
+    });
+    EXPECT_EQ(dialog->ShowModal(1), DUI::kDoOK);
+    dialog->DestroyWindow();
+  }
 }
 
 // The colour of a pixel of a window as it is drawn.

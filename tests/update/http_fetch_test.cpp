@@ -115,6 +115,34 @@ TEST_F(HttpFetchTest, ServersThatNeverAnswerOrNeverStopEndInTime) {
   EXPECT_TRUE(bytes.empty());
 }
 
+// A server sending ten bytes a second is below a 1 KiB/s floor: the transfer ends once the floor's time
+// is up, long before the total timeout, as too slow. A transfer called off ends within about a second
+// as cancelled. Neither leaves its file.
+TEST_F(HttpFetchTest, TricklingAndCalledOffTransfersEndWithTheirOwnStatus) {
+  server_.Serve("/trickle", TestHttpServer::Response{200, std::string(1000, 'x'), true, "",
+                                                     TestHttpServer::Behaviour::kTrickle});
+  FetchLimits floor = Quick();
+  floor.total_timeout = 60s;
+  floor.min_bytes_per_second = 1024;
+  auto start = std::chrono::steady_clock::now();
+  FetchResult slow = FetchFile(server_.Url("/trickle"), file_, nullptr, floor);
+  EXPECT_EQ(slow.status, FetchStatus::kTooSlow) << slow.reason;
+  EXPECT_LT(std::chrono::steady_clock::now() - start, 5s);
+  EXPECT_FALSE(std::filesystem::exists(file_));
+
+  FetchLimits open_ended = Quick();
+  open_ended.total_timeout = 60s;
+  open_ended.stall_timeout = 60s;
+  start = std::chrono::steady_clock::now();
+  open_ended.cancelled = [start] { return std::chrono::steady_clock::now() - start > 300ms; };
+  FetchResult cancelled = FetchFile(server_.Url("/trickle"), file_, nullptr, open_ended);
+  EXPECT_EQ(cancelled.status, FetchStatus::kCancelled) << cancelled.reason;
+  EXPECT_LT(std::chrono::steady_clock::now() - start, 2500ms);
+  EXPECT_FALSE(std::filesystem::exists(file_));
+  std::u16string text;
+  EXPECT_EQ(FetchText(server_.Url("/trickle"), text, open_ended).status, FetchStatus::kCancelled);
+}
+
 TEST_F(HttpFetchTest, ProgressFollowsTheChunksOfTheLength) {
   const std::string body(10240 * 4, 'a');
   server_.Serve("/sized", body);

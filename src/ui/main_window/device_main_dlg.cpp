@@ -200,6 +200,16 @@ int DeviceMainDlg::CreateMainWindow(int show) {
 }
 
 void DeviceMainDlg::QueueTask(int code) {
+  // Checks and downloads run on the update thread, beside the device tasks, so that a slow server
+  // holds no device command back.
+  if (update_tasks_ && UpdateTasks::RunsBesideTheWorker(code)) {
+    update_tasks_->Queue(static_cast<DeviceTask>(code));
+    return;
+  }
+  QueueWorkerTask(code);
+}
+
+void DeviceMainDlg::QueueWorkerTask(int code) {
   dispatcher_.Queue(code);
   WakeWorker();
 }
@@ -280,7 +290,11 @@ void DeviceMainDlg::StartDeviceSession() {
   parts.wake_descriptors = {StopDescriptor()};
   // Runs inside the device load on the worker, after the settings read; update_tasks_ exists by then.
   parts.check_firmware_update = [this] {
-    if (update_tasks_) update_tasks_->CheckFirmwareUpdate();
+    if (!update_tasks_) return;
+    HidDeviceManager& hid = services_.manager ? *services_.manager : HidDeviceManager::Instance();
+    update_tasks_->SetDeviceFirmware(session_state_.firmware_version,
+                                     hid.GetConnection() == Connection::kCable);
+    update_tasks_->QueueAutomaticFirmwareCheck();
   };
   session_host_ = std::make_unique<DeviceSessionHost>(session_state_, *sink_, dispatcher_, std::move(parts));
   // The device files lie beside config.xml (the executable's folder unless the services name another).
@@ -438,6 +452,8 @@ void DeviceMainDlg::EndNow() {
 void DeviceMainDlg::OnDestroy() {
   // No more plugging decisions once the worker goes; the host itself stays while a handler may run.
   if (session_host_) session_host_->StopHotplug();
+  // A check or download under way is called off first: it ends within about a second.
+  if (update_tasks_) update_tasks_->Stop();
   bool finished = true;
   if (IsRunning()) finished = StopThread(kWorkerStopWait);
   if (tray_) tray_->Remove();

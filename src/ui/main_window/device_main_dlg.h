@@ -142,8 +142,12 @@ class DeviceMainDlg : public DUI::MDialog, public CThreadBasic, public DeviceMai
 
   // Appends a code to the task queue and wakes the worker. Any code may be queued; codes outside the
   // DeviceTask table are consumed and ignored.
+  // The update checks and downloads go to the update thread (app/update_tasks.h) when there is one,
+  // every other code to the worker.
   void QueueTask(int code);
   void QueueTask(DeviceTask task) { QueueTask(static_cast<int>(task)); }
+  // To the worker's queue, whatever the code.
+  void QueueWorkerTask(int code);
   // Handlers of the tasks and the idle poll; register them before the window is created.
   DeviceTaskDispatcher& Dispatcher() { return dispatcher_; }
 

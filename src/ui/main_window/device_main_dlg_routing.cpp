@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <iterator>
 
+#include "app/update_tasks.h"
 #include "base/log.h"
 #include "base/text.h"
 #include "catalogue/language.h"
@@ -414,7 +415,8 @@ void DeviceMainDlg::OnUpdateFound(DUI::WParam kind) {
     const bool shown = update_process_->CreateOver(this);
     // Queued only now: the task may close the window, which must exist by then.
     QueueTask(DeviceTask::DownloadSoftwareUpdate);
-    if (shown) update_process_->ShowModal(1);
+    if (shown && update_process_->ShowModal(1) == DUI::kDoCancel && update_tasks_)
+      update_tasks_->CancelDownload();
     return;
   }
   if (kind == static_cast<DUI::WParam>(UpdateKind::kFirmware)) {
@@ -427,7 +429,11 @@ void DeviceMainDlg::OnUpdateFound(DUI::WParam kind) {
     QueueTask(DeviceTask::DownloadAndFlashFirmware);
     if (!shown) return;
     progress_dialog_ = update_tip_.get();
-    update_tip_->ShowModal(1);
+    // A Cancel that comes once the flash has begun is refused: the window comes back until the end.
+    while (update_tip_ && update_tip_->ShowModal(1) == DUI::kDoCancel && update_tasks_ &&
+           !update_tasks_->CancelDownload()) {
+      update_tip_->SetCancelAllowed(false);
+    }
   }
 }
 

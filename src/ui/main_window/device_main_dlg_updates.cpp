@@ -42,7 +42,9 @@ void DeviceMainDlg::UpdateSink::PostDownloadProgress(int percent) {
 void DeviceMainDlg::UpdateSink::ShowFlashProgress(int percent, FlashStep step) {
   DeviceMainDlg* w = &window_;
   window_.PostToUi([w, percent, step] {
-    if (w->update_tip_) w->update_tip_->ShowProgress(percent, FlashStepText(step));
+    if (!w->update_tip_) return;
+    w->update_tip_->ShowProgress(percent, FlashStepText(step));
+    if (step == FlashStep::kFlashing || step == FlashStep::kDone) w->update_tip_->SetCancelAllowed(false);
   });
 }
 
@@ -58,9 +60,18 @@ void DeviceMainDlg::UpdateSink::CloseProgress(UpdateKind kind) {
 }
 
 void DeviceMainDlg::UpdateSink::ShowUpdateFailure(UpdateKind kind, UpdateFailure failure) {
+  if (failure == UpdateFailure::kCancelled) return;  // the user's own Cancel closed the window
   DeviceMainDlg* w = &window_;
   window_.PostToUi([w, kind, failure] {
     const UpdatePrompt notice = UpdateFailurePrompt(kind, failure);
+    w->AskUser(notice.title, notice.message, 0);
+  });
+}
+
+void DeviceMainDlg::UpdateSink::ShowCheckAnswer(UpdateKind kind, CheckAnswer answer) {
+  DeviceMainDlg* w = &window_;
+  window_.PostToUi([w, kind, answer] {
+    const UpdatePrompt notice = CheckAnswerPrompt(kind, answer);
     w->AskUser(notice.title, notice.message, 0);
   });
 }
@@ -82,7 +93,8 @@ void DeviceMainDlg::StartUpdates() {
   parts.manager = &manager;
   parts.view = update_sink_.get();
   parts.data_folder = GetAppDataFolder();
-  parts.queue_task = [this](int code) { QueueTask(code); };
+  // The update tasks queue the flash and the read after it: work for the worker.
+  parts.queue_task = [this](int code) { QueueWorkerTask(code); };
   update_tasks_ = std::make_unique<UpdateTasks>(std::move(parts));
   update_tasks_->RegisterHandlers(dispatcher_);
 

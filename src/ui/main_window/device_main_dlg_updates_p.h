@@ -18,6 +18,7 @@ class DeviceMainDlg::UpdateSink : public UpdateView {
   void ShowFlashProgress(int percent, FlashStep step) override;
   void CloseProgress(UpdateKind kind) override;
   void ShowUpdateFailure(UpdateKind kind, UpdateFailure failure) override;
+  void ShowCheckAnswer(UpdateKind kind, CheckAnswer answer) override;
   bool StartInstaller(const std::filesystem::path& program) override;
   void EndApplication() override;
 

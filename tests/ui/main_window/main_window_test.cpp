@@ -609,7 +609,7 @@ TEST_F(MainWindowNavigation, AcceptedUpdatesQueueTheirTaskAndShowTheirProgress) 
   TestMainDlg& window = Open();
   window.SetAvailableUpdates(u"1.3.0", u"105");
   answer_ = DUI::kDoOK;
-  // The software dialog has no button: the test ends its modal loop once it has looked.
+  // The test ends the software dialog's modal loop once it has looked.
   QTimer::singleShot(0, [&window] {
     window.OnWindowMessage(kDownloadProgressMessage, 0, 30);
     UpdateProcessDlg* progress = window.SoftwareProgress();
