@@ -29,11 +29,13 @@ void DevicePage::InitUI() {
   Make(u"MButton3", kDeviceReset, 558);
 }
 
-void DevicePage::SetFirmwareVersions(std::u16string mouse, std::u16string receiver) {
+void DevicePage::SetFirmwareVersions(std::u16string mouse, std::u16string receiver,
+                                     bool mouse_not_over_cable) {
   {
     std::lock_guard lock(mutex_);
     mouse_version_ = std::move(mouse);
     receiver_version_ = std::move(receiver);
+    mouse_not_over_cable_ = mouse_not_over_cable;
   }
   ApplyLanguage();
 }
@@ -50,8 +52,10 @@ void DevicePage::ShowFirmwareUpdateState(int state, std::u16string server_versio
 void DevicePage::ApplyLanguage() {
   std::u16string mouse, receiver, server;
   int state;
+  bool not_over_cable;
   {
     std::lock_guard lock(mutex_);
+    not_over_cable = mouse_not_over_cable_;
     mouse = mouse_version_;
     receiver = receiver_version_;
     state = update_state_;
@@ -62,7 +66,8 @@ void DevicePage::ApplyLanguage() {
       label->SetTitle(UpdateStateLine(UpdateKind::kFirmware, state, server));
     if (DUI::MControl* button = Control(kCheckFirmware)) button->SetEnabled(UpdateButtonEnabled(state));
   }
-  if (DUI::MControl* label = Control(kMouseFirmwareVersion)) label->SetTitle(VersionLine(551, mouse));
+  if (DUI::MControl* label = Control(kMouseFirmwareVersion))
+    label->SetTitle(not_over_cable ? FirmwareNotOverCableLine() : VersionLine(551, mouse));
   if (DUI::MControl* label = Control(kReceiverFirmwareVersion)) label->SetTitle(VersionLine(552, receiver));
 }
 

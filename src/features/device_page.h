@@ -15,8 +15,9 @@ class DevicePage : public FeaturePage {
 
   using FeaturePage::FeaturePage;
   void Layout(int width, int height) override;
-  // The version texts after the labels ("1.05"); empty shows none. Any thread.
-  void SetFirmwareVersions(std::u16string mouse, std::u16string receiver);
+  // The version texts after the labels ("1.05"); empty shows none. `mouse_not_over_cable`: the mouse
+  // told no version over the cable, and its line says so. Any thread.
+  void SetFirmwareVersions(std::u16string mouse, std::u16string receiver, bool mouse_not_over_cable = false);
   // The firmware check's result (app/update_facts.h), worded by features/update_state.h: the label under
   // the versions and whether the mouse's update button (248) is enabled. Any thread.
   void ShowFirmwareUpdateState(int state, std::u16string server_version);
@@ -29,6 +30,7 @@ class DevicePage : public FeaturePage {
  private:
   std::mutex mutex_;
   std::u16string mouse_version_, receiver_version_;
+  bool mouse_not_over_cable_ = false;
   int update_state_ = 0;
   std::u16string server_version_;
 };

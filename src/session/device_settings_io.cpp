@@ -201,11 +201,16 @@ std::optional<std::string> ReadFirmwareVersion(DeviceSession& session) {
   return DecodeFirmwareVersion(Answer(*reply));
 }
 
+// An empty version: the mouse told none; over the cable the line says it is not available there.
 void ShowFirmwareVersion(DeviceSession& session, const std::string& version) {
   session.state.firmware_version = version;
-  const std::string label = Format("%s: %s", WideToUtf8(GetLanText(text_id::kMouseFirmware)).c_str(),
-                                   FirmwareVersionForDisplay(version).c_str());
-  session.sink.ShowFirmwareVersion(Utf8ToWide(label), GetLanText(text_id::kLatestVersion));
+  std::u16string label = GetLanText(text_id::kMouseFirmware);
+  if (!version.empty()) {
+    label += u": " + Utf8ToWide(FirmwareVersionForDisplay(version));
+  } else if (session.manager.GetConnection() == Connection::kCable) {
+    label += u": " + GetLanText(text_id::kFirmwareNotOverCable);
+  }
+  session.sink.ShowFirmwareVersion(label, GetLanText(text_id::kLatestVersion));
 }
 
 ModelDefaultsInput DefaultsInputOf(const DeviceDescription& description) {
@@ -260,8 +265,10 @@ DeviceSettingsReply QueryDeviceSettings(DeviceSession& session, SettingsRead for
   CommandReport begin = BuildBeginSettingsRead();
   Send(session, begin);  // what the device does with it is its own matter
   ReadSettingGroups(session, read.info->sensor_id, read);
-  if (form == SettingsRead::Full && session.manager.GetConnection() == Connection::kReceiver)
+  if (form == SettingsRead::Full) {
+    read.firmware_asked = true;
     read.firmware_version = ReadFirmwareVersion(session);
+  }
   return read;
 }
 
@@ -294,7 +301,7 @@ bool ApplyDeviceSettings(DeviceSession& session, SettingsRead form, const Device
   if (!read.groups_asked) return true;
   state.devices_read.insert(read.device_type);
   StoreReadGroups(session, read);
-  if (read.firmware_version) ShowFirmwareVersion(session, *read.firmware_version);
+  if (read.firmware_asked) ShowFirmwareVersion(session, read.firmware_version.value_or(""));
   return true;
 }
 

@@ -17,5 +17,8 @@ struct DeviceSettingsReply {
   // which are known only once the store is open.
   std::optional<DpiStagesReply> dpi_stages;
   std::optional<LightEffectReply> light;
-  std::optional<std::string> firmware_version;  // a full read over the receiver
+  // A full read asks the mouse its firmware version, by cable too; nullopt when it did not answer (some
+  // mice tell it through their receiver only).
+  bool firmware_asked = false;
+  std::optional<std::string> firmware_version;
 };

@@ -42,7 +42,7 @@ constexpr char kDeviceFile[] = R"(<?xml version="1.0" encoding="UTF-8"?>
 
 constexpr char kLanguageFile[] =
     "[LAN]\n50=No device\n51=Cable\n52=Receiver\n61=Profile\n551=Mouse firmware\n"
-    "580=Latest\n";
+    "580=Latest\n601=not available over the cable\n";
 
 void WriteText(const std::filesystem::path& file, const std::string& text) {
   std::filesystem::create_directories(file.parent_path());

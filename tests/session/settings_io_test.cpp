@@ -69,7 +69,7 @@ TEST(SettingsReadTest, ReadsOncePerRunIntoTheCurrentProfile) {
   EXPECT_EQ(bed.Config("sensor_flag"), "4");
   EXPECT_EQ(bed.Config("button_respondtime"), "8");
   EXPECT_EQ(bed.state.report_rate_level, 7);
-  EXPECT_FALSE(bed.sink.Has("ShowFirmwareVersion(Mouse firmware: 1.05)"));  // cable: not asked
+  EXPECT_TRUE(bed.sink.Has("ShowFirmwareVersion(Mouse firmware: 1.05)")) << "asked by cable too";
   // Refreshed from the store once, after the read has stored the mouse's settings.
   EXPECT_EQ(bed.sink.Count("RefreshDpi"), 1);
   EXPECT_EQ(bed.sink.Count("RefreshPerformance"), 1);
@@ -145,6 +145,23 @@ TEST(SettingsReadTest, ReceiverReadAlsoAsksForTheFirmwareVersion) {
   RunConnectAtStart(bed.session);
   EXPECT_TRUE(bed.sink.Has("ShowFirmwareVersion(Mouse firmware: 1.05)"));
   EXPECT_EQ(bed.state.firmware_version, "105");
+}
+
+// A mouse that keeps its version to its receiver: over the cable its line says so, the rest of the
+// read stands, and no stale version is left to compare.
+TEST(SettingsReadTest, AMouseSilentAboutItsFirmwareOverTheCableIsShownSo) {
+  SessionBed bed(SessionBed::kCable);
+  bed.state.firmware_version = "104";
+  bed.cable->Mouse().SetHandler(0x20, [](sim::MouseState&, std::span<const uint8_t>) {
+    sim::CommandAnswer silent;
+    silent.silent = true;
+    return silent;
+  });
+  RunConnectAtStart(bed.session);
+  EXPECT_TRUE(bed.sink.Has("ShowFirmwareVersion(Mouse firmware: not available over the cable)"));
+  EXPECT_EQ(bed.state.firmware_version, "");
+  EXPECT_EQ(bed.Config("dpi_count"), "6");
+  EXPECT_TRUE(bed.state.device_connected);
 }
 
 TEST(SettingsReadTest, UnreachableMouseRunsTheFailureRoutineAndReadsNothing) {

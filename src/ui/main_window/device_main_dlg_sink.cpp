@@ -12,6 +12,7 @@
 #include "features/performance_page.h"
 #include "features/profile_actions.h"
 #include "protocol/command_set_replies.h"
+#include "ui/main_window/device_side.h"
 #include "ui/main_window/main_window_ids.h"
 #include "ui/message_box.h"
 
@@ -146,8 +147,11 @@ void DeviceMainDlg::Sink::ShowFirmwareVersion(const std::u16string&, const std::
   // The page builds "<label>: <version>" itself (so that a language change re-labels it) and wants the
   // version alone; the second label is the "latest version" line, which the firmware check sets.
   // Called on the worker right after the settings read stored the version.
-  window_.device_page_->SetFirmwareVersions(
-      Utf8ToWide(FirmwareVersionForDisplay(window_.session_state_.firmware_version)), {});
+  const std::string& version = window_.session_state_.firmware_version;
+  const bool not_over_cable =
+      version.empty() && window_.device_side_ && window_.device_side_->GetConnection() == Connection::kCable;
+  window_.device_page_->SetFirmwareVersions(Utf8ToWide(FirmwareVersionForDisplay(version)), {},
+                                            not_over_cable);
 }
 
 void DeviceMainDlg::Sink::ClosePopups() {
