@@ -104,6 +104,10 @@ void ToolRequests::RunNext() {
       RefreshSettingPages(*session);
       session->sink.RefreshPerformance();
     }
+    if (!next.request.words.empty() && next.request.words[0] == "flash" && code == kExitOk) {
+      if (parts_.firmware_flashed) parts_.firmware_flashed();
+      parts_.queue_task(static_cast<int>(DeviceTask::DeviceArrived));
+    }
   }
   Log(kLogInfo, "korvanectl: %s: exit %d", Joined(next.request.words).c_str(), code);
   parts_.post_to_ui(

@@ -1,7 +1,8 @@
 // korvanectl's requests handed to the running window: each runs on the worker as one task, over the
 // window's own session (the device it shows, its store), with the tool's commands, and the answer goes
 // back to the tool. After a command that changed settings the pages show the store again, as after a
-// profile switch.
+// profile switch; after a flash the mouse is read again as on arrival (its new version, and the check
+// against the server), as after a flash from the window's own offer.
 //
 // Threads: Submit on the UI thread; the handler of DeviceTask::ToolRequest (Register) on the worker;
 // each answer runs on the UI thread (post_to_ui).
@@ -27,6 +28,8 @@ class ToolRequests {
     std::function<DeviceSession*()> session;
     std::function<void(int code)> queue_task;  // the window's QueueTask
     std::function<void(std::function<void()>)> post_to_ui;
+    // A flash wrote new firmware: what the window knew of the old one is forgotten. May be empty.
+    std::function<void()> firmware_flashed;
     bool simulated = false;  // the window drives virtual devices (--simulate)
   };
   explicit ToolRequests(Parts parts) : parts_(std::move(parts)) {}

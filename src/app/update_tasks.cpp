@@ -153,6 +153,17 @@ void UpdateTasks::Stop() {
   runner_.Stop();
 }
 
+void UpdateTasks::ForgetFirmwareCheck() {
+  {
+    std::lock_guard lock(mutex_);
+    firmware_target_ = FirmwareTarget{};
+    device_firmware_.clear();
+    server_firmware_version_.clear();
+  }
+  firmware_state_ = kUpdateUnknown;
+  parts_.view->ShowUpdateState(UpdateKind::kFirmware, kUpdateUnknown, {});
+}
+
 void UpdateTasks::SetDeviceFirmware(const std::string& version, bool over_cable) {
   std::lock_guard lock(mutex_);
   device_firmware_ = version;
@@ -536,12 +547,7 @@ void UpdateTasks::EndFirmwareUpdate(const std::optional<UpdateFailure>& failure)
     parts_.view->ShowUpdateFailure(UpdateKind::kFirmware, *failure);
     return;
   }
-  {
-    std::lock_guard lock(mutex_);
-    firmware_target_ = FirmwareTarget{};
-    device_firmware_.clear();
-  }
-  firmware_state_ = kUpdateUnknown;
+  ForgetFirmwareCheck();
   // The mouse runs its new firmware: read it again as on arrival, so that its version is asked anew.
   DeviceSessionState& state = *parts_.state;
   state.firmware_version.clear();

@@ -99,6 +99,9 @@ class UpdateTasks {
   // Calls off any transfer and ends the update thread; later Queue calls do nothing. Idempotent.
   void Stop();
 
+  // New firmware is in the mouse (flashed here or by korvanectl through the window): the offer, the
+  // version compared and the page's line are forgotten until the mouse is read again. Any thread.
+  void ForgetFirmwareCheck();
   // The mouse's firmware version as the last device read found it ("" when it told none), and whether
   // that read went over the cable; the worker tells it after each read, the firmware check compares it.
   void SetDeviceFirmware(const std::string& version, bool over_cable);

@@ -61,11 +61,13 @@ void DevicePage::ApplyLanguage() {
     state = update_state_;
     server = server_version_;
   }
-  if (UpdateStateShown(state)) {
-    if (DUI::MControl* label = Control(kUpdateStateLabel))
-      label->SetTitle(UpdateStateLine(UpdateKind::kFirmware, state, server));
-    if (DUI::MControl* button = Control(kCheckFirmware)) button->SetEnabled(UpdateButtonEnabled(state));
-  }
+  // Before a check answered, or once the mouse got new firmware, there is nothing to claim and the
+  // button asks.
+  const bool shown = UpdateStateShown(state);
+  if (DUI::MControl* label = Control(kUpdateStateLabel))
+    label->SetTitle(shown ? UpdateStateLine(UpdateKind::kFirmware, state, server) : u"");
+  if (DUI::MControl* button = Control(kCheckFirmware))
+    button->SetEnabled(!shown || UpdateButtonEnabled(state));
   if (DUI::MControl* label = Control(kMouseFirmwareVersion))
     label->SetTitle(not_over_cable ? FirmwareNotOverCableLine() : VersionLine(551, mouse));
   if (DUI::MControl* label = Control(kReceiverFirmwareVersion)) label->SetTitle(VersionLine(552, receiver));

@@ -8,6 +8,7 @@
 #include "app/simulator_controls.h"
 #include "app/startup.h"
 #include "app/tool_requests.h"
+#include "app/update_tasks.h"
 #include "base/app_paths.h"
 #include "base/files.h"
 #include "base/log.h"
@@ -122,6 +123,9 @@ int main(int argc, char** argv) {
   tool_parts.queue_task = [&window_for_requests](int code) { window_for_requests->QueueTask(code); };
   tool_parts.post_to_ui = [&window_for_requests](std::function<void()> fn) {
     window_for_requests->PostToUi(std::move(fn));
+  };
+  tool_parts.firmware_flashed = [&window_for_requests] {
+    if (UpdateTasks* updates = window_for_requests->Updates()) updates->ForgetFirmwareCheck();
   };
   tool_parts.simulated = simulation.has_value();
   ToolRequests tool_requests(std::move(tool_parts));

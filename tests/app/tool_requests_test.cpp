@@ -9,10 +9,13 @@
 #include <string>
 #include <vector>
 
+#include "base/text.h"
 #include "session/device_session_tasks.h"
 #include "session/device_task.h"
 #include "session/notification_poll.h"
 #include "session/session_bed.h"
+#include "sim/bootloader.h"
+#include "test_support/update_fixtures.h"
 
 namespace {
 
@@ -27,6 +30,7 @@ struct RequestBed {
     parts.session = [this] { return &bed.session; };
     parts.queue_task = [this](int code) { queued.push_back(code); };
     parts.post_to_ui = [this](std::function<void()> fn) { posted.push_back(std::move(fn)); };
+    parts.firmware_flashed = [this] { ++flashed; };
     parts.simulated = simulated;
     requests = std::make_unique<ToolRequests>(std::move(parts));
     RunConnectAtStart(bed.session);  // what the window did when it started
@@ -51,6 +55,7 @@ struct RequestBed {
   SessionBed bed;
   std::vector<int> queued;
   std::vector<std::function<void()>> posted;
+  int flashed = 0;  // firmware_flashed calls
   std::unique_ptr<ToolRequests> requests;
 };
 
@@ -124,6 +129,48 @@ TEST(ToolRequests, MalformedRequestsAreRefusedWithoutATask) {
     EXPECT_FALSE(answered.output.err.empty());
   }
   EXPECT_TRUE(t.bed.sink.calls.empty()) << "nothing ran";
+}
+
+// A flash through the window forgets what the window knew of the old firmware and reads the mouse
+// again, so that its page shows the version now in it rather than offer it once more. A refused
+// package changes nothing.
+TEST(ToolRequests, AFlashReadsTheMouseAgain) {
+  RequestBed t(SessionBed::kCable);
+  const SigningKey key = NewSigningKey();
+  {
+    std::lock_guard lock(t.bed.state.model_mutex);
+    t.bed.state.description.firmware_public_key = Utf8ToWide(key.PublicHex());
+  }
+  t.bed.cable->SetUpdateInterfaceAlwaysShown(true);
+  t.bed.cable->GetBootloader().SetLatency(std::chrono::microseconds(0));
+  ASSERT_EQ(t.bed.state.firmware_version, "105");
+  const std::vector<uint8_t> image = sim::MakeVirtualFirmwareImage(0x01, 0x06, 480);
+  const std::string zip = BuildZip({{"firmware     -106.bin", std::string(image.begin(), image.end())}});
+  const std::filesystem::path package = t.bed.dir.path() / "fw.zip";
+  WriteAll(package, zip);
+
+  WriteAll(t.bed.dir.path() / "fw.zip.sig", "not a signature");
+  auto run_flash = [&t, &package] {
+    Answered answered;
+    t.requests->Submit({"--", "flash", package.string()},
+                       [&answered](int code, const CtlOutput&) { answered.code = code; });
+    EXPECT_EQ(std::exchange(t.queued, {}), (std::vector<int>{static_cast<int>(DeviceTask::ToolRequest)}));
+    t.requests->RunNext();
+    for (auto& fn : std::exchange(t.posted, {})) fn();
+    return answered.code;
+  };
+  EXPECT_EQ(run_flash(), 2);
+  EXPECT_TRUE(t.queued.empty());
+  EXPECT_EQ(t.flashed, 0);
+
+  WriteAll(t.bed.dir.path() / "fw.zip.sig", SignatureFile(key, zip, "firmware", "106"));
+  ASSERT_EQ(run_flash(), 0);
+  EXPECT_EQ(t.flashed, 1);
+  ASSERT_EQ(t.queued, (std::vector<int>{static_cast<int>(DeviceTask::DeviceArrived)}));
+  t.bed.sink.calls.clear();
+  RunDeviceArrived(t.bed.session);
+  EXPECT_EQ(t.bed.state.firmware_version, "106");
+  EXPECT_TRUE(t.bed.sink.Has("ShowFirmwareVersion(Mouse firmware: 1.06)"));
 }
 
 TEST(ToolRequests, VirtualDevicesAskedOfAWindowOnRealOnesAreRefused) {

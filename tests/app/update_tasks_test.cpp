@@ -356,7 +356,9 @@ TEST_F(UpdateTasksTest, FirmwarePackageIsFlashedIntoTheMouse) {
   EXPECT_EQ(view_.flash[2], std::make_pair(10, FlashStep::kUnpacking));
   EXPECT_EQ(view_.flash[3].second, FlashStep::kFlashing);
   EXPECT_EQ(view_.flash.back(), std::make_pair(100, FlashStep::kDone));
-  EXPECT_EQ(view_.calls.back(), "Close(2)");
+  EXPECT_EQ(std::vector<std::string>(view_.calls.end() - 2, view_.calls.end()),
+            (std::vector<std::string>{"Close(2)", "State(2,0,)"}))
+      << "the offer of what is now in the mouse is forgotten";
   EXPECT_EQ(pauses_.back(), 100);
   EXPECT_TRUE(Downloads().empty()) << "package and image are removed";
   EXPECT_EQ(queued_, (std::vector<int>{static_cast<int>(DeviceTask::DeviceArrived)})) << "read again";
