@@ -37,6 +37,10 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
     } else if (arg.rfind("--simulate=", 0) == 0) {
       line.simulate = true;
       line.simulate_devices = std::string(arg.substr(11));
+    } else if (arg == "--simulate-keep") {
+      line.simulate_keep = true;
+      if (!line.simulate) line.simulate_devices = "both";
+      line.simulate = true;
     } else if (take("--latency-us", value)) {
       if (error.empty())
         ReadIntOption("--latency-us", value, 0, kMaxLatencyUs, line.simulate_latency_us, error);
@@ -74,6 +78,8 @@ std::string UsageText() {
          "                   for device/glide.xml), by default the first model of config.xml\n"
          "                   window keys Ctrl+Alt+D/C/V/R/F: DPI button, (un)plug cable, receiver,\n"
          "                   reach, the mouse's faults off/on\n"
+         "  --simulate-keep  as --simulate, and keep the virtual mouse (its settings, its firmware,\n"
+         "                   a flash under way) in the runtime folder from one run to the next\n"
          "  --latency-us=N   answer time of the virtual devices per report, in microseconds\n"
          "                   (default 1000)\n"
          "  --simulate-fault=NAME[,NAME]\n"

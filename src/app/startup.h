@@ -18,6 +18,7 @@ struct CommandLine {
   bool doctor = false;           // --doctor: print the permission report and exit
   bool simulate = false;         // --simulate[=DEVICES[:MODEL]]: virtual devices, not the system's HID
   std::string simulate_devices;  // DEVICES[:MODEL] as given; "both" for a bare --simulate
+  bool simulate_keep = false;    // --simulate-keep: the virtual mouse kept between runs (implies --simulate)
   int simulate_latency_us = 1000;  // --latency-us=N: the virtual devices' answer time per report
   sim::FaultPlan simulate_faults;  // --simulate-fault=NAME[,NAME]: what the virtual mouse does wrong
   std::string log_file;            // --log FILE or --log=FILE; empty when not given

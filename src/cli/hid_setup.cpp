@@ -29,6 +29,9 @@ InstalledHid InstallHid(const HidSetup& setup) {
       device->SetUpdateInterfaceAlwaysShown(true);
       device->GetBootloader().SetLatency(std::chrono::microseconds(setup.latency_us));
     }
+    if (!setup.keep_file.empty())
+      result.keeper =
+          sim::MouseKeeper::Start(setup.keep_file, setup.simulate->model_name, *result.simulation);
     if (result.simulation->mouse) sim::ApplyFaultPlan(*result.simulation->mouse, setup.faults);
     api = result.simulation->api;
   } else {

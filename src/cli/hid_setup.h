@@ -3,11 +3,13 @@
 #pragma once
 
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 
 #include "cli/simulate_choice.h"
 #include "sim/fault_plan.h"
+#include "sim/kept_mouse.h"
 #include "sim/simulation.h"
 
 struct HidSetup {
@@ -15,6 +17,9 @@ struct HidSetup {
   int latency_us = 1000;
   sim::FaultPlan faults;  // --simulate-fault: what the virtual mouse does wrong; only with simulate
   std::filesystem::path trace_file;  // empty: no trace
+  // Under simulate: the file that keeps the virtual mouse between runs (sim/kept_mouse.h); empty: a
+  // fresh mouse each run.
+  std::filesystem::path keep_file;
 };
 
 // The trace file: the given one, else $KORVANE_TRACE when set and not empty, else none.
@@ -24,6 +29,7 @@ struct InstalledHid {
   bool ok = false;
   std::string error;                          // why not, when !ok
   std::optional<sim::Simulation> simulation;  // set under --simulate
+  std::shared_ptr<sim::MouseKeeper> keeper;   // set with keep_file
 };
 
 // Installs the process-wide HidApi. Fails on a trace file that cannot be opened, or a device manager

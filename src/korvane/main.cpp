@@ -101,7 +101,13 @@ int main(int argc, char** argv) {
   std::jthread session_bus = platform::StartSessionBusWarmup();
 
   const int language_to_save = SelectUiLanguage();
-  HidSetup hid{simulate, line.simulate_latency_us, line.simulate_faults, TraceFileFrom(line.trace_file)};
+  HidSetup hid;
+  hid.simulate = simulate;
+  hid.latency_us = line.simulate_latency_us;
+  hid.faults = line.simulate_faults;
+  hid.trace_file = TraceFileFrom(line.trace_file);
+  if (simulate && line.simulate_keep)
+    hid.keep_file = instance.Folder() / (ApplicationName() + "-virtual-mouse");
   InstalledHid installed = InstallHid(hid);
   if (!installed.ok) {
     // The window still starts, on the system's HID, as it did before the set-up could fail.

@@ -86,6 +86,9 @@ class SingleInstance : public QObject {
   bool Listen(std::function<void()> on_activate,
               std::function<void(const InstanceRequest& request, Reply reply)> on_ctl = {});
 
+  // The runtime folder the lock and the socket are in; other per-session files of the program may go
+  // there too.
+  const std::filesystem::path& Folder() const { return folder_; }
   std::filesystem::path LockFile() const { return folder_ / (name_ + ".lock"); }
   std::filesystem::path SocketFile() const { return folder_ / (name_ + ".socket"); }
 

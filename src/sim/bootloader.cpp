@@ -32,6 +32,11 @@ uint16_t Crc16Modbus(std::span<const uint8_t> bytes) {
   return crc;
 }
 
+TransferState Bootloader::State() const {
+  std::lock_guard lock(mutex_);
+  return status_.state;
+}
+
 std::optional<std::vector<uint8_t>> Bootloader::Receive(std::span<const uint8_t> report, bool* ended) {
   std::lock_guard lock(mutex_);
   received_.emplace_back(report.begin(), report.end());

@@ -57,6 +57,8 @@ class Bootloader {
   std::optional<std::vector<uint8_t>> Receive(std::span<const uint8_t> report, bool* ended);
 
   TransferStatus Status() const;
+  // Status().state alone, without copying what was received.
+  TransferState State() const;
   // The image of the last transfer that passed every check; empty before the first.
   std::vector<uint8_t> FirmwareImage() const;
   int CompletedTransfers() const;

@@ -46,6 +46,7 @@ void VirtualDevice::AddBootloaderInterface() {
     WaitExactly(bootloader_.Latency());
     bool ended = false;
     const int completed_before = bootloader_.CompletedTransfers();
+    const bool receiving_before = bootloader_.State() == TransferState::kReceiving;
     std::optional<std::vector<uint8_t>> answer = bootloader_.Receive(report, &ended);
     if (answer) {
       // One status report waits at most: the host reads only after a failed write, and must then see
@@ -58,6 +59,11 @@ void VirtualDevice::AddBootloaderInterface() {
       SetStranded(false);
     }
     if (ended) SetUpdateMode(false);
+    if (ended) {
+      TellTransfer(false);
+    } else if (!receiving_before && bootloader_.State() == TransferState::kReceiving) {
+      TellTransfer(true);
+    }
   });
 }
 
@@ -104,6 +110,20 @@ bool VirtualDevice::Stranded() const {
 bool VirtualDevice::InUpdateMode() const {
   std::lock_guard lock(mutex_);
   return update_mode_;
+}
+
+void VirtualDevice::SetTransferListener(std::function<void(bool under_way)> listener) {
+  std::lock_guard lock(mutex_);
+  transfer_listener_ = std::move(listener);
+}
+
+void VirtualDevice::TellTransfer(bool under_way) {
+  std::function<void(bool)> listener;
+  {
+    std::lock_guard lock(mutex_);
+    listener = transfer_listener_;
+  }
+  if (listener) listener(under_way);
 }
 
 void VirtualDevice::SetShownChangedListener(std::function<void()> listener) {

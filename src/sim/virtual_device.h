@@ -56,6 +56,9 @@ class VirtualDevice {
   // The VirtualHidApi that plugged the device listens here for update-mode changes; called with no lock
   // of the device held, on the thread that changed the mode. Empty: nobody listens.
   void SetShownChangedListener(std::function<void()> listener);
+  // Told true when a start report begins a transfer, false when an end report ends it (after a
+  // written image has become the firmware); on the writing thread, with no lock of the device held.
+  void SetTransferListener(std::function<void(bool under_way)> listener);
 
  protected:
   VirtualDevice(uint16_t vendor_id, uint16_t product_id, uint16_t release_number);
@@ -82,6 +85,8 @@ class VirtualDevice {
   bool always_shown_ = false;
   bool stranded_ = false;
   std::function<void()> shown_changed_;
+  std::function<void(bool)> transfer_listener_;
+  void TellTransfer(bool under_way);
   // Caller holds no lock; tells the listener when what the device shows changed.
   void ChangeShown(const std::function<void()>& change);
 };

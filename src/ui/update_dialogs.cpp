@@ -60,6 +60,11 @@ void UpdateProgressBase::SetCancelAllowed(bool allowed) {
   if (DUI::MControl* button = GetControl(kCancelButton)) button->SetVisible(allowed);
 }
 
+bool UpdateProgressBase::PreTranslateMessage(const DUI::KeyInput& key) {
+  if (key_hook_ && key.down && !key.auto_repeat && key_hook_(key.qt_key, key.modifiers)) return true;
+  return MDialog::PreTranslateMessage(key);
+}
+
 void UpdateProgressBase::DoCancel() {
   if (cancel_allowed_) EndDialog(DUI::kDoCancel);
 }

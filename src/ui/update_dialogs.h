@@ -11,6 +11,7 @@
 #pragma once
 
 #include <atomic>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <string_view>
@@ -42,6 +43,10 @@ class UpdateProgressBase : public DUI::MDialog {
   void SetCancelAllowed(bool allowed);
   bool CancelAllowed() const { return cancel_allowed_.load(); }
   void DoCancel() override;
+  // Key presses the window answers while this one is modal (the --simulate shortcuts, which must work
+  // during a flash); true from the hook consumes the key. UI thread, before ShowModal.
+  void SetKeyHook(std::function<bool(int qt_key, unsigned modifiers)> hook) { key_hook_ = std::move(hook); }
+  bool PreTranslateMessage(const DUI::KeyInput& key) override;
 
  protected:
   virtual std::u16string_view Title() const = 0;
@@ -55,6 +60,7 @@ class UpdateProgressBase : public DUI::MDialog {
 
  private:
   std::atomic<bool> cancel_allowed_{true};
+  std::function<bool(int, unsigned)> key_hook_;
   mutable std::mutex mutex_;
   DUI::MControl* text_ = nullptr;
   DUI::MProgress* bar_ = nullptr;

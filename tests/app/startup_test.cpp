@@ -40,6 +40,16 @@ TEST(CommandLineTest, Switches) {
   EXPECT_EQ(Parse({"--simulate", "--latency-us=125"}).simulate_latency_us, 125);
   EXPECT_EQ(Parse({"--simulate=none"}).simulate_devices, "none");
   EXPECT_FALSE(Parse({"--simulated"}).simulate);
+  // --simulate-keep implies --simulate and keeps the devices another --simulate names, in either order.
+  for (const std::vector<const char*>& args :
+       {std::vector<const char*>{"--simulate-keep", "--simulate=cable"},
+        {"--simulate=cable", "--simulate-keep"}}) {
+    const CommandLine kept = Parse(args);
+    EXPECT_TRUE(kept.simulate && kept.simulate_keep);
+    EXPECT_EQ(kept.simulate_devices, "cable");
+  }
+  EXPECT_EQ(Parse({"--simulate-keep"}).simulate_devices, "both");
+  EXPECT_FALSE(all.simulate_keep);
   EXPECT_EQ(Parse({"--log=a b.log"}).log_file, "a b.log");
   EXPECT_EQ(VersionText().rfind("Korvane ", 0), 0u);
 }

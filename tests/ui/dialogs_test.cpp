@@ -289,7 +289,7 @@ TEST_F(Dialogs, ProgressAfterTheDialogIsGoneChangesNothing) {
 }
 
 // Cancel ends a progress window's modal run with kDoCancel, by its button or by Escape; once taken back
-// (a flash has begun) the button is gone and neither ends it.
+// (a flash has begun) the button is gone and neither ends it. The window's key hook hears the keys.
 TEST_F(Dialogs, ProgressWindowsCancelUntilCancelIsTakenBack) {
   for (bool firmware : {false, true}) {
     SCOPED_TRACE(firmware ? "firmware" : "software");
@@ -308,15 +308,25 @@ TEST_F(Dialogs, ProgressWindowsCancelUntilCancelIsTakenBack) {
         0, [shown] { DUI::testing::Click(shown->GetControl(UpdateProgressBase::kCancelButton)); });
     EXPECT_EQ(dialog->ShowModal(1), DUI::kDoCancel);
 
+    // The window's --simulate keys reach their hook while the progress window is modal.
+    std::vector<int> keys;
+    dialog->SetKeyHook([&keys](int key, unsigned modifiers) {
+      keys.push_back(key);
+      return modifiers == (Qt::ControlModifier | Qt::AltModifier);
+    });
     dialog->SetCancelAllowed(false);
     EXPECT_FALSE(cancel->IsVisible());
     QTimer::singleShot(0, [shown] {
-      QTest::keyClick(DUI::testing::WidgetOf(shown), Qt::Key_Escape);
+      QWidget* window = DUI::testing::WidgetOf(shown);
+      QWidget* typed_into = window->focusWidget() ? window->focusWidget() : window;
+      QTest::keyClick(typed_into, Qt::Key_V, Qt::ControlModifier | Qt::AltModifier);
+      QTest::keyClick(typed_into, Qt::Key_Escape);
       shown->DoCancel();
       EXPECT_TRUE(shown->IsModal()) << "still running";
       shown->EndDialog(DUI::kDoOK);  // as the update's end does
     });
     EXPECT_EQ(dialog->ShowModal(1), DUI::kDoOK);
+    EXPECT_NE(std::find(keys.begin(), keys.end(), Qt::Key_V), keys.end());
     dialog->DestroyWindow();
   }
 }

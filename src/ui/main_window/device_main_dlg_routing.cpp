@@ -412,6 +412,7 @@ void DeviceMainDlg::OnUpdateFound(DUI::WParam kind) {
     if (AskUser(offer.title, offer.message, kTwoButtons) != DUI::kDoOK) return;
     if (update_process_) update_process_->DestroyWindow();
     update_process_ = std::make_unique<UpdateProcessDlg>();
+    update_process_->SetKeyHook(services_.debug_key);
     const bool shown = update_process_->CreateOver(this);
     // Queued only now: the task may close the window, which must exist by then.
     QueueTask(DeviceTask::DownloadSoftwareUpdate);
@@ -425,6 +426,7 @@ void DeviceMainDlg::OnUpdateFound(DUI::WParam kind) {
     progress_dialog_ = nullptr;
     if (update_tip_) update_tip_->DestroyWindow();
     update_tip_ = std::make_unique<UpdateTipDlg>();
+    update_tip_->SetKeyHook(services_.debug_key);
     const bool shown = update_tip_->CreateOver(this);
     QueueTask(DeviceTask::DownloadAndFlashFirmware);
     if (!shown) return;
