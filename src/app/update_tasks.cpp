@@ -99,6 +99,7 @@ UpdateTasks::~UpdateTasks() {
 
 void UpdateTasks::RegisterHandlers(DeviceTaskDispatcher& dispatcher) {
   dispatcher.SetHandler(DeviceTask::DownloadAndFlashFirmware, [this] { FlashDownloadedFirmware(); });
+  dispatcher.SetHandler(DeviceTask::CheckSoftwareUpdate, [this] { Queue(DeviceTask::CheckSoftwareUpdate); });
 }
 
 void UpdateTasks::Queue(DeviceTask task) {
@@ -287,6 +288,10 @@ void UpdateTasks::DownloadSoftwareUpdate() {
   request.package_limits = parts_.package_limits;
   request.signature_limits = download_text_limits_;
   const PackageResult result = DownloadVerifiedPackage(request);
+  if (result.failure == PackageFailure::kCancelled) {
+    Log(kLogInfo, "software update: the download was called off");
+    return FailSoftware(UpdateFailure::kCancelled);
+  }
   if (!result.ok()) {
     Log(kLogWarn, "software update refused: %s", result.reason.c_str());
     return FailSoftware(FailureOf(result.failure));
@@ -459,6 +464,10 @@ std::optional<UpdateFailure> UpdateTasks::FetchFirmwareImage() {
   request.package_limits = parts_.package_limits;
   request.signature_limits = download_text_limits_;
   const PackageResult package = DownloadVerifiedPackage(request);
+  if (package.failure == PackageFailure::kCancelled) {
+    Log(kLogInfo, "firmware update: the download was called off");
+    return UpdateFailure::kCancelled;
+  }
   if (!package.ok()) {
     Log(kLogWarn, "firmware update refused: %s", package.reason.c_str());
     return FailureOf(package.failure);

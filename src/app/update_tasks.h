@@ -81,7 +81,8 @@ class UpdateTasks {
   explicit UpdateTasks(Parts parts);
   ~UpdateTasks();
 
-  // Code 27's flash half on the worker.
+  // Code 27's flash half on the worker; code 23 queued to the worker (the start's check, which must
+  // follow the first connect) is handed on to the update thread at once.
   void RegisterHandlers(DeviceTaskDispatcher& dispatcher);
 
   // Runs code 23, 24, 26 or 27 on the update thread (27: the download, then the flash queued to the

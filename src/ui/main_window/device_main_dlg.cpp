@@ -254,7 +254,9 @@ bool DeviceMainDlg::OnInitDialog() {
   // After the window is up: the start read the options already, and a damaged file was set aside.
   PostToUi([this] { ShowOptionsSetAside(); });
   QueueTask(DeviceTask::ConnectAtStart);
-  QueueTask(DeviceTask::CheckSoftwareUpdate);
+  // Through the worker, so that it starts after the connect: the connect closes the open popups, and
+  // would take an offer made before it down with them. The worker hands it on to the update thread.
+  QueueWorkerTask(static_cast<int>(DeviceTask::CheckSoftwareUpdate));
   if (!IsRunning()) StartThread(1, 2);
   SetMTimer(kAnimationTimerMs);
   return ok;
