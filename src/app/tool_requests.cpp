@@ -18,18 +18,9 @@ class WindowTarget : public CtlTarget {
   explicit WindowTarget(DeviceSession& session) : session_(session) {}
 
   std::string Connect(bool read_settings) override {
-    if (!session_.state.device_connected.load() || session_.manager.GetConnection() == Connection::kNone) {
-      if (session_.state.refused_interfaces > 0)
-        return "a mouse is plugged in but may not be opened (see korvane --doctor)";
-      return "no device found";
-    }
-    if (const MouseReach reach = CheckMouseReach(session_);
-        reach == MouseReach::kUnidentified || reach == MouseReach::kOutOfReach)
-      return MouseReachText(reach, session_.manager.GetConnection() == Connection::kReceiver);
-    if (!session_.store.IsOpened()) {
-      const std::string reason = session_.store.LastFailure();
-      return "the settings database could not be opened" + (reason.empty() ? "" : ": " + reason);
-    }
+    if (std::string why = MouseUnavailableText(session_, session_.state.device_connected.load());
+        !why.empty())
+      return why;
     // The window read the mouse's settings when it connected; --read asks for them again, as a user
     // may after changing them elsewhere.
     if (read_settings) {

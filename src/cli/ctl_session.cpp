@@ -35,18 +35,7 @@ std::string CtlSession::Connect(bool read_settings) {
   RebuildDeviceList(session_);
   state_.mouse_linked = false;
   UpdateDeviceList(session_);
-  if (session_.manager.GetConnection() == Connection::kNone) {
-    if (state_.refused_interfaces > 0)
-      return "a mouse is plugged in but may not be opened (see korvane --doctor)";
-    return "no device found";
-  }
-  if (const MouseReach reach = CheckMouseReach(session_);
-      reach == MouseReach::kUnidentified || reach == MouseReach::kOutOfReach)
-    return MouseReachText(reach, session_.manager.GetConnection() == Connection::kReceiver);
-  if (!session_.store.IsOpened()) {
-    const std::string reason = session_.store.LastFailure();
-    return "the settings database could not be opened" + (reason.empty() ? "" : ": " + reason);
-  }
+  if (std::string why = MouseUnavailableText(session_); !why.empty()) return why;
   // A database this run creates holds the model's defaults, not the mouse's settings: those are read.
   ProfileList profiles;
   const bool new_database = session_.store.ListProfiles(profiles) < 1;

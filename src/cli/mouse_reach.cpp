@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "session/device_session.h"
+#include "store/config_store.h"
 #include "transport/hid_device_manager.h"
 
 MouseReach CheckMouseReach(DeviceSession& session) {
@@ -19,6 +20,7 @@ MouseReach CheckMouseReach(DeviceSession& session) {
   return MouseReach::kReachable;
 }
 
+namespace {
 const char* MouseReachText(MouseReach reach, bool through_receiver) {
   switch (reach) {
     case MouseReach::kUnidentified:
@@ -31,6 +33,23 @@ const char* MouseReachText(MouseReach reach, bool through_receiver) {
     case MouseReach::kReachable:
     case MouseReach::kNoInterface:
       break;
+  }
+  return "";
+}
+}  // namespace
+
+std::string MouseUnavailableText(DeviceSession& session, bool plugged) {
+  if (!plugged || session.manager.GetConnection() == Connection::kNone) {
+    if (session.state.refused_interfaces > 0)
+      return "a mouse is plugged in but may not be opened (see korvane --doctor)";
+    return "no device found";
+  }
+  if (const MouseReach reach = CheckMouseReach(session);
+      reach == MouseReach::kUnidentified || reach == MouseReach::kOutOfReach)
+    return MouseReachText(reach, session.manager.GetConnection() == Connection::kReceiver);
+  if (!session.store.IsOpened()) {
+    const std::string reason = session.store.LastFailure();
+    return "the settings database could not be opened" + (reason.empty() ? "" : ": " + reason);
   }
   return "";
 }

@@ -5,6 +5,8 @@
 // Threads: the thread that owns the session.
 #pragma once
 
+#include <string>
+
 struct DeviceSession;
 
 enum class MouseReach {
@@ -16,6 +18,8 @@ enum class MouseReach {
 
 MouseReach CheckMouseReach(DeviceSession& session);
 
-// The reason for korvanectl's error line; empty for kReachable and kNoInterface (which the targets word
-// themselves).
-const char* MouseReachText(MouseReach reach, bool through_receiver);
+// Why a command cannot work with the mouse now, in korvanectl's words: nothing of a catalogued model
+// plugged in (or only interfaces that may not be opened), a mouse not identified or out of reach, or a
+// settings database that did not open. Empty when it can. plugged: whether the target counts a device
+// as connected at all (the window's session says so itself).
+std::string MouseUnavailableText(DeviceSession& session, bool plugged = true);
