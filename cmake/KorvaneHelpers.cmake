@@ -54,6 +54,7 @@ function(korvane_add_fuzzer name)
   cmake_parse_arguments(A "" "CORPUS" "SOURCES;LIBS" ${ARGN})
   add_executable(${name}_fuzzer ${A_SOURCES})
   target_link_libraries(${name}_fuzzer PRIVATE ${A_LIBS})
+  target_include_directories(${name}_fuzzer PRIVATE ${PROJECT_SOURCE_DIR})  # "fuzz/fuzz_folder.h"
   set_target_properties(${name}_fuzzer PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/fuzz)
   if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
     target_compile_options(${name}_fuzzer PRIVATE -fsanitize=fuzzer)

@@ -14,26 +14,12 @@
 #include "access/permission_doctor.h"
 #include "access/udev_rule.h"
 #include "base/files.h"
+#include "fuzz/fuzz_folder.h"
 
-namespace {
-
-struct FuzzRoot {
-  FuzzRoot() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "korvane-doctor-fuzz-XXXXXX").string();
-    if (!::mkdtemp(pattern.data())) std::abort();
-    path = pattern;
-  }
-  ~FuzzRoot() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path, ignored);
-  }
-  std::filesystem::path path;
-};
-
-}  // namespace
+namespace {}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static const FuzzRoot root;
+  static const FuzzFolder root("korvane-doctor-fuzz");
   const std::string acl = AclEntriesText({data, size});
   if (size < 12 && !acl.empty()) std::abort();  // no whole entry, no text
 

@@ -12,22 +12,10 @@
 #include <vector>
 
 #include "base/files.h"
+#include "fuzz/fuzz_folder.h"
 #include "platform/pointer_settings.h"
 
 namespace {
-
-struct FuzzRoot {
-  FuzzRoot() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "korvane-kde-fuzz-XXXXXX").string();
-    if (!::mkdtemp(pattern.data())) std::abort();
-    path = pattern;
-  }
-  ~FuzzRoot() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path, ignored);
-  }
-  std::filesystem::path path;
-};
 
 void InRange(const platform::PointerState& state) {
   if (!state.speed || *state.speed < platform::kMinPointerSpeed || *state.speed > platform::kMaxPointerSpeed)
@@ -57,7 +45,7 @@ std::vector<std::string> OtherLines(const std::string& content) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static const FuzzRoot root;
+  static const FuzzFolder root("korvane-kde-fuzz");
   const std::string content(reinterpret_cast<const char*>(data), size);
   for (const char* file : {"kcminputrc", "kdeglobals"})
     if (!WriteFileAtomic(root.path / file, content)) return 0;

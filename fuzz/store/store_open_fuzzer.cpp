@@ -10,32 +10,19 @@
 
 #include "base/files.h"
 #include "base/text.h"
+#include "fuzz/fuzz_folder.h"
 #include "store/config_store.h"
 
 namespace {
 
-// On a RAM file system where there is one: the store syncs every commit, and on a disk those syncs, not
-// the store's code, are most of each run. Removed at exit.
-struct FuzzRoot {
-  FuzzRoot() {
-    std::error_code error;
-    const std::filesystem::path base = ::access("/dev/shm", W_OK) == 0
-                                           ? std::filesystem::path("/dev/shm")
-                                           : std::filesystem::temp_directory_path();
-    std::string pattern = (base / "korvane-fuzz-store-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) std::abort();
-    path = pattern;
-    std::filesystem::create_directories(path / "db");
-  }
-  ~FuzzRoot() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path, ignored);
-  }
-  std::filesystem::path path;
-};
-
 const std::filesystem::path& Folder() {
-  static const FuzzRoot root;
+  // On a RAM file system where there is one: the store syncs every commit, and on a disk those syncs,
+  // not the store's code, are most of each run.
+  static const FuzzFolder root("korvane-fuzz-store", ::access("/dev/shm", W_OK) == 0
+                                                         ? std::filesystem::path("/dev/shm")
+                                                         : std::filesystem::temp_directory_path());
+  static const bool made = std::filesystem::create_directories(root.path / "db");
+  (void)made;
   return root.path;
 }
 

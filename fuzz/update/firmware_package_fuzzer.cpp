@@ -13,6 +13,7 @@
 
 #include "base/files.h"
 #include "cli/firmware_image.h"
+#include "fuzz/fuzz_folder.h"
 #include "session/firmware_transfer.h"
 #include "update/package_download.h"
 
@@ -20,17 +21,12 @@ namespace {
 
 struct FuzzRoot {
   FuzzRoot() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "korvane-firmware-fuzz-XXXXXX").string();
-    if (!::mkdtemp(pattern.data()) || sodium_init() < 0) std::abort();
-    path = pattern;
+    if (sodium_init() < 0) std::abort();
     unsigned char seed[crypto_sign_SEEDBYTES] = {7};
     crypto_sign_seed_keypair(public_key.data(), secret_key, seed);
   }
-  ~FuzzRoot() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path, ignored);
-  }
-  std::filesystem::path path;
+  FuzzFolder folder{"korvane-firmware-fuzz"};
+  const std::filesystem::path& path = folder.path;
   PublicKey public_key{};
   unsigned char secret_key[crypto_sign_SECRETKEYBYTES] = {};
 };

@@ -8,26 +8,13 @@
 #include <filesystem>
 #include <string>
 
+#include "fuzz/fuzz_folder.h"
 #include "update/zip_extract.h"
 
 namespace {
 
-// A private folder for the whole run, removed at exit.
-struct FuzzRoot {
-  FuzzRoot() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "korvane-zip-fuzz-XXXXXX").string();
-    if (!::mkdtemp(pattern.data())) std::abort();
-    path = pattern;
-  }
-  ~FuzzRoot() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path, ignored);
-  }
-  std::filesystem::path path;
-};
-
 const std::filesystem::path& Root() {
-  static const FuzzRoot root;
+  static const FuzzFolder root("korvane-zip-fuzz");
   return root.path;
 }
 
