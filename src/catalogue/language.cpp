@@ -136,14 +136,16 @@ void catalogue_internal::ClearToldLanguageFiles() {
 
 std::u16string GetLanText(int id) {
   const std::u16string key = IntToWide(id);
-  const std::u16string* built_in = catalogue_internal::BuiltInEnglishTable().Find(key);
   // Text by text: what the language lacks comes from the English file, and what that lacks (it is
   // damaged too) from the English built into the program. Only a text the program has in English
-  // makes a file damaged by its absence: other ids are asked for on purpose and may be absent.
+  // makes a file damaged by its absence: other ids are asked for on purpose and may be absent. The
+  // built-in table is read only once a text is missing, not at every start.
+  const std::u16string* built_in = nullptr;
   for (const int language : {CurrentLanguageId(), kLanguageEnglish}) {
     const std::filesystem::path file = LanguageFilePath(language);
     auto table = catalogue_internal::CachedLanguageTable(file);
     if (const std::u16string* text = table ? table->Find(key) : nullptr) return *text;
+    if (!built_in) built_in = catalogue_internal::BuiltInEnglishTable().Find(key);
     if (built_in) TellDamaged(file, table != nullptr, id);
     if (language == kLanguageEnglish) break;
   }
