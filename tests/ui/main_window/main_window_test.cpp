@@ -386,7 +386,10 @@ TEST_F(MainWindowNavigation, EscapeClosesWhatIsOpenAndNeverEndsTheWindow) {
     panel_closed = !window.Visible(kKeyPanel);
     escape();
     if (!window.IsModal()) ended_on.push_back(-1);
-    window.EndDialog(DUI::kDoOK);
+    // A loop an Escape ended returns at its next turn, before this: ShowModal then says cancel. (Ended
+    // here, within the same turn, the last end's result would hide the earlier one.)
+    QTimer::singleShot(0, static_cast<QWidget*>(window.GetSafeHwnd()),
+                       [&window] { window.EndDialog(DUI::kDoOK); });
   });
   EXPECT_EQ(window.ShowModal(1), DUI::kDoOK);
   EXPECT_EQ(ended_on, std::vector<int>{});
